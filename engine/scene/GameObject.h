@@ -1,0 +1,121 @@
+#pragma once
+// A named object of the scene: an active flag, a transform, and components.
+//
+// Objects are created by a scene (`Scene::CreateObject`, `Scene::Instantiate`, `CreateChild`) and
+// owned by their parent, or by the scene at its root. A template made with `CreateTemplate` lives
+// outside any scene: its components are never awoken or updated, it only serves to be copied.
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+class GameObject : public Tracked {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject() override;
+
+    /// A template object outside any scene, to be copied by `Scene::Instantiate`.
+    static std::unique_ptr<GameObject> CreateTemplate(std::string name);
+
+    std::string name;
+
+    Transform& transform() { return _transform; }
+    const Transform& transform() const { return _transform; }
+    /// The scene this object lives in; null for a template.
+    Scene* GetScene() const { return _scene; }
+
+    /// Creates a child at the end of this object's children, in the same scene (or template).
+    GameObject& CreateChild(std::string childName);
+
+    // --- activation ---
+    bool ActiveSelf() const { return _activeSelf; }
+    /// Active itself and under active parents: only such objects take part in the frame.
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    /// Deactivating stops the routines of the object's components and of everything below it.
+    void SetActive(bool active);
+
+    /// Destruction was asked for; it completes at the end of the frame.
+    bool IsDestroying() const { return _destroying; }
+
+    // --- components ---
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    /// The first component of type T (or derived from it), or null.
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    /// The first T on this object or below it, depth first, skipping inactive objects unless
+    /// `includeInactive`.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        Walk(includeInactive, [&](const GameObject& o) {
+            found = o.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    /// Every T on this object and below it, depth first.
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> all;
+        Walk(includeInactive, [&](const GameObject& o) {
+            for (auto& c : o._components)
+                if (auto* t = dynamic_cast<T*>(c.get())) all.push_back(t);
+            return true;
+        });
+        return all;
+    }
+    /// The first T on this object or one of its parents, or null.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = &_transform; t; t = t->Parent())
+            if (auto* c = t->gameObject().GetComponent<T>()) return c;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    GameObject(std::string objectName, Scene* scene);
+
+    void Attach(std::unique_ptr<Component> component);
+    // Visits this object and its descendants depth first until `visit` returns false.
+    template <class F>
+    bool Walk(bool includeInactive, F&& visit) const {
+        if (!includeInactive && !_activeInHierarchy) return true;
+        if (!visit(*this)) return false;
+        for (int i = 0; i < _transform.ChildCount(); ++i)
+            if (!_transform.GetChild(i).gameObject().Walk(includeInactive, visit)) return false;
+        return true;
+    }
+    void RefreshActive(bool parentActive);
+
+    Transform _transform{*this};
+    std::vector<std::unique_ptr<Component>> _components;
+    Scene* _scene = nullptr;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _destroying = false;
+    bool _persistent = false;
+};
+
+}  // namespace engine

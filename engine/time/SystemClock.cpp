@@ -1,0 +1,43 @@
+#include "engine/time/SystemClock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace engine {
+namespace {
+const RealSystemClock g_real;
+const SystemClock* g_current = &g_real;
+
+std::int64_t UnixNowFileTime() {
+    using namespace std::chrono;
+    auto sinceEpoch = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+    return kFileTimeUnixEpoch + sinceEpoch / 100;
+}
+
+// Seconds the local zone is ahead of UTC at the given Unix time (daylight saving included).
+std::int64_t LocalOffsetSeconds(std::time_t t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local.tm_gmtoff;
+}
+}  // namespace
+
+const SystemClock& SystemClock::Current() { return *g_current; }
+void SystemClock::Install(const SystemClock* clock) { g_current = clock ? clock : &g_real; }
+
+std::int64_t RealSystemClock::UtcFileTime() const { return UnixNowFileTime(); }
+
+std::int64_t RealSystemClock::LocalTicks() const {
+    std::int64_t utc = UnixNowFileTime();
+    std::time_t unix = static_cast<std::time_t>((utc - kFileTimeUnixEpoch) / 10'000'000);
+    return kTicksAtFileTimeEpoch + utc + LocalOffsetSeconds(unix) * 10'000'000;
+}
+
+ManualSystemClock::ManualSystemClock(std::int64_t utcFileTime, std::int64_t localOffsetSeconds)
+    : _utc(utcFileTime), _localOffset(localOffsetSeconds) {}
+
+std::int64_t ManualSystemClock::LocalTicks() const {
+    return kTicksAtFileTimeEpoch + _utc + _localOffset * 10'000'000;
+}
+
+}  // namespace engine
