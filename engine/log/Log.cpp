@@ -36,7 +36,7 @@ spdlog::logger& Logger() {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view line) {
-    if (g_capture) g_capture->_lines.push_back({level, std::string(line)});
+    for (LogCapture* c = g_capture; c; c = c->_outer) c->_lines.push_back({level, std::string(line)});
     if (level < g_level || level == LogLevel::Off) return;
     Logger().log(ToSpd(level), "{}", line);
 }
