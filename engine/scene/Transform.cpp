@@ -10,6 +10,10 @@
 #include <cmath>
 
 namespace engine {
+
+// Out of line: the children are owned through an incomplete type in the header.
+Transform::Transform(GameObject& owner) : _owner(&owner) {}
+Transform::~Transform() = default;
 namespace {
 
 float Wrap360(float degrees) {
