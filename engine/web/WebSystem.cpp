@@ -1,11 +1,11 @@
 #include "engine/web/WebSystem.h"
 
 #include "engine/log/Log.h"
+#include "engine/web/UrlScheme.h"
 #include "engine/web/WebTransfer.h"
 #include "engine/world/World.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace engine {
@@ -32,30 +32,6 @@ void GlobalInit() {
 long Millis(double seconds) {
     if (!(seconds > 0)) return 0;  // 0: no limit
     return static_cast<long>(std::min(std::ceil(seconds * 1000.0), 1e9));
-}
-
-// The scheme, lower-cased, or empty when `url` is no absolute URL.
-std::string SchemeOf(const std::string& url, std::string& why) {
-    CURLU* parsed = curl_url();
-    if (parsed == nullptr) {
-        why = "out of memory";
-        return {};
-    }
-    std::string scheme;
-    const CURLUcode rc = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0);
-    char* part = nullptr;
-    if (rc != CURLUE_OK) {
-        why = std::string("malformed URL: ") + curl_url_strerror(rc);
-    } else if (curl_url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part != nullptr) {
-        scheme = part;
-        std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    } else {
-        why = "URL without a scheme";
-    }
-    curl_free(part);
-    curl_url_cleanup(parsed);
-    return scheme;
 }
 
 extern "C" size_t WriteBody(char* data, size_t size, size_t count, void* user) {
@@ -93,7 +69,7 @@ WebSystem& WebSystem::Of(World& world) {
 
 void WebSystem::Start(Transfer& t) {
     std::string why;
-    const std::string scheme = SchemeOf(t.url, why);
+    const std::string scheme = UrlScheme(t.url, &why);
     if (scheme.empty()) return t.Fail(why);
     if (scheme != "http" && scheme != "https") return t.Fail("scheme '" + scheme + "' is not allowed");
     if (_multi == nullptr) return t.Fail("no transfer handle");
