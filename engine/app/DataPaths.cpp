@@ -50,7 +50,20 @@ std::filesystem::path DataPaths::PrefsFile() { return Root() / kPrefsFileName; }
 
 std::filesystem::path DataPaths::LogDirectory() { return Root() / kLogFolderName; }
 
-std::filesystem::path DataPaths::PersistentDataPath() { return Root() / kPersistentFolderName; }
+std::filesystem::path DataPaths::PersistentDataPath() {
+    // Callers test for and write files in it straight away, as on a phone where it always exists.
+    static std::filesystem::path made;
+    std::filesystem::path dir = Root() / kPersistentFolderName;
+    if (dir != made) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec)
+            Log::Error("DataPaths: cannot create '{}': {}", dir.string(), ec.message());
+        else
+            made = dir;
+    }
+    return dir;
+}
 
 bool DataPaths::EnsureDirectories() {
     bool ok = true;

@@ -90,7 +90,6 @@ TEST(PrefsDurability, SigtermQuitsTheWorldAndSavesWhatWasInMemory) {
         engine::Prefs::Use(PrefsStore::Open(file));
         engine::QuitSignals::Install();
         auto world = facadia::test::MakeWorld();
-        world->AddSystem<engine::QuitOnSignalSystem>(engine::FramePhase::Input);
         engine::Prefs::SetString("RTIME_leave", "13412345678");  // set, never saved by hand
         const char go = 'g';
         if (write(ready[1], &go, 1) != 1) _exit(4);
