@@ -1,4 +1,7 @@
 #include "engine/log/Log.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebSystem.h"
 #include "support/TestWorld.h"
@@ -204,6 +207,41 @@ TEST_F(WebRequestTest, AnAbandonedRequestIsReleased) {
     world.reset();
     EXPECT_TRUE(orphan.IsDone());
     EXPECT_TRUE(orphan.IsNetworkError());
+}
+
+// How game code waits: a routine holds the request in a local and polls it once per frame.
+class Downloader : public engine::ComponentOf<Downloader> {
+public:
+    std::string url;
+    std::string result = "<waiting>";
+    void Start() override { StartRoutine(Fetch()); }
+
+private:
+    engine::Routine Fetch() {
+        WebRequest request = WebRequest::Get(url);
+        request.SetRequestHeader("Accept", "*/*");
+        request.Send();
+        co_await engine::WaitUntil{[&] { return request.IsDone(); }};
+        result = request.IsNetworkError() ? "<error>" : std::string(request.Text());
+    }
+};
+
+TEST_F(WebRequestTest, ARoutineWaitsForItsRequestAndReleasesItWhenAbandoned) {
+    auto& finished = world->GetScene().CreateObject("finished").AddComponent<Downloader>();
+    finished.url = server.Url("/ok");
+    auto& abandoned = world->GetScene().CreateObject("abandoned").AddComponent<Downloader>();
+    abandoned.url = server.Url("/silent");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (finished.result == "<waiting>" && std::chrono::steady_clock::now() < end) {
+        world->Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_EQ(finished.result, "hello");
+    auto& system = *world->GetSystem<WebSystem>();
+    EXPECT_EQ(system.ActiveCount(), 1u);
+    world->GetScene().Destroy(abandoned.gameObject());  // its routine dies, and the request with it
+    world->Step();
+    EXPECT_EQ(system.ActiveCount(), 0u);
 }
 
 TEST_F(WebRequestTest, SendingWithoutAWorldFailsCleanly) {
