@@ -1,9 +1,9 @@
 #include "engine/world/World.h"
 
+#include "engine/app/QuitSignals.h"
 #include "engine/core/Guard.h"
 #include "engine/core/TypeName.h"
 #include "engine/log/Log.h"
-#include "engine/app/QuitSignals.h"
 #include "engine/prefs/PrefsFlushSystem.h"
 
 namespace engine {
