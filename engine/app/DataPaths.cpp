@@ -40,7 +40,7 @@ void DataPaths::SetRoot(const std::filesystem::path& root) { g_root = root; }
 std::filesystem::path DataPaths::Root() {
     if (!g_root.empty()) return g_root;
     if (auto dir = EnvPath("FACADIA_DATA_DIR"); !dir.empty()) return dir;
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and ignored.
     if (auto xdg = EnvPath("XDG_DATA_HOME"); !xdg.empty() && xdg.is_absolute()) return xdg / kFolderName;
     if (auto home = HomeDirectory(); !home.empty()) return home / ".local" / "share" / kFolderName;
     return std::filesystem::current_path() / (std::string(kFolderName) + "-data");
