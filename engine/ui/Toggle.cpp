@@ -13,9 +13,11 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
     ShowGraphic();
 }
 
-void Toggle::OnPointerClick(const PointerEventData& /*eventData*/) {
+void Toggle::Press() {
     if (IsInteractable()) SetIsOn(!_isOn);
 }
+
+void Toggle::OnPointerClick(const PointerEventData& /*eventData*/) { Press(); }
 
 void Toggle::OnCloned(const CloneMap& map) {
     graphic = map.Remap(graphic);

@@ -22,6 +22,9 @@ public:
     /// Switches the toggle without telling the listeners.
     void SetIsOnWithoutNotify(bool on);
 
+    /// Flips the toggle as a click would: nothing when it is not interactable.
+    void Press();
+
     void Awake() override { ShowGraphic(); }
     void OnPointerClick(const PointerEventData& eventData) override;
     void OnCloned(const CloneMap& map) override;
