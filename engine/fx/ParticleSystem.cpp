@@ -21,7 +21,7 @@ void ParticleSystem::Play() {
     _cycleOver = false;
     _playedAt = Now();
     _simulated = -1;
-    _rateCarry = 0.0;
+    _rateEmitted = 0;
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -77,12 +77,15 @@ void ParticleSystem::RunCycle(Ticks from, Ticks to, Ticks now) {
     }
 
     int count = 0;
-    const Ticks rateFrom = std::max<Ticks>(from, 0);
-    if (rateOverTime > 0.0f && to > rateFrom) {
-        _rateCarry += static_cast<double>(rateOverTime) * TicksToSeconds(to - rateFrom);
-        const double whole = std::floor(_rateCarry);
-        _rateCarry -= whole;
-        count += static_cast<int>(std::min(whole, 1e9));
+    // The rate's total is worked out from the time played, not summed frame by frame, so 30 per
+    // second is exactly 30 after one second whatever the frame step.
+    if (rateOverTime > 0.0f && to > 0) {
+        const double owed = std::floor(static_cast<double>(rateOverTime) * TicksToSeconds(to) + 1e-9);
+        const auto target = static_cast<std::int64_t>(std::min(owed, 1e15));
+        if (target > _rateEmitted) {
+            count += static_cast<int>(std::min<std::int64_t>(target - _rateEmitted, 1'000'000'000));
+            _rateEmitted = target;
+        }
     }
     for (const Burst& b : bursts) {
         const Ticks at = SecondsToTicks(b.time);

@@ -83,7 +83,7 @@ private:
     bool _playedOnAwake = false;
     Ticks _playedAt = 0;      // game time of Play
     Ticks _simulated = -1;    // cycle time (after the delay) emitted up to; -1 before the first
-    double _rateCarry = 0.0;  // fractional particle owed by the rate
+    std::int64_t _rateEmitted = 0;  // emitted by the rate during this play
 };
 
 }  // namespace engine

@@ -19,10 +19,15 @@ void TrailRenderer::Update() {
 void TrailRenderer::Sample(Ticks now) {
     if (!emitting) return;
     const glm::vec3 here = transform().Position();
-    if (!_points.empty() && glm::distance(_points.back().position, here) < minVertexDistance) return;
+    if (_sampled && glm::distance(_lastSample, here) < minVertexDistance) return;
     _points.push_back({here, now});
+    _lastSample = here;
+    _sampled = true;
 }
 
-void TrailRenderer::Clear() { _points.clear(); }
+void TrailRenderer::Clear() {
+    _points.clear();
+    _sampled = false;
+}
 
 }  // namespace engine

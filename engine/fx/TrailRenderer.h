@@ -45,6 +45,8 @@ public:
 private:
     void Sample(Ticks now);
     std::vector<Point> _points;
+    glm::vec3 _lastSample{0.0f};  // where the newest point was added, even once it has faded
+    bool _sampled = false;
 };
 
 }  // namespace engine
