@@ -18,6 +18,7 @@ public:
     std::shared_ptr<const AudioClip> clip;
     bool loop = false;
     bool playOnAwake = false;
+    /// Plays without sound (read when playback starts).
     bool mute = false;
 
     float Pitch() const { return _pitch; }

@@ -12,8 +12,7 @@ namespace engine {
 Ticks ParticleSystem::Now() const { return world().Clock().now; }
 
 void ParticleSystem::Start() {
-    if (playOnAwake && !_playing && !_playedOnAwake) Play();
-    _playedOnAwake = true;
+    if (playOnAwake && !_playing) Play();
 }
 
 void ParticleSystem::Play() {

@@ -80,7 +80,6 @@ private:
     std::int64_t _dropped = 0;
     bool _playing = false;
     bool _cycleOver = false;
-    bool _playedOnAwake = false;
     Ticks _playedAt = 0;      // game time of Play
     Ticks _simulated = -1;    // cycle time (after the delay) emitted up to; -1 before the first
     std::int64_t _rateEmitted = 0;  // emitted by the rate during this play

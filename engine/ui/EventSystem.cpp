@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UiLayout.h"
@@ -60,6 +61,8 @@ bool IsTarget(const GameObject& o, glm::vec2 point) {
 // Visits in reverse drawing order, so the first hit is the topmost.
 GameObject* HitInTree(GameObject& o, glm::vec2 point) {
     if (!o.ActiveInHierarchy()) return nullptr;
+    if (const auto* group = o.GetComponent<CanvasGroup>(); group && group->enabled && !group->blocksRaycasts)
+        return nullptr;
     if (const auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled) {
         const auto* rect = o.GetComponent<RectTransform>();
         if (rect && !rect->ContainsWorldPoint(point)) return nullptr;

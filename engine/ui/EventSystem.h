@@ -5,7 +5,7 @@
 // Raycast: the widget under a screen point is the topmost active graphic that is a raycast target
 // and whose rectangle contains the point, topmost meaning drawn last: canvases by sorting order,
 // then within a canvas later siblings over earlier ones and children over their parent. A rect
-// mask hides what lies outside it. That widget alone receives the pointer: if neither it nor a
+// mask hides what lies outside it; a canvas group that does not block raycasts hides its subtree. That widget alone receives the pointer: if neither it nor a
 // parent handles an event, nobody does (a panel over a button blocks it).
 //
 // One pointer goes down, moves and goes up:

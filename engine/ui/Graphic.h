@@ -22,6 +22,8 @@ public:
     RectTransform& rectTransform() const;
     /// Enabled and on an active object: drawn, and a raycast candidate.
     bool IsActive() const;
+    /// The colour as drawn: `color` with its alpha multiplied by the canvas groups above.
+    glm::vec4 DrawnColor() const;
 };
 
 }  // namespace engine

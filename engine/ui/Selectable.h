@@ -10,7 +10,7 @@ class Selectable : public Component {
 public:
     bool interactable = true;
 
-    /// Interactable, enabled and on an active object.
+    /// Interactable, enabled, on an active object, and not in a non-interactable canvas group.
     bool IsInteractable() const;
 };
 

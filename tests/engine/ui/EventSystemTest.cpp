@@ -4,6 +4,7 @@
 #include "engine/input/TestInput.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
@@ -238,6 +239,32 @@ TEST_F(UiFixture, HigherSortingOrderCanvasIsOnTop) {
     EXPECT_EQ(events->Raycast({540, 960}), &popup);
     overlayObject.GetComponent<engine::Canvas>()->sortingOrder = -1;
     EXPECT_EQ(events->Raycast({540, 960}), world->GetScene().Find("Canvas/Behind"));
+}
+
+}  // namespace
+}  // namespace facadia::test
+
+namespace facadia::test {
+namespace {
+
+TEST_F(Clicks, CanvasGroupsLetThePointerThroughOrDisableTheirControls) {
+    engine::Button& button = MakeButton("Play", {0, 0});
+    engine::Image& curtain = ImageWidget("Curtain", {1080, 1920});
+    auto& group = curtain.gameObject().AddComponent<engine::CanvasGroup>();
+    group.alpha = 0.5f;
+    curtain.color.a = 0.8f;
+    EXPECT_NEAR(curtain.DrawnColor().a, 0.4f, 1e-6f);
+    world->Step();
+
+    EXPECT_FALSE(Press(*world, "Canvas/Play"));
+    group.blocksRaycasts = false;
+    EXPECT_TRUE(Press(*world, "Canvas/Play"));
+    EXPECT_EQ(clicked.size(), 1u);
+
+    auto& panelGroup = button.gameObject().AddComponent<engine::CanvasGroup>();
+    panelGroup.interactable = false;
+    EXPECT_TRUE(Press(*world, "Canvas/Play"));
+    EXPECT_EQ(clicked.size(), 1u);
 }
 
 }  // namespace
