@@ -21,7 +21,9 @@ public:
     virtual bool HasDevice() const = 0;
     /// Starts a voice; 0 when it could not be started.
     virtual VoiceId Play(const AudioClip& clip, float pitch, float volume, bool loop) = 0;
+    /// Stops a voice (an unknown or finished one is ignored).
     virtual void Stop(VoiceId voice) = 0;
+    /// Changes a playing voice's pitch or volume.
     virtual void SetPitch(VoiceId voice, float pitch) = 0;
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     /// Pauses or resumes every voice (the application went to the background or came back).

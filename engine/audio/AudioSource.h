@@ -21,9 +21,11 @@ public:
     /// Plays without sound (read when playback starts).
     bool mute = false;
 
+    /// Playback speed: 1 normal, 2 twice as fast (and an octave up).
     float Pitch() const { return _pitch; }
     /// Changes the pitch; a clip already playing goes on from where it is at the new speed.
     void SetPitch(float pitch);
+    /// Loudness, 0..1.
     float Volume() const { return _volume; }
     /// Sets the volume, clamped to 0..1.
     void SetVolume(float volume);
@@ -31,6 +33,7 @@ public:
     /// Plays the clip from its start (restarting it if it was playing). Logs a warning and plays
     /// nothing without a clip, or on an inactive object or a disabled source.
     void Play();
+    /// Stops playing.
     void Stop();
     /// Playing now (false on an inactive object or a disabled source).
     bool IsPlaying() const;

@@ -20,6 +20,7 @@ public:
     /// Adds an audio system on the Late phase (replacing nothing: the first one stays).
     static AudioSystem& Install(World& world, std::shared_ptr<AudioBackend> backend = nullptr);
 
+    /// The backend sources play through.
     AudioBackend& Backend() const { return *_backend; }
     void OnApplicationPause(bool paused) override { _backend->PauseAll(paused); }
 

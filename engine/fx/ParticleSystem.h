@@ -67,6 +67,7 @@ public:
     std::int64_t EmittedCount() const { return _emitted; }
     /// Emissions dropped because `maxParticles` were alive.
     std::int64_t DroppedCount() const { return _dropped; }
+    /// The live particles, oldest first.
     const std::vector<Particle>& Particles() const { return _particles; }
 
 private:

@@ -37,9 +37,11 @@ public:
 
     /// Removes every point (after a teleport, so no ribbon joins the old place to the new).
     void Clear();
+    /// Points in the trail.
     int PositionCount() const { return static_cast<int>(_points.size()); }
     /// The point at `index`, oldest first; `index` must be in 0..PositionCount()-1.
     glm::vec3 GetPosition(int index) const { return _points.at(static_cast<std::size_t>(index)).position; }
+    /// The points with their ages, oldest first.
     const std::vector<Point>& Points() const { return _points; }
 
 private:

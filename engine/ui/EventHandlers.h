@@ -30,12 +30,14 @@ struct PointerEventData {
 class IPointerDownHandler {
 public:
     virtual ~IPointerDownHandler() = default;
+    /// The pointer went down over this object (or a child without its own handler).
     virtual void OnPointerDown(const PointerEventData& eventData) = 0;
 };
 
 class IPointerUpHandler {
 public:
     virtual ~IPointerUpHandler() = default;
+    /// The pointer that went down here went up (wherever it is now).
     virtual void OnPointerUp(const PointerEventData& eventData) = 0;
 };
 
@@ -43,6 +45,7 @@ public:
 class IPointerClickHandler {
 public:
     virtual ~IPointerClickHandler() = default;
+    /// A press and release over this object.
     virtual void OnPointerClick(const PointerEventData& eventData) = 0;
 };
 
@@ -50,6 +53,7 @@ public:
 class IBeginDragHandler {
 public:
     virtual ~IBeginDragHandler() = default;
+    /// A drag starts.
     virtual void OnBeginDrag(const PointerEventData& eventData) = 0;
 };
 
@@ -57,6 +61,7 @@ public:
 class IDragHandler {
 public:
     virtual ~IDragHandler() = default;
+    /// The pointer moved during the drag.
     virtual void OnDrag(const PointerEventData& eventData) = 0;
 };
 
@@ -64,6 +69,7 @@ public:
 class IEndDragHandler {
 public:
     virtual ~IEndDragHandler() = default;
+    /// The drag is over.
     virtual void OnEndDrag(const PointerEventData& eventData) = 0;
 };
 

@@ -32,6 +32,7 @@ class World;
 
 class EventSystem final : public FrameSystem {
 public:
+    /// An event system over `world`'s UI, fed by `input`'s pointer events.
     EventSystem(World& world, InputSystem& input);
 
     /// Adds the input system, this event system and the layout system to the world, those it

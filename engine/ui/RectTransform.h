@@ -26,9 +26,13 @@ namespace engine {
 struct UiRect {
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
 
+    /// Lower left corner.
     glm::vec2 Min() const { return {x, y}; }
+    /// Upper right corner.
     glm::vec2 Max() const { return {x + width, y + height}; }
+    /// Width and height.
     glm::vec2 Size() const { return {width, height}; }
+    /// The middle.
     glm::vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     /// True when `p` lies inside or on the border.
     bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
@@ -41,6 +45,8 @@ public:
     /// The object's rect transform, adding one if it has none.
     static RectTransform& Of(GameObject& object);
 
+    /// The anchors (fractions of the parent's rectangle), pivot (fractions of this one) and size
+    /// beyond the anchored region; setting any of them keeps the anchored positions below.
     glm::vec2 AnchorMin() const { return _anchorMin; }
     glm::vec2 AnchorMax() const { return _anchorMax; }
     glm::vec2 Pivot() const { return _pivot; }
@@ -56,6 +62,7 @@ public:
 
     /// The pivot's offset from the anchor reference point, in the parent's rectangle space.
     glm::vec2 AnchoredPosition() const;
+    /// Moves the pivot to `p` from the anchor reference point.
     void SetAnchoredPosition(glm::vec2 p);
 
     /// The rectangle in this object's own space (the pivot is at the origin).

@@ -7,6 +7,7 @@ namespace engine {
 
 class Screen {
 public:
+    /// Screen width and height in pixels.
     static int width();
     static int height();
     /// Sets the screen size; sizes below one pixel are refused with an error.

@@ -33,9 +33,11 @@ public:
     /// 0 with the content's bottom at the viewport's bottom, 1 with its top at the top. A content
     /// no taller than the viewport reads 1 when it reaches below the viewport's bottom, else 0.
     float VerticalNormalizedPosition() const;
+    /// Scrolls so that the vertical position reads `value` (clamped to 0..1).
     void SetVerticalNormalizedPosition(float value);
     /// 0 with the content's left edge at the viewport's left, 1 with its right edge at the right.
     float HorizontalNormalizedPosition() const;
+    /// Scrolls so that the horizontal position reads `value` (clamped to 0..1).
     void SetHorizontalNormalizedPosition(float value);
 
     /// Moves the content by a screen-space offset, within the movement limits.

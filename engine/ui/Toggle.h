@@ -16,6 +16,7 @@ public:
     /// Enabled exactly while the toggle is on (may be empty).
     Ref<Graphic> graphic;
 
+    /// Whether the toggle is on.
     bool IsOn() const { return _isOn; }
     /// Switches the toggle; listeners hear of it when the state changes.
     void SetIsOn(bool on);

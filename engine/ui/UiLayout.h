@@ -20,6 +20,7 @@ public:
 
 class LayoutSystem final : public FrameSystem {
 public:
+    /// A layout system over `world`'s scene.
     explicit LayoutSystem(World& world) : _world(&world) {}
     /// The world's layout system, adding one on the Late phase if it has none.
     static LayoutSystem& Ensure(World& world);

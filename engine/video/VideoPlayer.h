@@ -49,7 +49,9 @@ public:
     /// Stops and lets the video go: the next Play prepares again and starts at 0.
     void Stop();
 
+    /// The video is open and its first picture is in the texture.
     bool IsPrepared() const { return _prepared; }
+    /// Time is advancing.
     bool IsPlaying() const { return _playing; }
     /// Seconds into the video.
     double Time() const { return _time; }

@@ -12,6 +12,7 @@ class World;
 
 class VideoSystem final : public FrameSystem {
 public:
+    /// A video system on `backend` (null: none, so players report an error).
     explicit VideoSystem(std::shared_ptr<VideoBackend> backend) : _backend(std::move(backend)) {}
     /// Adds a video system on the Late phase (the first one stays).
     static VideoSystem& Install(World& world, std::shared_ptr<VideoBackend> backend);
