@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace engine::testing {
+namespace engine {
 namespace {
 
 InputSystem* InputOf(World& world) {
@@ -24,7 +24,7 @@ void Queue(World& world, InputEventKind kind, glm::vec2 at) {
 
 }  // namespace
 
-bool WidgetCenter(World& world, std::string_view path, glm::vec2& center) {
+bool TestInput::WidgetCenter(World& world, std::string_view path, glm::vec2& center) {
     GameObject* object = world.GetScene().Find(path);
     const RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
     if (!rect) return false;
@@ -33,7 +33,7 @@ bool WidgetCenter(World& world, std::string_view path, glm::vec2& center) {
     return true;
 }
 
-bool Press(World& world, std::string_view path) {
+bool TestInput::Press(World& world, std::string_view path) {
     glm::vec2 center;
     if (!WidgetCenter(world, path, center)) {
         Log::Error("TestInput: no widget at '{}' to press", path);
@@ -47,12 +47,12 @@ bool Press(World& world, std::string_view path) {
     return reached;
 }
 
-void PressAt(World& world, glm::vec2 screenPoint) {
+void TestInput::PressAt(World& world, glm::vec2 screenPoint) {
     Queue(world, InputEventKind::PointerDown, screenPoint);
     Queue(world, InputEventKind::PointerUp, screenPoint);
 }
 
-void Swipe(World& world, glm::vec2 from, glm::vec2 to, int steps) {
+void TestInput::Swipe(World& world, glm::vec2 from, glm::vec2 to, int steps) {
     steps = std::max(1, steps);
     Queue(world, InputEventKind::PointerDown, from);
     for (int i = 1; i <= steps; ++i) {
@@ -62,4 +62,4 @@ void Swipe(World& world, glm::vec2 from, glm::vec2 to, int steps) {
     Queue(world, InputEventKind::PointerUp, to);
 }
 
-}  // namespace engine::testing
+}  // namespace engine

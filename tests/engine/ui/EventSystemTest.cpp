@@ -15,8 +15,7 @@
 namespace facadia::test {
 namespace {
 
-using engine::testing::Press;
-using engine::testing::Swipe;
+using Drive = engine::TestInput;
 
 // Records every drag event it gets, with the pointer position and movement.
 class DragProbe final : public engine::ComponentOf<DragProbe>,
@@ -50,32 +49,32 @@ TEST_F(Clicks, PressReachesTheTopmostButtonOnlyAndNotThroughBlockersOrWhenDisabl
     MakeButton("Over", {50, 0});  // a later sibling overlapping Under's right half
     world->Step();
 
-    EXPECT_TRUE(Press(*world, "Canvas/Over"));
-    engine::testing::PressAt(*world, {540 + 60, 960});  // in both: the later sibling wins
-    engine::testing::PressAt(*world, {540 - 90, 960});  // Under's uncovered part
+    EXPECT_TRUE(Drive::Press(*world, "Canvas/Over"));
+    Drive::PressAt(*world, {540 + 60, 960});  // in both: the later sibling wins
+    Drive::PressAt(*world, {540 - 90, 960});  // Under's uncovered part
     EXPECT_EQ(clicked, (std::vector<std::string>{"Over", "Over", "Under"}));
 
     // Under's centre lies below Over: pressing "Under" hits Over.
     clicked.clear();
-    EXPECT_FALSE(Press(*world, "Canvas/Under"));
+    EXPECT_FALSE(Drive::Press(*world, "Canvas/Under"));
     EXPECT_EQ(clicked, std::vector<std::string>{"Over"});
 
     // A full-screen image with no handler blocks everything under it...
     clicked.clear();
     engine::Image& blocker = ImageWidget("Blocker", {1080, 1920});
-    EXPECT_FALSE(Press(*world, "Canvas/Over"));
+    EXPECT_FALSE(Drive::Press(*world, "Canvas/Over"));
     // ...unless it does not take raycasts.
     blocker.raycastTarget = false;
-    EXPECT_TRUE(Press(*world, "Canvas/Over"));
+    EXPECT_TRUE(Drive::Press(*world, "Canvas/Over"));
     EXPECT_EQ(clicked, std::vector<std::string>{"Over"});
 
     // A non-interactable button catches the press and ignores it; an inactive one is not there.
     clicked.clear();
     auto* over = world->GetScene().Find("Canvas/Over");
     over->GetComponent<engine::Button>()->interactable = false;
-    EXPECT_TRUE(Press(*world, "Canvas/Over"));
+    EXPECT_TRUE(Drive::Press(*world, "Canvas/Over"));
     over->SetActive(false);
-    engine::testing::PressAt(*world, {540 + 60, 960});
+    Drive::PressAt(*world, {540 + 60, 960});
     EXPECT_EQ(clicked, std::vector<std::string>{"Under"});
 }
 
@@ -83,7 +82,7 @@ TEST_F(Clicks, ChildOfAButtonPassesThePressToItAndAReleaseElsewhereIsNoClick) {
     engine::Button& button = MakeButton("Play", {0, 0});
     auto& label = ImageWidget("Label", {50, 50}, {0, 0}, &button.gameObject());
     world->Step();
-    EXPECT_TRUE(Press(*world, "Canvas/Play/Label"));
+    EXPECT_TRUE(Drive::Press(*world, "Canvas/Play/Label"));
     EXPECT_EQ(clicked.size(), 1u);
     (void)label;
 
@@ -128,7 +127,7 @@ TEST_F(UiFixture, TogglesFlipOnClickAndCanBeSetWithoutTellingListeners) {
     toggle.onValueChanged.AddListener([&](bool on) { heard.push_back(on); });
     world->Step();
 
-    EXPECT_TRUE(Press(*world, "Canvas/Star"));
+    EXPECT_TRUE(Drive::Press(*world, "Canvas/Star"));
     EXPECT_FALSE(toggle.IsOn());
     EXPECT_FALSE(check.enabled);
     toggle.SetIsOnWithoutNotify(true);
@@ -206,16 +205,16 @@ protected:
 TEST_F(Scrolling, DraggingOverAButtonScrollsWithoutClickingAndStopsAtTheEdges) {
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1.0f, 1e-4f);
     // The bottom button is inside the content but masked out.
-    EXPECT_FALSE(Press(*world, "Canvas/View/Content/Bottom"));
+    EXPECT_FALSE(Drive::Press(*world, "Canvas/View/Content/Bottom"));
 
-    Swipe(*world, {540, 800}, {540, 1000});  // starts on Top, drags up by 200
+    Drive::Swipe(*world, {540, 800}, {540, 1000});  // starts on Top, drags up by 200
     EXPECT_TRUE(clicked.empty());
     ExpectNear(content->AnchoredPosition(), {0, 200});
 
-    Swipe(*world, {540, 800}, {540, 1700});  // 900 more is past the end: clamped at 600
+    Drive::Swipe(*world, {540, 800}, {540, 1700});  // 900 more is past the end: clamped at 600
     ExpectNear(content->AnchoredPosition(), {0, 600});
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.0f, 1e-4f);
-    EXPECT_TRUE(Press(*world, "Canvas/View/Content/Bottom"));
+    EXPECT_TRUE(Drive::Press(*world, "Canvas/View/Content/Bottom"));
     EXPECT_EQ(clicked, std::vector<std::string>{"Bottom"});
 
     scroll->SetVerticalNormalizedPosition(0.5f);
@@ -224,7 +223,7 @@ TEST_F(Scrolling, DraggingOverAButtonScrollsWithoutClickingAndStopsAtTheEdges) {
 
 TEST_F(UiFixture, PressingAMissingWidgetLogsAnErrorAndPressesNothing) {
     engine::LogCapture log;
-    EXPECT_FALSE(Press(*world, "Canvas/Nowhere"));
+    EXPECT_FALSE(Drive::Press(*world, "Canvas/Nowhere"));
     EXPECT_TRUE(log.Contains("Canvas/Nowhere", engine::LogLevel::Error));
 }
 
@@ -256,14 +255,14 @@ TEST_F(Clicks, CanvasGroupsLetThePointerThroughOrDisableTheirControls) {
     EXPECT_NEAR(curtain.DrawnColor().a, 0.4f, 1e-6f);
     world->Step();
 
-    EXPECT_FALSE(Press(*world, "Canvas/Play"));
+    EXPECT_FALSE(Drive::Press(*world, "Canvas/Play"));
     group.blocksRaycasts = false;
-    EXPECT_TRUE(Press(*world, "Canvas/Play"));
+    EXPECT_TRUE(Drive::Press(*world, "Canvas/Play"));
     EXPECT_EQ(clicked.size(), 1u);
 
     auto& panelGroup = button.gameObject().AddComponent<engine::CanvasGroup>();
     panelGroup.interactable = false;
-    EXPECT_TRUE(Press(*world, "Canvas/Play"));
+    EXPECT_TRUE(Drive::Press(*world, "Canvas/Play"));
     EXPECT_EQ(clicked.size(), 1u);
 }
 
