@@ -25,8 +25,8 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop(bool clear) {
     _cycleOver = true;
+    _playing = false;
     if (clear) Clear();
-    if (_particles.empty()) _playing = false;
 }
 
 void ParticleSystem::Clear() { _particles.clear(); }

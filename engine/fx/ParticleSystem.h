@@ -50,15 +50,18 @@ public:
 
     /// Starts the cycle from its beginning (does nothing to particles already alive).
     void Play();
-    /// Stops emitting; live particles run out their lives (or vanish too with `clear`).
+    /// Stops the cycle at once; live particles run out their lives (or vanish too with `clear`).
     void Stop(bool clear = false);
     /// Removes every live particle.
     void Clear();
     /// Emits `count` particles now.
     void Emit(int count);
 
-    /// The cycle is running, or particles it emitted are alive.
+    /// Played and not stopped: true during the cycle and, once a cycle that does not loop is
+    /// over, until its last particle dies.
     bool IsPlaying() const { return _playing; }
+    /// Emitting, or some particle is alive (whether or not the system was stopped).
+    bool IsAlive() const { return IsEmitting() || !_particles.empty(); }
     /// The cycle is running and not over.
     bool IsEmitting() const { return _playing && !_cycleOver; }
     /// Particles alive now.

@@ -60,7 +60,7 @@ void GridLayoutGroup::SetLayout() {
         if (fromRight) col = grid.x - 1 - col;
         if (fromBottom) row = grid.y - 1 - row;
         const glm::vec2 topLeft = start + glm::vec2(col, row) * (cellSize + spacing);
-        Place(*children[static_cast<std::size_t>(i)], topLeft, cellSize);
+        Place(*children[static_cast<std::size_t>(i)], rect, topLeft, cellSize);
     }
 }
 

@@ -36,11 +36,14 @@ UiRect LayoutGroup::OwnRect() const {
     return rect ? rect->Rect() : UiRect{};
 }
 
-void LayoutGroup::Place(RectTransform& child, glm::vec2 topLeft, glm::vec2 size) const {
+void LayoutGroup::Place(RectTransform& child, const UiRect& own, glm::vec2 topLeft, glm::vec2 size) const {
     child.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     child.SetSizeDelta(size);
+    // Anchored at this rectangle's top left corner, whose position the caller already knows.
     const glm::vec2 pivot = child.Pivot();
-    child.SetAnchoredPosition({topLeft.x + size.x * pivot.x, -topLeft.y - size.y * (1.0f - pivot.y)});
+    const glm::vec3 old = child.transform().LocalPosition();
+    child.transform().SetLocalPosition({own.x + topLeft.x + size.x * pivot.x,
+                                        own.y + own.height - topLeft.y - size.y * (1.0f - pivot.y), old.z});
 }
 
 }  // namespace engine

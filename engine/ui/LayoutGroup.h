@@ -40,9 +40,9 @@ public:
 protected:
     /// This object's rectangle (empty if it has no rect transform yet).
     UiRect OwnRect() const;
-    /// Puts `child` with its top left corner at `topLeft` (measured from this rectangle's top
-    /// left, y downwards) and gives it `size`.
-    void Place(RectTransform& child, glm::vec2 topLeft, glm::vec2 size) const;
+    /// Puts `child` with its top left corner at `topLeft` (measured from the top left of `own`,
+    /// this object's rectangle, y downwards) and gives it `size`.
+    void Place(RectTransform& child, const UiRect& own, glm::vec2 topLeft, glm::vec2 size) const;
 };
 
 }  // namespace engine

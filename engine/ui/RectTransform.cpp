@@ -30,7 +30,9 @@ RectTransform* RectTransform::ParentRect() const {
 
 UiRect RectTransform::Rect() const {
     glm::vec2 span{0.0f};
-    if (const RectTransform* parent = ParentRect()) span = parent->Rect().Size() * (_anchorMax - _anchorMin);
+    // Point anchors (most widgets) give a size that does not depend on the parent's.
+    if (_anchorMin != _anchorMax)
+        if (const RectTransform* parent = ParentRect()) span = parent->Rect().Size() * (_anchorMax - _anchorMin);
     const glm::vec2 size = span + _sizeDelta;
     const glm::vec2 min = -_pivot * size;
     return {min.x, min.y, size.x, size.y};

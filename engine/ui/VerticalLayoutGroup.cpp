@@ -43,7 +43,7 @@ void VerticalLayoutGroup::SetLayout() {
     float y = padding.top + (inner.y - total) * align.y;
     for (std::size_t i = 0; i < children.size(); ++i) {
         const float x = padding.left + (inner.x - sizes[i].x) * align.x;
-        Place(*children[i], {x, y}, sizes[i]);
+        Place(*children[i], rect, {x, y}, sizes[i]);
         y += sizes[i].y + spacing;
     }
 }

@@ -79,10 +79,14 @@ TEST_F(Particles, LoopingBurstsRepeatEveryCycleAndTheCapDropsTheExcess) {
     EXPECT_EQ(ps->ParticleCount(), 20);
     EXPECT_EQ(ps->DroppedCount(), 3);
 
-    ps->Stop(true);
+    ps->Stop();
     EXPECT_FALSE(ps->IsPlaying());
+    EXPECT_TRUE(ps->IsAlive());  // stopped particles live on
     world->RunFrames(FramesFor(2.0));
-    EXPECT_EQ(ps->ParticleCount(), 0);
+    EXPECT_EQ(ps->ParticleCount(), 20);
+    EXPECT_EQ(ps->EmittedCount(), 23);
+    ps->Stop(true);
+    EXPECT_FALSE(ps->IsAlive());
 }
 
 TEST(TrailRenderer, RecordsWhereItsObjectWentForItsTime) {
