@@ -84,7 +84,7 @@ TEST_F(Particles, LoopingBurstsRepeatEveryCycleAndTheCapDropsTheExcess) {
     EXPECT_TRUE(ps->IsAlive());  // stopped particles live on
     world->RunFrames(FramesFor(2.0));
     EXPECT_EQ(ps->ParticleCount(), 20);
-    EXPECT_EQ(ps->EmittedCount(), 23);
+    EXPECT_EQ(ps->EmittedCount(), 20);  // the dropped three never lived
     ps->Stop(true);
     EXPECT_FALSE(ps->IsAlive());
 }
