@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
 
 #include <algorithm>
 
@@ -25,6 +26,8 @@ void Queue(World& world, InputEventKind kind, glm::vec2 at) {
 }  // namespace
 
 bool TestInput::WidgetCenter(World& world, std::string_view path, glm::vec2& center) {
+    // Widgets made since the last frame are where the layout will put them, as on screen.
+    UiLayout::Rebuild(world.GetScene());
     GameObject* object = world.GetScene().Find(path);
     const RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
     if (!rect) return false;

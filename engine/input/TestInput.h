@@ -28,7 +28,8 @@ public:
     /// line (one per frame), up at `to`, then a frame.
     static void Swipe(World& world, glm::vec2 from, glm::vec2 to, int steps = 10);
 
-    /// The screen position of the centre of the widget at `path`; false when there is none.
+    /// The screen position of the centre of the widget at `path`, after bringing the layout up to
+    /// date; false when there is none.
     static bool WidgetCenter(World& world, std::string_view path, glm::vec2& center);
 };
 
