@@ -183,3 +183,37 @@ TEST_F(UiFixture, ForcedUpdatePlacesWidgetsCreatedThisFrameBeforeAnyFrameRuns) {
 
 }  // namespace
 }  // namespace facadia::test
+
+namespace facadia::test {
+namespace {
+
+// Bringing an entry of a freshly built list to the middle of its view: lay out at once, read the
+// entry's position in the view's space, and move the content by as much.
+TEST_F(UiFixture, ScrollingAGrownListBringsAChosenEntryToTheViewsOrigin) {
+    RectTransform& view = Widget("View", {600, 800});
+    RectTransform& content = Widget("Content", {600, 0}, {0, 0}, &view.gameObject());
+    content.SetAnchors({0.5f, 1}, {0.5f, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetAnchoredPosition({0, 0});
+    auto& group = content.gameObject().AddComponent<engine::VerticalLayoutGroup>();
+    group.spacing = 20;
+    content.gameObject().AddComponent<engine::ContentSizeFitter>().verticalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    std::vector<RectTransform*> entries;
+    for (int i = 0; i < 12; ++i) entries.push_back(&Widget("Entry", {600, 100}, {0, 0}, &content.gameObject()));
+
+    engine::Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(content.Rect().height, 12 * 100 + 11 * 20, 0.01f);
+    const RectTransform& target = *entries[9];
+    const float t = view.transform().InverseTransformPoint(target.transform().Position()).y;
+    // Entry 9's centre is 9 * 120 + 50 below the content's top, which sits at the view's top (400).
+    EXPECT_NEAR(t, 400 - (9 * 120 + 50), 0.01f);
+    content.SetAnchoredPosition(content.AnchoredPosition() - glm::vec2(0, t));
+    EXPECT_NEAR(view.transform().InverseTransformPoint(target.transform().Position()).y, 0.0f, 0.01f);
+    // The next layout pass leaves the scroll alone.
+    world->Step();
+    EXPECT_NEAR(view.transform().InverseTransformPoint(target.transform().Position()).y, 0.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace facadia::test
