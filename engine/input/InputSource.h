@@ -4,6 +4,8 @@
 
 #include "engine/input/InputEvent.h"
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -19,6 +21,22 @@ public:
 class NullInputSource final : public InputSource {
 public:
     void Poll(std::vector<InputEvent>& /*out*/) override {}
+};
+
+/// A fixed script: the events of one frame per poll, then nothing (scripted demos and tests).
+class ScriptedInputSource final : public InputSource {
+public:
+    explicit ScriptedInputSource(std::vector<std::vector<InputEvent>> frames) : _frames(std::move(frames)) {}
+    void Poll(std::vector<InputEvent>& out) override {
+        if (_next < _frames.size()) out.insert(out.end(), _frames[_next].begin(), _frames[_next].end());
+        ++_next;
+    }
+    /// Every frame of the script has been polled.
+    bool Finished() const { return _next >= _frames.size(); }
+
+private:
+    std::vector<std::vector<InputEvent>> _frames;
+    std::size_t _next = 0;
 };
 
 }  // namespace engine

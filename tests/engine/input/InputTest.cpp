@@ -24,24 +24,10 @@ public:
     std::vector<bool> down, held;
 };
 
-// A device that reports a fixed script, one frame's events per poll.
-class ScriptedSource final : public engine::InputSource {
-public:
-    explicit ScriptedSource(std::vector<std::vector<InputEvent>> frames) : _frames(std::move(frames)) {}
-    void Poll(std::vector<InputEvent>& out) override {
-        if (_next < _frames.size()) out.insert(out.end(), _frames[_next].begin(), _frames[_next].end());
-        ++_next;
-    }
-
-private:
-    std::vector<std::vector<InputEvent>> _frames;
-    std::size_t _next = 0;
-};
-
 TEST(Input, KeyDownLastsOneFrameWhileHeldLastsUntilRelease) {
     auto world = MakeWorld();
     // Frame 1 nothing; 2 down; 3 auto-repeat; 4 up; 5 down and up within the frame.
-    auto source = std::make_unique<ScriptedSource>(std::vector<std::vector<InputEvent>>{
+    auto source = std::make_unique<engine::ScriptedInputSource>(std::vector<std::vector<InputEvent>>{
         {},
         {InputEvent::Key(KeyCode::Escape, true)},
         {InputEvent::Key(KeyCode::Escape, true)},
