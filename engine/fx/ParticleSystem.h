@@ -1,0 +1,92 @@
+#pragma once
+// A particle system, headless: it keeps the books of what it emitted and what is still alive, on
+// game time, and leaves drawing to the front end (which reads `Particles()`).
+//
+// Playing runs the system's cycle: after `startDelay` seconds it emits `rateOverTime` particles
+// per second and the bursts at their times, for `duration` seconds (again and again when
+// `loop`). `Emit(n)` emits at once, whether playing or not. Each particle lives `startLifetime`
+// seconds and keeps the start colour and the system's world position of the moment it was born.
+// At most `maxParticles` live at once; emissions beyond that are dropped (and counted).
+
+#include "engine/scene/Component.h"
+#include "engine/time/Clock.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class ParticleSystem final : public ComponentOf<ParticleSystem> {
+public:
+    struct Burst {
+        float time = 0.0f;  ///< seconds into the cycle
+        int count = 0;
+    };
+    struct Particle {
+        glm::vec3 position{0.0f};
+        glm::vec4 color{1.0f};
+        Ticks bornAt = 0;
+        Ticks diesAt = 0;
+    };
+
+    // --- main module ---
+    float duration = 5.0f;
+    bool loop = true;
+    bool playOnAwake = true;
+    /// Seconds between Play and the first emission of each play.
+    float startDelay = 0.0f;
+    float startLifetime = 5.0f;
+    glm::vec4 startColor{1.0f};
+    int maxParticles = 1000;
+    // --- emission module ---
+    /// Particles per second while the cycle runs.
+    float rateOverTime = 10.0f;
+    std::vector<Burst> bursts;
+
+    void Start() override;
+    void Update() override;
+
+    /// Starts the cycle from its beginning (does nothing to particles already alive).
+    void Play();
+    /// Stops the cycle at once; live particles run out their lives (or vanish too with `clear`).
+    void Stop(bool clear = false);
+    /// Removes every live particle.
+    void Clear();
+    /// Emits `count` particles now.
+    void Emit(int count);
+
+    /// Played and not stopped: true during the cycle and, once a cycle that does not loop is
+    /// over, until its last particle dies.
+    bool IsPlaying() const { return _playing; }
+    /// Emitting, or some particle is alive (whether or not the system was stopped).
+    bool IsAlive() const { return IsEmitting() || !_particles.empty(); }
+    /// The cycle is running and not over.
+    bool IsEmitting() const { return _playing && !_cycleOver; }
+    /// Particles alive now.
+    int ParticleCount() const { return static_cast<int>(_particles.size()); }
+    /// Particles emitted since the component was created.
+    std::int64_t EmittedCount() const { return _emitted; }
+    /// Emissions dropped because `maxParticles` were alive.
+    std::int64_t DroppedCount() const { return _dropped; }
+    /// The live particles, oldest first.
+    const std::vector<Particle>& Particles() const { return _particles; }
+
+private:
+    Ticks Now() const;
+    void Spawn(int count, Ticks now);
+    void RunCycle(Ticks from, Ticks to, Ticks now);
+    void Expire(Ticks now);
+
+    std::vector<Particle> _particles;
+    std::int64_t _emitted = 0;
+    std::int64_t _dropped = 0;
+    bool _playing = false;
+    bool _cycleOver = false;
+    Ticks _playedAt = 0;      // game time of Play
+    Ticks _simulated = -1;    // cycle time (after the delay) emitted up to; -1 before the first
+    std::int64_t _rateEmitted = 0;  // emitted by the rate during this play
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// Text placed in the 3D scene (not on a canvas): a label that moves with its object, such as a
+// counter hanging from a moving piece.
+
+#include "engine/scene/Component.h"
+#include "engine/ui/TextAnchor.h"
+
+#include <glm/vec4.hpp>
+
+#include <string>
+
+namespace engine {
+
+class TextMesh final : public ComponentOf<TextMesh> {
+public:
+    std::string text;
+    glm::vec4 color{1.0f};
+    /// World units per font unit.
+    float characterSize = 1.0f;
+    int fontSize = 0;  ///< 0: the font's own size
+    TextAnchor anchor = TextAnchor::MiddleCenter;
+};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/video/VideoSystem.h"
+
+#include "engine/world/World.h"
+
+namespace engine {
+
+VideoSystem& VideoSystem::Install(World& world, std::shared_ptr<VideoBackend> backend) {
+    if (auto* existing = world.GetSystem<VideoSystem>()) return *existing;
+    return world.AddSystem<VideoSystem>(FramePhase::Late, std::move(backend));
+}
+
+}  // namespace engine
