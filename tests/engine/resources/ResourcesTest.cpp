@@ -38,13 +38,18 @@ TEST(ResourcePath, RefusesPathsThatCouldLeaveTheRoot) {
 }
 
 TEST(ResourcesDefaults, FindTheSourceAndBuildTrees) {
-    const char* source = std::getenv("FACADIA_SOURCE_DIR");
-    const char* build = std::getenv("FACADIA_BUILD_DIR");
-    if (!source || !build) GTEST_SKIP() << "run under ctest";
+    // This test binary lives in the build tree and has no content beside it, so the defaults are
+    // the trees it was built from.
+    const auto sourceDir = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
     const auto roots = engine::Resources::DefaultRoots();
     ASSERT_EQ(roots.size(), 2u);
-    EXPECT_EQ(roots[0], std::filesystem::path(source) / "content/Resources");
-    EXPECT_EQ(roots[1], std::filesystem::path(build) / "generated/Resources");
+    EXPECT_EQ(roots[0], sourceDir / "content/Resources");
+    EXPECT_EQ(roots[1].filename(), "Resources");
+    EXPECT_EQ(roots[1].parent_path().filename(), "generated");
+    EXPECT_TRUE(std::filesystem::exists(roots[1].parent_path().parent_path() / "CMakeCache.txt")) << roots[1];
+    if (const char* build = std::getenv("FACADIA_BUILD_DIR")) {
+        EXPECT_EQ(roots[1], std::filesystem::path(build) / "generated/Resources");
+    }
 }
 
 class Resources : public ResourceRoots {};
