@@ -24,6 +24,13 @@
 
 namespace engine {
 
+/// An asset with the name it was found under.
+template <class T>
+struct NamedAsset {
+    std::string name;
+    std::shared_ptr<const T> asset;
+};
+
 class Resources {
 public:
     /// Replaces the roots (searched in this order) and empties the cache.
@@ -71,8 +78,16 @@ public:
     /// in several roots is taken from the first. Assets that fail to load are logged and left out.
     template <class T>
     static std::vector<std::shared_ptr<const T>> LoadAll(std::string_view folder) {
-        using Type = ResourceType<T>;
         std::vector<std::shared_ptr<const T>> assets;
+        for (auto& named : LoadAllNamed<T>(folder)) assets.push_back(std::move(named.asset));
+        return assets;
+    }
+
+    /// As `LoadAll`, with each asset's name (its file name without extension: "0007").
+    template <class T>
+    static std::vector<NamedAsset<T>> LoadAllNamed(std::string_view folder) {
+        using Type = ResourceType<T>;
+        std::vector<NamedAsset<T>> assets;
         std::string why;
         folder = TrimTrailingSlashes(folder);
         if (!IsSafeResourcePath(folder, why, true)) {
@@ -81,11 +96,18 @@ public:
         }
         bool (*excludes)(std::string_view) = nullptr;
         if constexpr (requires { Type::Excludes(std::string_view()); }) excludes = &Type::Excludes;
-        for (const std::string& name : NamesIn(folder, Type::Extensions(), excludes)) {
+        for (std::string& name : NamesIn(folder, Type::Extensions(), excludes)) {
             const std::string path = folder.empty() ? name : std::string(folder) + "/" + name;
-            if (auto asset = Load<T>(path)) assets.push_back(std::move(asset));
+            if (auto asset = Load<T>(path)) assets.push_back({std::move(name), std::move(asset)});
         }
         return assets;
+    }
+
+    /// True when some root has a file for a T at `path` (nothing is loaded or logged).
+    template <class T>
+    static bool Exists(std::string_view path) {
+        std::string why;
+        return IsSafeResourcePath(path, why) && Locate(path, ResourceType<T>::Extensions()).has_value();
     }
 
     /// The file a path resolves to for the given extensions (tried in order within each root).
