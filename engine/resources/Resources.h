@@ -1,9 +1,10 @@
 #pragma once
 // The resource loader: typed assets by path without extension, from an ordered list of roots.
 //
-// By default the roots are the committed content (`content/Resources`) and the asset tool's
-// output (`generated/Resources`), each taken from beside the executable when it is there and
-// otherwise from the source and build trees this binary was built from. `SetRoots` replaces them
+// By default the roots are the committed content and the asset tool's output:
+// `<executable's folder>/content/Resources` and `<executable's folder>/generated/Resources` when
+// those exist (an installed or copied game), otherwise `<source tree>/content/Resources` and
+// `<build tree>/generated/Resources` of the build that made the binary. `SetRoots` replaces them
 // (the command line does). A path is looked up root by root, the first match wins.
 //
 // A missing or bad asset is logged as an error and comes back as null; nothing throws. Loaded
