@@ -176,3 +176,28 @@ TEST(JsonUtility, InvalidUtf8InAStringIsWrittenWithReplacement) {
 }
 
 }  // namespace
+
+namespace {
+
+// A base's fields, reused by a derived type the way configuration assets share theirs.
+struct Base {
+    int version = 1;
+    static constexpr auto JsonFields() { return JsonFieldList(JsonField("version", &Base::version)); }
+};
+
+struct Derived : Base {
+    std::string title = "t";
+    static constexpr auto JsonFields() {
+        return std::tuple_cat(Base::JsonFields(), JsonFieldList(JsonField("title", &Derived::title)));
+    }
+};
+
+TEST(JsonUtility, DerivedTypesExtendTheirBaseFields) {
+    Derived d;
+    ASSERT_TRUE(engine::ApplyJson(R"({"title":"x","version":3})", d));
+    EXPECT_EQ(d.version, 3);
+    EXPECT_EQ(d.title, "x");
+    EXPECT_EQ(engine::ToJson(d), R"({"version":3,"title":"x"})");
+}
+
+}  // namespace
