@@ -109,6 +109,8 @@ TEST(JsonUtility, AcceptsLeadingByteOrderMarkAndIntegralFloats) {
     EXPECT_EQ(r.speed, 3.0f);
 }
 
+std::string WideObject(int members);
+
 std::string Nested(int depth) {
     return "{\"entries\":" + std::string(static_cast<std::size_t>(depth), '[') +
            std::string(static_cast<std::size_t>(depth), ']') + "}";
@@ -143,6 +145,7 @@ TEST(JsonUtility, BadInputIsAnErrorAndLeavesTheObjectUnchanged) {
         {"invalid UTF-8", "{\"name\":\"a\xC3\x28\"}", "UTF-8"},
         {"100,000 levels", Nested(100'000), "nesting deeper than 128"},
         {"100,000 open brackets", std::string(100'000, '['), "nesting deeper than 128"},
+        {"100,000 keys", WideObject(100'000), "more than 1024 members"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -159,11 +162,24 @@ TEST(JsonUtility, BadInputIsAnErrorAndLeavesTheObjectUnchanged) {
     }
 }
 
-TEST(JsonUtility, NestingLimitIsExact) {
+std::string WideObject(int members) {
+    std::string text = "{\"inner\":{";
+    for (int i = 0; i < members; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":[1,{\"a\":1}]";
+    return text + "}}";
+}
+
+TEST(JsonUtility, NestingAndMemberLimitsAreExact) {
     engine::Json tree;
     EXPECT_TRUE(engine::ParseJson(std::string(128, '[') + std::string(128, ']'), tree));
     EXPECT_FALSE(engine::ParseJson(std::string(129, '[') + std::string(129, ']'), tree));
     EXPECT_EQ(tree.size(), 1u);  // the failed parse left the previous tree alone
+
+    // Members are counted per object: the inner objects' own keys do not add to their parent's.
+    EXPECT_TRUE(engine::ParseJson(WideObject(1024), tree));
+    EXPECT_EQ(tree["inner"].size(), 1024u);
+    const auto wide = engine::ParseJson(WideObject(1025), tree);
+    EXPECT_FALSE(wide);
+    EXPECT_EQ(wide.error, "an object with more than 1024 members");
 }
 
 TEST(JsonUtility, InvalidUtf8InAStringIsWrittenWithReplacement) {
