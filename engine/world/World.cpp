@@ -32,8 +32,9 @@ World* World::Current() { return g_current; }
 
 void World::AddSystem(FramePhase phase, std::unique_ptr<FrameSystem> system) {
     if (phase != FramePhase::Input && phase != FramePhase::Tweens && phase != FramePhase::Late) {
+        const FrameSystem& misplaced = *system;
         Log::Error("World: systems run only in the Input, Tweens or Late phase; '{}' goes to Late",
-                   TypeName(typeid(*system)));
+                   TypeName(typeid(misplaced)));
         phase = FramePhase::Late;
     }
     _systems.push_back(Entry{phase, std::move(system)});
