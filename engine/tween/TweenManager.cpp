@@ -186,18 +186,37 @@ void TweenManager::OnFrame() { Advance(_world->Clock().delta, _world->Clock().fr
 
 void TweenManager::Advance(Ticks delta, std::int64_t frame) {
     ++_busy;
+    // Targets are re-checked only when some tracked object has ended since they all last were:
+    // in the steady state no tween touches its target's lifetime token.
+    const std::uint64_t endedAtStart = Tracked::EndedCount();
+    const bool verifyAll = endedAtStart != _verifiedEnded;
     // Tweens started by callbacks during this loop are appended and skipped: they were made in
     // this frame.
     for (std::size_t i = 0; i < _roots.size(); ++i) {
         const std::uint32_t index = _roots[i];
         Slot& s = At(index);
-        if (s.state != State::Active || s.nested || s.createdFrame == frame) continue;
-        if (!Alive(s)) {
-            s.state = State::Dead;
+        if (s.state != State::Active || s.nested) continue;
+        if ((verifyAll || Tracked::EndedCount() != endedAtStart) && !Alive(s)) {
+            Bury(s);
+            continue;
+        }
+        if (s.createdFrame == frame) continue;
+        if (s.kind != Kind::Sequence && s.loops == 1 && s.started && s.delayLeft == 0 && !s.useCurve) {
+            // The common case, inline: one plain tween on its way.
+            Ticks e = s.elapsed + delta;
+            const bool done = e >= s.duration;
+            if (done) e = s.duration;
+            s.elapsed = e;
+            const float u = done ? 1.0f : static_cast<float>(static_cast<double>(e) * s.invDuration);
+            const bool outQuad = s.ease == Ease::OutQuad ||
+                                 (s.ease == Ease::Unset && s.kind != Kind::PunchPosition && s.kind != Kind::PunchScale);
+            Write(s, outQuad ? u * (2.0f - u) : EaseOf(s, u), 0);
+            if (done) Finish(index);
             continue;
         }
         AdvanceRoot(index, delta);
     }
+    if (Tracked::EndedCount() == endedAtStart) _verifiedEnded = endedAtStart;
     --_busy;
     Compact();
 }
@@ -220,6 +239,7 @@ void TweenManager::AdvanceRoot(std::uint32_t index, Ticks delta) {
 
 void TweenManager::Startup(Slot& s) {
     s.started = true;
+    s.invDuration = s.duration > 0 ? 1.0 / static_cast<double>(s.duration) : 0.0;
     if (s.duration <= 0 && s.loops < 0) {
         Log::Warning("Tween: an endless loop of zero duration plays once");
         s.loops = 1;
@@ -390,7 +410,7 @@ bool TweenManager::RunSpan(std::uint32_t index, Ticks position, int increments, 
         }
         Slot& child = At(item.slot);
         if (child.state != State::Active || !Alive(child)) {
-            child.state = State::Dead;
+            Bury(child);
             item.done = true;
             continue;
         }
@@ -426,7 +446,7 @@ void TweenManager::Rewind(Slot& seq, bool values) {
 
 void TweenManager::Finish(std::uint32_t index) {
     Slot& s = At(index);
-    s.state = State::Dead;
+    Bury(s);
     Invoke(s.onComplete);
 }
 
@@ -435,11 +455,11 @@ void TweenManager::CompleteSlot(std::uint32_t index) {
     if (s.state != State::Active) return;
     if (s.nested) {
         Log::Warning("Tween: a tween inside a sequence completes with its sequence; killed instead");
-        s.state = State::Dead;
+        Bury(s);
         return;
     }
     if (!Alive(s)) {
-        s.state = State::Dead;
+        Bury(s);
         return;
     }
     ++_busy;
@@ -458,7 +478,7 @@ void TweenManager::KillSlot(std::uint32_t index, bool complete) {
         CompleteSlot(index);
         return;
     }
-    At(index).state = State::Dead;
+    Bury(At(index));
 }
 
 int TweenManager::KillTarget(const Tracked& target, bool complete) {
@@ -516,14 +536,21 @@ bool TweenManager::AddToSequence(std::uint32_t seq, std::uint32_t child, Ticks a
     c.delay = c.delayLeft = 0;
     c.nested = true;
     c.parent = seq;
+    _dirty = true;  // the child leaves the list of roots
     s.lastStart = item.start;
     s.duration = std::max(s.duration, item.start + item.length);
     s.items.push_back(std::move(item));
     return true;
 }
 
+void TweenManager::Bury(Slot& s) {
+    s.state = State::Dead;
+    _dirty = true;
+}
+
 void TweenManager::Compact() {
-    if (_busy > 0) return;
+    if (_busy > 0 || !_dirty) return;
+    _dirty = false;
     std::size_t keep = 0;
     for (std::size_t i = 0; i < _roots.size(); ++i) {
         const std::uint32_t index = _roots[i];

@@ -67,35 +67,36 @@ public:
     };
 
     struct Slot {
-        // Read every frame.
+        // Read every frame: kept together at the front.
         std::uint32_t generation = 1;
         State state = State::Free;
         Kind kind = Kind::LocalPosition;
+        Ease ease = Ease::Unset;
         std::uint8_t axis = 0;
         LoopType loopType = LoopType::Restart;
-        Ease ease = Ease::Unset;
         bool started = false;
         bool nested = false;
-        bool hasTarget = false;
-        bool hasLink = false;
         bool useCurve = false;
-        bool fromSet = false;
         int loops = 1;
         std::int64_t createdFrame = 0;
-        Ticks delayLeft = 0;
-        Ticks duration = 0;
         Ticks elapsed = 0;
+        Ticks duration = 0;
+        Ticks delayLeft = 0;
         Transform* transform = nullptr;
-        Ref<Tracked> target;
+        double invDuration = 0.0;  // 1 / duration, set when the tween starts
         glm::vec4 from{0.0f};
         glm::vec4 to{0.0f};
         // Read less often.
+        bool hasTarget = false;
+        bool hasLink = false;
+        bool fromSet = false;
         int vibrato = 0;
         float elasticity = 0.0f;
         int loopIndex = 0;  // sequences: the loop being played
         std::uint32_t parent = kNoSlot;
         Ticks delay = 0;
         Ticks lastStart = 0;  // sequences: where the last added tween starts (for Join)
+        Ref<Tracked> target;
         Ref<Tracked> link;
         Property<float> floatProperty;
         Property<glm::vec3> vec3Property;
@@ -157,6 +158,7 @@ private:
     float EaseOf(const Slot& s, float u) const;
     static Ticks FullDuration(const Slot& s);
     void Invoke(const std::function<void()>& callback);
+    void Bury(Slot& s);  // marks a slot dead; its memory is recycled by the next Compact
     void Compact();
     void FreeSlot(std::uint32_t index);
 
@@ -167,6 +169,8 @@ private:
     std::vector<std::uint32_t> _roots;  // top-level tweens and sequences, in start order
     int _busy = 0;                      // > 0 while tween code or a callback is running
     int _alive = 0;
+    bool _dirty = false;                  // some root died or moved into a sequence
+    std::uint64_t _verifiedEnded = ~0ull;  // Tracked::EndedCount() when every target was last checked
 };
 
 }  // namespace engine
