@@ -38,7 +38,7 @@ class Transform;
 class Sequence;
 class TweenManager;
 
-enum class LoopType { Restart, Incremental };
+enum class LoopType : unsigned char { Restart, Incremental };
 
 /// What every tween and sequence handle can do. A default-constructed handle is inactive.
 class TweenHandle {

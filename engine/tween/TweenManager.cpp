@@ -95,6 +95,12 @@ int TweenManager::ActiveCount() const { return _alive; }
 void TweenManager::Grow() {
     const auto first = Capacity();
     _blocks.push_back(std::make_unique<std::array<Slot, kBlockSize>>());
+    _hotBlocks.push_back(std::make_unique<std::array<Hot, kBlockSize>>());
+    for (std::uint32_t i = 0; i < kBlockSize; ++i) {
+        Slot& s = (*_blocks.back())[i];
+        s.hot = &(*_hotBlocks.back())[i];
+        s.index = first + i;
+    }
     _free.reserve(_free.size() + kBlockSize);
     // Pushed highest first so that new slots are handed out in ascending order.
     for (std::uint32_t i = kBlockSize; i-- > 0;) _free.push_back(first + i);
@@ -111,19 +117,22 @@ std::uint32_t TweenManager::Allocate(Kind kind) {
     const std::uint32_t index = _free.back();
     _free.pop_back();
     Slot& s = At(index);
-    s.state = State::Active;
-    s.kind = kind;
-    s.axis = 0;
+    s.hot->state = State::Active;
+    s.hot->kind = kind;
+    s.hot->axis = 0;
+    s.hot->simple = false;
+    s.hot->invDuration = 0.0f;
     s.loopType = LoopType::Restart;
-    s.ease = Ease::Unset;
-    s.started = s.nested = s.hasTarget = s.hasLink = s.useCurve = s.fromSet = false;
+    s.hot->ease = Ease::Unset;
+    s.hot->nested = false;
+    s.started = s.hasTarget = s.hasLink = s.useCurve = s.fromSet = false;
     s.loops = 1;
     s.createdFrame = _world->Clock().frame;
-    s.delayLeft = s.duration = s.elapsed = s.delay = s.lastStart = 0;
-    s.transform = nullptr;
+    s.delayLeft = s.hot->duration = s.hot->elapsed = s.delay = s.lastStart = 0;
+    s.hot->transform = nullptr;
     s.target.Reset();
     s.link.Reset();
-    s.from = s.to = glm::vec4(0.0f);
+    s.hot->from = s.hot->to = glm::vec4(0.0f);
     s.vibrato = 0;
     s.elasticity = 0.0f;
     s.loopIndex = 0;
@@ -134,7 +143,7 @@ std::uint32_t TweenManager::Allocate(Kind kind) {
     s.curve = AnimationCurve();
     s.onComplete = nullptr;
     s.items.clear();
-    _roots.push_back(index);
+    _roots.push_back(Root{s.hot, index});
     ++_alive;
     return index;
 }
@@ -150,7 +159,7 @@ TweenHandle TweenManager::HandleOf(std::uint32_t index) const {
 TweenManager::Slot* TweenManager::Resolve(const TweenHandle& h) {
     if (h._manager != _serial || h._slot >= Capacity()) return nullptr;
     Slot& s = At(h._slot);
-    return (s.generation == h._generation && s.state != State::Free) ? &s : nullptr;
+    return (s.generation == h._generation && s.hot->state != State::Free) ? &s : nullptr;
 }
 
 const TweenManager::Slot* TweenManager::Resolve(const TweenHandle& h) const {
@@ -165,12 +174,12 @@ bool TweenManager::Alive(const Slot& s) const {
 
 bool TweenManager::Running(const Run& run) const {
     const Slot& s = At(run.root);
-    return s.state == State::Active && s.generation == run.generation;
+    return s.hot->state == State::Active && s.generation == run.generation;
 }
 
 Ticks TweenManager::FullDuration(const Slot& s) {
     if (s.loops < 0) return kForever;
-    return s.duration * s.loops;
+    return s.hot->duration * s.loops;
 }
 
 void TweenManager::Invoke(const std::function<void()>& callback) {
@@ -192,33 +201,56 @@ void TweenManager::Advance(Ticks delta, std::int64_t frame) {
     const bool verifyAll = endedAtStart != _verifiedEnded;
     // Tweens started by callbacks during this loop are appended and skipped: they were made in
     // this frame.
-    for (std::size_t i = 0; i < _roots.size(); ++i) {
-        const std::uint32_t index = _roots[i];
-        Slot& s = At(index);
-        if (s.state != State::Active || s.nested) continue;
-        if ((verifyAll || Tracked::EndedCount() != endedAtStart) && !Alive(s)) {
-            Bury(s);
+    bool verify = verifyAll;
+    // Local copies of the lists' storage: game code (callbacks) may grow them, so they are taken
+    // again after anything that can run it.
+    const Root* roots = _roots.data();
+    std::size_t count = _roots.size();
+    auto resync = [&] {
+        roots = _roots.data();
+        count = _roots.size();
+        verify = verify || Tracked::EndedCount() != endedAtStart;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t index = roots[i].index;
+        Hot& h = *roots[i].hot;
+        if (h.simple) {
+            // The common case, inline and on the hot line only: one plain tween on its way. A
+            // simple tween has started, so it was not made in this frame.
+            if (verify && !Alive(At(index))) {
+                Bury(At(index));
+                continue;
+            }
+            Ticks e = h.elapsed + delta;
+            const bool done = e >= h.duration;
+            if (done) e = h.duration;
+            h.elapsed = e;
+            const float u = done ? 1.0f : static_cast<float>(e) * h.invDuration;
+            const float eased = h.ease == Ease::OutQuad ? u * (2.0f - u) : EaseValue(h.ease, u);
+            if (h.kind == Kind::LocalPosition) {
+                h.transform->SetLocalPosition(Mix(glm::vec3(h.from), glm::vec3(h.to), eased));
+            } else {
+                Write(h, At(index), eased, 0);
+            }
+            if (done) {
+                Finish(index);
+                resync();
+            }
             continue;
         }
-        if (s.createdFrame == frame) continue;
-        if (s.kind != Kind::Sequence && s.loops == 1 && s.started && s.delayLeft == 0 && !s.useCurve) {
-            // The common case, inline: one plain tween on its way.
-            Ticks e = s.elapsed + delta;
-            const bool done = e >= s.duration;
-            if (done) e = s.duration;
-            s.elapsed = e;
-            const float u = done ? 1.0f : static_cast<float>(static_cast<double>(e) * s.invDuration);
-            const bool outQuad = s.ease == Ease::OutQuad ||
-                                 (s.ease == Ease::Unset && s.kind != Kind::PunchPosition && s.kind != Kind::PunchScale);
-            Write(s, outQuad ? u * (2.0f - u) : EaseOf(s, u), 0);
-            if (done) Finish(index);
+        if (h.state != State::Active || h.nested) continue;
+        if (verify && !Alive(At(index))) {
+            Bury(At(index));
             continue;
         }
+        if (i >= _freshFrom && At(index).createdFrame == frame) continue;
         AdvanceRoot(index, delta);
+        resync();
     }
     if (Tracked::EndedCount() == endedAtStart) _verifiedEnded = endedAtStart;
     --_busy;
     Compact();
+    _freshFrom = _roots.size();
 }
 
 void TweenManager::AdvanceRoot(std::uint32_t index, Ticks delta) {
@@ -231,20 +263,20 @@ void TweenManager::AdvanceRoot(std::uint32_t index, Ticks delta) {
     }
     if (!s.started) Startup(s);
     const Ticks full = FullDuration(s);
-    s.elapsed = (full - s.elapsed <= delta) ? full : s.elapsed + delta;
+    s.hot->elapsed = (full - s.hot->elapsed <= delta) ? full : s.hot->elapsed + delta;
     const Run run{index, s.generation};
-    if (!Goto(index, s.elapsed, 0, run)) return;
-    if (s.elapsed >= full && Running(run)) Finish(index);
+    if (!Goto(index, s.hot->elapsed, 0, run)) return;
+    if (s.hot->elapsed >= full && Running(run)) Finish(index);
 }
 
 void TweenManager::Startup(Slot& s) {
     s.started = true;
-    s.invDuration = s.duration > 0 ? 1.0 / static_cast<double>(s.duration) : 0.0;
-    if (s.duration <= 0 && s.loops < 0) {
+    s.hot->invDuration = s.hot->duration > 0 ? static_cast<float>(1.0 / static_cast<double>(s.hot->duration)) : 0.0f;
+    if (s.hot->duration <= 0 && s.loops < 0) {
         Log::Warning("Tween: an endless loop of zero duration plays once");
         s.loops = 1;
     }
-    if (s.kind == Kind::Sequence) {
+    if (s.hot->kind == Kind::Sequence) {
         // Stable insertion sort: items are mostly appended in order already, and this allocates
         // nothing (std::stable_sort may).
         auto& items = s.items;
@@ -254,36 +286,45 @@ void TweenManager::Startup(Slot& s) {
         }
         return;
     }
+    if (s.hot->ease == Ease::Unset) {
+        const bool punch = s.hot->kind == Kind::PunchPosition || s.hot->kind == Kind::PunchScale;
+        s.hot->ease = punch ? Ease::Linear : Ease::OutQuad;
+    }
     if (!s.fromSet) Capture(s);
+    RefreshSimple(s);
+}
+
+void TweenManager::RefreshSimple(Slot& s) {
+    s.hot->simple = s.started && s.loops == 1 && s.delayLeft == 0 && !s.useCurve && s.hot->kind != Kind::Sequence;
 }
 
 void TweenManager::Capture(Slot& s) {
-    Transform* t = s.transform;
-    switch (s.kind) {
-        case Kind::Position: s.from = glm::vec4(t->Position(), 0.0f); break;
+    Transform* t = s.hot->transform;
+    switch (s.hot->kind) {
+        case Kind::Position: s.hot->from = glm::vec4(t->Position(), 0.0f); break;
         case Kind::LocalPosition:
-        case Kind::PunchPosition: s.from = glm::vec4(t->LocalPosition(), 0.0f); break;
-        case Kind::PositionAxis: s.from.x = t->Position()[s.axis]; break;
-        case Kind::LocalPositionAxis: s.from.x = t->LocalPosition()[s.axis]; break;
+        case Kind::PunchPosition: s.hot->from = glm::vec4(t->LocalPosition(), 0.0f); break;
+        case Kind::PositionAxis: s.hot->from.x = t->Position()[s.hot->axis]; break;
+        case Kind::LocalPositionAxis: s.hot->from.x = t->LocalPosition()[s.hot->axis]; break;
         case Kind::LocalScale:
-        case Kind::PunchScale: s.from = glm::vec4(t->LocalScale(), 0.0f); break;
-        case Kind::Rotation: s.from = FromQuat(t->Rotation()); break;
+        case Kind::PunchScale: s.hot->from = glm::vec4(t->LocalScale(), 0.0f); break;
+        case Kind::Rotation: s.hot->from = FromQuat(t->Rotation()); break;
         case Kind::LocalRotation:
-        case Kind::LocalRotateBy: s.from = FromQuat(t->LocalRotation()); break;
-        case Kind::Float: s.from.x = s.floatProperty.get(*s.target.Get()); break;
-        case Kind::Vec3: s.from = glm::vec4(s.vec3Property.get(*s.target.Get()), 0.0f); break;
-        case Kind::Vec4: s.from = s.vec4Property.get(*s.target.Get()); break;
-        case Kind::Alpha: s.from.x = s.vec4Property.get(*s.target.Get()).a; break;
+        case Kind::LocalRotateBy: s.hot->from = FromQuat(t->LocalRotation()); break;
+        case Kind::Float: s.hot->from.x = s.floatProperty.get(*s.target.Get()); break;
+        case Kind::Vec3: s.hot->from = glm::vec4(s.vec3Property.get(*s.target.Get()), 0.0f); break;
+        case Kind::Vec4: s.hot->from = s.vec4Property.get(*s.target.Get()); break;
+        case Kind::Alpha: s.hot->from.x = s.vec4Property.get(*s.target.Get()).a; break;
         case Kind::Sequence: break;
     }
 }
 
 float TweenManager::EaseOf(const Slot& s, float u) const {
     if (s.useCurve) return s.curve.EvaluateNormalized(std::clamp(u, 0.0f, 1.0f));
-    Ease e = s.ease;
+    Ease e = s.hot->ease;
     if (e == Ease::Unset) {
         const bool linearByDefault =
-            s.kind == Kind::Sequence || s.kind == Kind::PunchPosition || s.kind == Kind::PunchScale;
+            s.hot->kind == Kind::Sequence || s.hot->kind == Kind::PunchPosition || s.hot->kind == Kind::PunchScale;
         e = linearByDefault ? Ease::Linear : Ease::OutQuad;
     }
     return EaseValue(e, u);
@@ -291,68 +332,68 @@ float TweenManager::EaseOf(const Slot& s, float u) const {
 
 bool TweenManager::Goto(std::uint32_t index, Ticks time, int increments, const Run& run) {
     Slot& s = At(index);
-    if (s.kind == Kind::Sequence) return ApplySequence(index, time, increments, run);
+    if (s.hot->kind == Kind::Sequence) return ApplySequence(index, time, increments, run);
     ApplyTween(s, time, increments);
     return true;
 }
 
 void TweenManager::ApplyTween(Slot& s, Ticks time, int increments) {
     LoopPosition lp;
-    if (s.loops == 1 && time <= s.duration) {
+    if (s.loops == 1 && time <= s.hot->duration) {
         lp = {0, time};  // the common case, without a division
     } else {
-        lp = Locate(s.duration, s.loops, time);
+        lp = Locate(s.hot->duration, s.loops, time);
     }
-    const float u = s.duration > 0
-                        ? static_cast<float>(static_cast<double>(lp.position) / static_cast<double>(s.duration))
+    const float u = s.hot->duration > 0
+                        ? static_cast<float>(static_cast<double>(lp.position) / static_cast<double>(s.hot->duration))
                         : 1.0f;
     const int n = increments + (s.loopType == LoopType::Incremental ? lp.loop : 0);
     Write(s, EaseOf(s, u), n);
 }
 
-void TweenManager::Write(Slot& s, float e, int n) {
-    Transform* t = s.transform;
+void TweenManager::Write(Hot& h, Slot& s, float e, int n) {
+    Transform* t = h.transform;
     const float f = e + static_cast<float>(n);
     auto value3 = [&] {
-        const glm::vec3 a(s.from), b(s.to);
+        const glm::vec3 a(h.from), b(h.to);
         return n == 0 ? Mix(a, b, e) : a + (b - a) * f;
     };
-    auto value1 = [&] { return n == 0 ? Mix(s.from.x, s.to.x, e) : s.from.x + (s.to.x - s.from.x) * f; };
-    switch (s.kind) {
+    auto value1 = [&] { return n == 0 ? Mix(h.from.x, h.to.x, e) : h.from.x + (h.to.x - h.from.x) * f; };
+    switch (h.kind) {
         case Kind::Position: t->SetPosition(value3()); break;
         case Kind::LocalPosition: t->SetLocalPosition(value3()); break;
         case Kind::PositionAxis: {
             glm::vec3 p = t->Position();
-            p[s.axis] = value1();
+            p[h.axis] = value1();
             t->SetPosition(p);
             break;
         }
         case Kind::LocalPositionAxis: {
             glm::vec3 p = t->LocalPosition();
-            p[s.axis] = value1();
+            p[h.axis] = value1();
             t->SetLocalPosition(p);
             break;
         }
         case Kind::LocalScale: t->SetLocalScale(value3()); break;
         case Kind::Rotation:
         case Kind::LocalRotation: {
-            const glm::quat a = ToQuat(s.from), b = ToQuat(s.to);
+            const glm::quat a = ToQuat(h.from), b = ToQuat(h.to);
             glm::quat q = e == 0.0f ? a : e == 1.0f ? b : glm::slerp(a, b, e);
             if (n != 0) q = Power(b * glm::inverse(a), n) * q;
-            if (s.kind == Kind::Rotation)
+            if (h.kind == Kind::Rotation)
                 t->SetRotation(q);
             else
                 t->SetLocalRotation(q);
             break;
         }
         case Kind::LocalRotateBy:
-            t->SetLocalRotation(ToQuat(s.from) * Transform::FromEuler(glm::vec3(s.to) * f));
+            t->SetLocalRotation(ToQuat(h.from) * Transform::FromEuler(glm::vec3(h.to) * f));
             break;
         case Kind::PunchPosition:
         case Kind::PunchScale: {
             const float w = PunchWeight(e, s.vibrato, s.elasticity);
-            const glm::vec3 v = glm::vec3(s.from) + glm::vec3(s.to) * w;
-            if (s.kind == Kind::PunchPosition)
+            const glm::vec3 v = glm::vec3(h.from) + glm::vec3(h.to) * w;
+            if (h.kind == Kind::PunchPosition)
                 t->SetLocalPosition(v);
             else
                 t->SetLocalScale(v);
@@ -361,7 +402,7 @@ void TweenManager::Write(Slot& s, float e, int n) {
         case Kind::Float: s.floatProperty.set(*s.target.Get(), value1()); break;
         case Kind::Vec3: s.vec3Property.set(*s.target.Get(), value3()); break;
         case Kind::Vec4:
-            s.vec4Property.set(*s.target.Get(), n == 0 ? Mix(s.from, s.to, e) : s.from + (s.to - s.from) * f);
+            s.vec4Property.set(*s.target.Get(), n == 0 ? Mix(h.from, h.to, e) : h.from + (h.to - h.from) * f);
             break;
         case Kind::Alpha: {
             glm::vec4 c = s.vec4Property.get(*s.target.Get());
@@ -379,10 +420,10 @@ void TweenManager::WriteFrom(Slot& s) {
 
 bool TweenManager::ApplySequence(std::uint32_t index, Ticks time, int increments, const Run& run) {
     Slot& s = At(index);
-    const LoopPosition lp = Locate(s.duration, s.loops, time);
+    const LoopPosition lp = Locate(s.hot->duration, s.loops, time);
     const int incremental = s.loopType == LoopType::Incremental ? 1 : 0;
     while (s.loopIndex < lp.loop) {
-        if (!RunSpan(index, s.duration, increments + incremental * s.loopIndex, run)) return false;
+        if (!RunSpan(index, s.hot->duration, increments + incremental * s.loopIndex, run)) return false;
         ++s.loopIndex;
         Rewind(s, s.loopType == LoopType::Restart);
     }
@@ -392,9 +433,9 @@ bool TweenManager::ApplySequence(std::uint32_t index, Ticks time, int increments
 bool TweenManager::RunSpan(std::uint32_t index, Ticks position, int increments, const Run& run) {
     Slot& s = At(index);
     Ticks at = position;
-    if (s.duration > 0 && (s.useCurve || (s.ease != Ease::Unset && s.ease != Ease::Linear))) {
-        const double u = static_cast<double>(position) / static_cast<double>(s.duration);
-        at = std::llround(static_cast<double>(EaseOf(s, static_cast<float>(u))) * static_cast<double>(s.duration));
+    if (s.hot->duration > 0 && (s.useCurve || (s.hot->ease != Ease::Unset && s.hot->ease != Ease::Linear))) {
+        const double u = static_cast<double>(position) / static_cast<double>(s.hot->duration);
+        at = std::llround(static_cast<double>(EaseOf(s, static_cast<float>(u))) * static_cast<double>(s.hot->duration));
     }
     // The items' vector does not change once the sequence has started, and slots are not
     // recycled while tween code runs, so these references hold across callbacks.
@@ -409,7 +450,7 @@ bool TweenManager::RunSpan(std::uint32_t index, Ticks position, int increments, 
             continue;
         }
         Slot& child = At(item.slot);
-        if (child.state != State::Active || !Alive(child)) {
+        if (child.hot->state != State::Active || !Alive(child)) {
             Bury(child);
             item.done = true;
             continue;
@@ -434,8 +475,8 @@ void TweenManager::Rewind(Slot& seq, bool values) {
         item.done = false;
         if (item.slot == kNoSlot) continue;
         Slot& child = At(item.slot);
-        if (child.state != State::Active || !child.started || !Alive(child)) continue;
-        if (child.kind == Kind::Sequence) {
+        if (child.hot->state != State::Active || !child.started || !Alive(child)) continue;
+        if (child.hot->kind == Kind::Sequence) {
             child.loopIndex = 0;
             Rewind(child, values);
         } else if (values) {
@@ -452,8 +493,8 @@ void TweenManager::Finish(std::uint32_t index) {
 
 void TweenManager::CompleteSlot(std::uint32_t index) {
     Slot& s = At(index);
-    if (s.state != State::Active) return;
-    if (s.nested) {
+    if (s.hot->state != State::Active) return;
+    if (s.hot->nested) {
         Log::Warning("Tween: a tween inside a sequence completes with its sequence; killed instead");
         Bury(s);
         return;
@@ -466,8 +507,8 @@ void TweenManager::CompleteSlot(std::uint32_t index) {
     s.delayLeft = 0;
     if (!s.started) Startup(s);
     Ticks end = FullDuration(s);
-    if (end == kForever) end = (Locate(s.duration, -1, s.elapsed).loop + 1) * s.duration;
-    s.elapsed = end;
+    if (end == kForever) end = (Locate(s.hot->duration, -1, s.hot->elapsed).loop + 1) * s.hot->duration;
+    s.hot->elapsed = end;
     const Run run{index, s.generation};
     if (Goto(index, end, 0, run) && Running(run)) Finish(index);
     --_busy;
@@ -486,9 +527,9 @@ int TweenManager::KillTarget(const Tracked& target, bool complete) {
     int count = 0;
     const std::size_t n = _roots.size();  // not the tweens that completion callbacks start
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t index = _roots[i];
+        const std::uint32_t index = _roots[i].index;
         Slot& s = At(index);
-        if (s.state != State::Active || s.nested || !s.hasTarget || s.target.Get() != &target) continue;
+        if (s.hot->state != State::Active || s.hot->nested || !s.hasTarget || s.target.Get() != &target) continue;
         KillSlot(index, complete);
         ++count;
     }
@@ -502,9 +543,9 @@ int TweenManager::KillEverything(bool complete) {
     int count = 0;
     const std::size_t n = _roots.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t index = _roots[i];
+        const std::uint32_t index = _roots[i].index;
         Slot& s = At(index);
-        if (s.state != State::Active || s.nested) continue;
+        if (s.hot->state != State::Active || s.hot->nested) continue;
         KillSlot(index, complete);
         ++count;
     }
@@ -515,9 +556,10 @@ int TweenManager::KillEverything(bool complete) {
 
 int TweenManager::CountTarget(const Tracked& target) const {
     int count = 0;
-    for (std::uint32_t index : _roots) {
+    for (const Root& root : _roots) {
+        const std::uint32_t index = root.index;
         const Slot& s = At(index);
-        if (s.state == State::Active && !s.nested && s.hasTarget && s.target.Get() == &target) ++count;
+        if (s.hot->state == State::Active && !s.hot->nested && s.hasTarget && s.target.Get() == &target) ++count;
     }
     return count;
 }
@@ -534,43 +576,50 @@ bool TweenManager::AddToSequence(std::uint32_t seq, std::uint32_t child, Ticks a
     item.length = FullDuration(c);
     item.slot = child;
     c.delay = c.delayLeft = 0;
-    c.nested = true;
+    c.hot->nested = true;
     c.parent = seq;
     _dirty = true;  // the child leaves the list of roots
     s.lastStart = item.start;
-    s.duration = std::max(s.duration, item.start + item.length);
+    s.hot->duration = std::max(s.hot->duration, item.start + item.length);
     s.items.push_back(std::move(item));
     return true;
 }
 
 void TweenManager::Bury(Slot& s) {
-    s.state = State::Dead;
+    s.hot->state = State::Dead;
+    s.hot->simple = false;
     _dirty = true;
 }
 
 void TweenManager::Compact() {
     if (_busy > 0 || !_dirty) return;
     _dirty = false;
-    std::size_t keep = 0;
+    std::size_t keep = 0, fresh = 0;
+    const std::size_t freedBefore = _free.size();
     for (std::size_t i = 0; i < _roots.size(); ++i) {
-        const std::uint32_t index = _roots[i];
-        Slot& s = At(index);
-        if (s.state == State::Active && !s.nested) {
-            _roots[keep++] = index;
-        } else if (s.state == State::Dead && !s.nested) {
+        if (i == _freshFrom) fresh = keep;
+        const std::uint32_t index = _roots[i].index;
+        const Hot& h = HotAt(index);
+        if (h.state == State::Active && !h.nested) {
+            _roots[keep++] = _roots[i];
+        } else if (h.state == State::Dead && !h.nested) {
             FreeSlot(index);
         }
         // Nested slots leave the list; their sequence frees them.
     }
+    _freshFrom = _freshFrom >= _roots.size() ? keep : fresh;
     _roots.resize(keep);
+    // Hand the freed slots out again in the order they were started: tweens started together
+    // then sit together, in ascending memory, which is what the per-frame loop streams best.
+    std::reverse(_free.begin() + static_cast<std::ptrdiff_t>(freedBefore), _free.end());
 }
 
 void TweenManager::FreeSlot(std::uint32_t index) {
     Slot& s = At(index);
-    if (s.state == State::Free) return;
+    if (s.hot->state == State::Free) return;
     for (const Item& item : s.items)
         if (item.slot != kNoSlot) FreeSlot(item.slot);
-    s.state = State::Free;
+    s.hot->state = State::Free;
     ++s.generation;
     if (s.generation == 0) s.generation = 1;  // 0 marks handles that never held a tween
     s.target.Reset();

@@ -66,30 +66,37 @@ public:
         bool done = false;
     };
 
-    struct Slot {
-        // Read every frame: kept together at the front.
-        std::uint32_t generation = 1;
+    // What the per-frame loop reads, packed into one cache line per tween and kept in blocks of
+    // their own, so that playing many tweens streams through memory the way a bare loop would.
+    struct alignas(64) Hot {
+        Transform* transform = nullptr;
+        Ticks elapsed = 0;
+        Ticks duration = 0;
+        glm::vec4 from{0.0f};
+        glm::vec4 to{0.0f};
+        float invDuration = 0.0f;  // 1 / duration, set when the tween starts
         State state = State::Free;
         Kind kind = Kind::LocalPosition;
         Ease ease = Ease::Unset;
-        std::uint8_t axis = 0;
+        bool nested : 1 = false;
+        bool simple : 1 = false;  // started, one loop, no curve, not a sequence: the fast path
+        std::uint8_t axis : 2 = 0;
+    };
+    static_assert(sizeof(Hot) == 64);
+
+    struct Slot {
+        Hot* hot = nullptr;  // this slot's line in the hot blocks
+        std::uint32_t index = 0;
+        std::uint32_t generation = 1;
         LoopType loopType = LoopType::Restart;
         bool started = false;
-        bool nested = false;
         bool useCurve = false;
-        int loops = 1;
-        std::int64_t createdFrame = 0;
-        Ticks elapsed = 0;
-        Ticks duration = 0;
-        Ticks delayLeft = 0;
-        Transform* transform = nullptr;
-        double invDuration = 0.0;  // 1 / duration, set when the tween starts
-        glm::vec4 from{0.0f};
-        glm::vec4 to{0.0f};
-        // Read less often.
         bool hasTarget = false;
         bool hasLink = false;
         bool fromSet = false;
+        int loops = 1;
+        std::int64_t createdFrame = 0;
+        Ticks delayLeft = 0;
         int vibrato = 0;
         float elasticity = 0.0f;
         int loopIndex = 0;  // sequences: the loop being played
@@ -126,6 +133,7 @@ private:
     const Slot& At(std::uint32_t index) const {
         return (*_blocks[index >> kBlockBits])[index & (kBlockSize - 1)];
     }
+    Hot& HotAt(std::uint32_t index) { return (*_hotBlocks[index >> kBlockBits])[index & (kBlockSize - 1)]; }
     std::uint32_t Capacity() const { return static_cast<std::uint32_t>(_blocks.size()) * kBlockSize; }
     void Grow();
 
@@ -151,7 +159,9 @@ private:
     void Finish(std::uint32_t index);
     bool Goto(std::uint32_t index, Ticks time, int increments, const Run& run);
     void ApplyTween(Slot& s, Ticks time, int increments);
-    void Write(Slot& s, float eased, int increments);
+    void Write(Slot& s, float eased, int increments) { Write(*s.hot, s, eased, increments); }
+    void Write(Hot& h, Slot& s, float eased, int increments);
+    void RefreshSimple(Slot& s);
     bool ApplySequence(std::uint32_t index, Ticks time, int increments, const Run& run);
     bool RunSpan(std::uint32_t index, Ticks position, int increments, const Run& run);
     void Rewind(Slot& seq, bool values);
@@ -165,11 +175,19 @@ private:
     World* _world;
     std::uint32_t _serial;
     std::vector<std::unique_ptr<std::array<Slot, kBlockSize>>> _blocks;
+    std::vector<std::unique_ptr<std::array<Hot, kBlockSize>>> _hotBlocks;
     std::vector<std::uint32_t> _free;   // recycled slots, taken from the back
-    std::vector<std::uint32_t> _roots;  // top-level tweens and sequences, in start order
+    // A top-level tween or sequence; the hot line's address rides along so that the per-frame
+    // loop reads it from the same stream instead of looking the block up.
+    struct Root {
+        Hot* hot;
+        std::uint32_t index;
+    };
+    std::vector<Root> _roots;  // top-level tweens and sequences, in start order
     int _busy = 0;                      // > 0 while tween code or a callback is running
     int _alive = 0;
     bool _dirty = false;                  // some root died or moved into a sequence
+    std::size_t _freshFrom = 0;             // roots from here on were added since the last update
     std::uint64_t _verifiedEnded = ~0ull;  // Tracked::EndedCount() when every target was last checked
 };
 
