@@ -3,6 +3,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/TypeName.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/PrefsFlushSystem.h"
 
 namespace engine {
 namespace {
@@ -12,6 +13,8 @@ World* g_current = nullptr;
 World::World(std::unique_ptr<FrameClock> clock)
     : _clock(clock ? std::move(clock) : std::make_unique<FixedStepClock>()), _previous(g_current) {
     g_current = this;
+    // The engine's own save after the pause and quit callbacks (systems hear them after components).
+    AddSystem<PrefsFlushSystem>(FramePhase::Late);
 }
 
 World::~World() {
