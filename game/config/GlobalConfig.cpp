@@ -57,6 +57,7 @@ void GlobalConfig::SetDebugMode(bool value) { engine::Prefs::SetInt(kDebugModeKe
 const std::vector<Color>& GlobalConfig::AuthoredPalette() { return Instance()._authoredPalette; }
 
 void GlobalConfig::OnInitialize() {
+    buildingWinRotationCurve = _winRotationCurveKeys.ToCurve();
     RepairEmpty(data.gamePlay, "gamePlay");
     RepairEmpty(data.WOF, "WOF");
     RepairEmpty(data.rewards, "rewards");

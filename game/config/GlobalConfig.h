@@ -7,6 +7,7 @@
 // References returned by the entry accessors point into the tree in force: a successful `SetData`
 // replaces it, so take them again instead of keeping them.
 
+#include "game/config/CurveKeys.h"
 #include "game/config/GlobalConfigData.h"
 #include "game/config/ShopData.h"
 #include "game/config/StaticConfig.h"
@@ -38,6 +39,8 @@ public:
     float cameraWinMovingDuration = 5.0f;
     float buildingChangeSideDuration = 1.0f;
     float buildingWinRotationDuration = 10.0f;
+    /// Easing of the win spin, built from the keys authored in the asset (none by default).
+    engine::AnimationCurve buildingWinRotationCurve;
     std::int32_t minEmissionGem = 30;
 
     /// Seconds before the cancel control of the rewarded-video wait becomes usable.
@@ -93,18 +96,20 @@ public:
             engine::JsonField("cameraWinMovingDuration", &GlobalConfig::cameraWinMovingDuration),
             engine::JsonField("buildingChangeSideDuration", &GlobalConfig::buildingChangeSideDuration),
             engine::JsonField("buildingWinRotationDuration", &GlobalConfig::buildingWinRotationDuration),
+            engine::JsonField("buildingWinRotationCurve", &GlobalConfig::_winRotationCurveKeys),
             engine::JsonField("minEmissionGem", &GlobalConfig::minEmissionGem));
     }
 
 protected:
-    /// Keeps the authored palette and checks the authored tree; the values in force stay the
-    /// asset's until a remote document is applied.
+    /// Builds the win curve, keeps the authored palette and checks the authored tree; the values
+    /// in force stay the asset's until a remote document is applied.
     void OnInitialize() override;
 
 private:
     Data data;
     ShopData shop;
     std::vector<Color> _authoredPalette;
+    CurveKeys _winRotationCurveKeys;
 
     // Gives every entry without colours the authored palette.
     void FillColors(Data& tree) const;

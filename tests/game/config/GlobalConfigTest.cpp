@@ -18,6 +18,8 @@ constexpr const char* kAsset = R"({
   "shop": {"spongeData": [{"id":"a","isReward":false},{"id":"r1","isReward":true},
                           {"id":"b","isReward":false},{"id":"r2","isReward":true}]},
   "cameraBuildingMinDistance": 40,
+  "buildingWinRotationCurve": {"keys": [{"time":1,"value":1,"inTangent":0,"outTangent":0},
+                                        {"time":0,"value":0,"inTangent":0,"outTangent":0}]},
   "data": {
     "gamePlay": [{"joyLimit": 10, "availableColors": [{"r":1,"g":0,"b":0,"a":1},{"r":0,"g":0,"b":1,"a":1}]},
                  {"joyLimit": 20}],
@@ -52,6 +54,7 @@ TEST_F(GlobalConfigTest, NewAssetHasTheDocumentedDefaults) {
     EXPECT_FLOAT_EQ(config.buildingWinRotationDuration, 10.0f);
     EXPECT_EQ(config.minEmissionGem, 30);
     EXPECT_TRUE(GlobalConfig::Shop().spongeData.empty());
+    EXPECT_TRUE(config.buildingWinRotationCurve.Empty());
 
     const auto& data = GlobalConfig::CurrentData();
     EXPECT_EQ(data.update.mode, GlobalConfig::Data::Update::Mode::Null);
@@ -104,6 +107,10 @@ TEST_F(GlobalConfigTest, AuthoredValuesReplaceDefaultsAndTheKeyCarriesTheVersion
     EXPECT_FLOAT_EQ(config.cameraWinBuildingDistance, 30.0f);
     EXPECT_EQ(GlobalConfig::PrefsKey(), "GlobalConfig2");
     EXPECT_EQ(GlobalConfig::GamePlay().joyLimit, 10);
+    // The authored keys become the engine's curve (out of order as authored, sorted by time).
+    ASSERT_EQ(config.buildingWinRotationCurve.Length(), 2);
+    EXPECT_FLOAT_EQ(config.buildingWinRotationCurve.Evaluate(0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(config.buildingWinRotationCurve.Evaluate(1.0f), 1.0f);
 }
 
 TEST_F(GlobalConfigTest, GroupPicksTheSameRowInEveryListAndWrapsShortLists) {
