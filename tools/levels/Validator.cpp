@@ -50,21 +50,24 @@ void ScanFolder(const fs::path& dir, std::vector<Job>& jobs, std::vector<std::st
     const bool challenging = Validator::IsChallengingFolder(name);
     std::map<int, fs::path> numbered;
     std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        const std::string stem = entry.path().stem().string();
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());  // reports in the same order on every file system
+    for (const fs::path& file : files) {
+        const std::string stem = file.stem().string();
         const std::optional<int> number = LevelLookup::NumberOf(stem);
         if (!number || *number < 1) {
             errors.push_back(fmt::format("{}: the file name is not a level number (expected 0001, 0002, ...)",
-                                         entry.path().string()));
+                                         file.string()));
             continue;
         }
         if (LevelLookup::AssetName(*number) != stem) {
-            errors.push_back(fmt::format("{}: the game looks for level {} as {}.json", entry.path().string(), *number,
+            errors.push_back(fmt::format("{}: the game looks for level {} as {}.json", file.string(), *number,
                                          LevelLookup::AssetName(*number)));
             continue;
         }
-        numbered.emplace(*number, entry.path());
+        numbered.emplace(*number, file);
     }
     if (ec) {
         errors.push_back(fmt::format("{}: cannot read the folder: {}", dir.string(), ec.message()));
