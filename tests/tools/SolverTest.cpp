@@ -139,6 +139,43 @@ TEST(Solver, AgreesWithBruteForceOnEverySmallRandomWall) {
     EXPECT_GT(unsolvable, 20);
 }
 
+TEST(Solver, AgreesWithThePlainSearchOnWallsPastTheFirstShortSearch) {
+    // Walls big enough that the pruned search needs its second, beam-tightened round; the plain
+    // breadth-first search (itself checked against brute force above) is the reference.
+    const Wall fixture = Wall::FromText(
+        "......\n"
+        ".#..S#\n"
+        ".#....\n"
+        "....#.\n"
+        "......\n"
+        "#.....\n"
+        "..#..#\n"
+        ".....#\n");
+    std::vector<Wall> walls{fixture};
+    Rng rng(99);
+    while (walls.size() < 12) {
+        Wall w = RandomWall(rng, 6, 7, 6);
+        if (Solver(w).CanPaintAll()) walls.push_back(std::move(w));
+    }
+    SolveOptions plain;
+    plain.prune = false;
+    plain.maxStates = std::size_t{1} << 22;
+    for (const Wall& w : walls) {
+        const Solver solver(w);
+        const Solution reference = solver.Solve(plain);
+        ASSERT_TRUE(reference.Solved()) << w.Draw();
+        for (std::size_t beam : {std::size_t{0}, std::size_t{256}}) {
+            SolveOptions options;
+            options.beamWidth = beam;
+            const Solution s = solver.Solve(options);
+            ASSERT_TRUE(s.Solved()) << w.Draw();
+            EXPECT_TRUE(s.minimal) << w.Draw();
+            EXPECT_EQ(s.Length(), reference.Length()) << "beam " << beam << "\n" << w.Draw();
+            EXPECT_TRUE(Solver::Replay(w, s.moves)) << w.Draw();
+        }
+    }
+}
+
 TEST(Solver, OverItsStateBudgetItKeepsAWitnessAsAnUpperBound) {
     Rng rng(7);
     int checked = 0;

@@ -18,6 +18,8 @@ constexpr int kStepY[4] = {1, -1, 0, 0};
 // The component check explores paths of the component graph; past this many steps it gives up
 // and leaves the verdict to the search (never seen on walls of the sizes the game uses).
 constexpr int kPathBudget = 200000;
+// States of the first, short search (see Solve).
+constexpr std::size_t kQuickStates = 4096;
 
 inline Mask Encode(Mask painted, int pos) { return painted | (static_cast<Mask>(pos) << kPosShift); }
 inline int PosOf(Mask state) { return static_cast<int>(state >> kPosShift); }
@@ -428,6 +430,7 @@ Solution Solver::Search(const SolveOptions& options, int upper, std::string uppe
                 const Slide& s = _slides[static_cast<std::size_t>(pos) * 4 + static_cast<std::size_t>(d)];
                 if (s.to < 0) continue;
                 const Mask next = painted | s.paints;
+                ++result.examined;
                 if (next == _all) {
                     finish(static_cast<std::uint32_t>(at), d);
                     result.states = states.size();
@@ -491,20 +494,34 @@ Solution Solver::Solve(const SolveOptions& options) const {
         return none;
     }
     std::string upperMoves = BuildUpperBound(path);
+    const int rootBound = LowerBound(_all & ~Bit(_wall.Start()));
+    auto proven = [&](std::string moves) {
+        Solution quick;
+        quick.verdict = Solution::Verdict::Solved;
+        quick.lowerBound = static_cast<int>(moves.size());
+        quick.moves = std::move(moves);
+        quick.minimal = true;
+        return quick;
+    };
+    if (rootBound >= static_cast<int>(upperMoves.size())) return proven(std::move(upperMoves));
+    // Small walls are settled by a short search under the first bound; only walls that need
+    // more pay for the beam search that tightens it.
+    SolveOptions first = options;
+    first.maxStates = std::min<std::size_t>(options.maxStates, kQuickStates);
+    const int firstUpper = static_cast<int>(upperMoves.size());
+    Solution quick = Search(first, firstUpper, upperMoves);
+    if (quick.minimal || options.maxStates <= kQuickStates) return quick;
     if (options.beamWidth > 0) {
         std::string beam = BeamSearch(options.beamWidth, static_cast<int>(upperMoves.size()) - 1);
         if (!beam.empty() && beam.size() < upperMoves.size()) upperMoves = std::move(beam);
     }
-    const int upper = static_cast<int>(upperMoves.size());
-    if (LowerBound(_all & ~Bit(_wall.Start())) >= upper) {
-        Solution quick;
-        quick.verdict = Solution::Verdict::Solved;
-        quick.moves = std::move(upperMoves);
-        quick.minimal = true;
-        quick.lowerBound = upper;
-        return quick;
-    }
-    return Search(options, upper, std::move(upperMoves));
+    const int upper = static_cast<int>(upperMoves.size());  // before the moves are moved away
+    if (rootBound >= upper) return proven(std::move(upperMoves));
+    Solution full = Search(options, upper, std::move(upperMoves));
+    if (!full.minimal) full.lowerBound = std::max(full.lowerBound, std::min(quick.lowerBound, full.Length()));
+    full.states += quick.states;
+    full.examined += quick.examined;
+    return full;
 }
 
 bool Solver::Replay(const Wall& wall, const std::string& moves) {

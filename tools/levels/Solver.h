@@ -48,6 +48,8 @@ struct Solution {
     int lowerBound = 0;
     /// States the search stored.
     std::size_t states = 0;
+    /// Successor states the search looked at (stored, already seen or cut).
+    std::size_t examined = 0;
     /// Why the wall could not be judged (Invalid or Unknown).
     std::string why;
 
