@@ -66,4 +66,18 @@ JsonResult FromJson(std::string_view text, T& out, std::string_view source = "JS
     return result;
 }
 
+/// Reads one value of any supported field type from `tree` into `out` (in place: a described
+/// struct keeps the fields `tree` does not name). On error the returned text says where; `out`
+/// may then be partly written, so read into a copy when that matters.
+template <class T>
+JsonResult ReadJsonValue(const Json& tree, T& out) {
+    JsonReadPath path;
+    try {
+        json_detail::Read(tree, out, path);
+    } catch (const JsonFieldError& e) {
+        return JsonResult::Fail(e.what());
+    }
+    return JsonResult::Ok();
+}
+
 }  // namespace engine
