@@ -1,0 +1,219 @@
+#include "engine/render/Primitives.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr float kRoundedRadius = 0.1f;
+constexpr int kRoundedBandSteps = 4;
+constexpr int kSegments = 32;  // around cylinders and spheres
+constexpr int kStacks = 16;    // from pole to pole of a sphere
+
+std::uint32_t Add(Mesh& m, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
+    m.vertices.push_back({p, n, uv});
+    return static_cast<std::uint32_t>(m.vertices.size() - 1);
+}
+
+void Triangle(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    m.indices.insert(m.indices.end(), {a, b, c});
+}
+
+// A face is spanned from the corner `origin` by `u` and `v`, with cross(u, v) pointing out.
+struct Face {
+    glm::vec3 normal, u, v;
+};
+
+// The six faces of the unit cube, each with u x v = normal.
+constexpr Face kCubeFaces[] = {
+    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+};
+
+void FlatQuad(Mesh& m, glm::vec3 origin, glm::vec3 u, glm::vec3 v, glm::vec3 normal) {
+    const auto a = Add(m, origin, normal, {0, 0});
+    const auto b = Add(m, origin + u, normal, {1, 0});
+    const auto c = Add(m, origin + u + v, normal, {1, 1});
+    const auto d = Add(m, origin + v, normal, {0, 1});
+    Triangle(m, a, b, c);
+    Triangle(m, a, c, d);
+}
+
+Mesh MakeBox() {
+    Mesh m;
+    m.name = "Box";
+    for (const Face& f : kCubeFaces) FlatQuad(m, f.normal * 0.5f - f.u * 0.5f - f.v * 0.5f, f.u, f.v, f.normal);
+    return m;
+}
+
+// Each face is a grid over the cube's face whose points are pulled onto the rounded surface:
+// a point's inner anchor is the point clamped to the box shrunk by the radius, and the surface
+// lies one radius out from the anchor. The grid has lines at the flat region's edges, so the flat
+// part stays exactly flat.
+Mesh MakeRoundedBox() {
+    Mesh m;
+    m.name = "RoundedBox";
+    const float r = kRoundedRadius;
+    const float inner = 0.5f - r;
+    std::vector<float> steps;
+    for (int i = 0; i <= kRoundedBandSteps; ++i) steps.push_back(-0.5f + r * static_cast<float>(i) / kRoundedBandSteps);
+    for (int i = 0; i <= kRoundedBandSteps; ++i) steps.push_back(inner + r * static_cast<float>(i) / kRoundedBandSteps);
+    const auto n = static_cast<std::uint32_t>(steps.size());
+    for (const Face& f : kCubeFaces) {
+        const auto first = static_cast<std::uint32_t>(m.vertices.size());
+        for (std::uint32_t j = 0; j < n; ++j) {
+            for (std::uint32_t i = 0; i < n; ++i) {
+                const glm::vec3 onCube = f.normal * 0.5f + f.u * steps[i] + f.v * steps[j];
+                const glm::vec3 anchor = glm::clamp(onCube, glm::vec3(-inner), glm::vec3(inner));
+                const glm::vec3 normal = glm::normalize(onCube - anchor);
+                Add(m, anchor + normal * r, normal, {steps[i] + 0.5f, steps[j] + 0.5f});
+            }
+        }
+        for (std::uint32_t j = 0; j + 1 < n; ++j) {
+            for (std::uint32_t i = 0; i + 1 < n; ++i) {
+                const auto a = first + j * n + i;
+                Triangle(m, a, a + 1, a + n + 1);
+                Triangle(m, a, a + n + 1, a + n);
+            }
+        }
+    }
+    return m;
+}
+
+Mesh MakeWedge() {
+    Mesh m;
+    m.name = "Wedge";
+    FlatQuad(m, {-0.5f, -0.5f, -0.5f}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0});  // bottom
+    FlatQuad(m, {-0.5f, -0.5f, 0.5f}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});     // back
+    FlatQuad(m, {0.5f, -0.5f, -0.5f}, {-1, 0, 0}, {0, 1, 1}, glm::normalize(glm::vec3(0, 1, -1)));  // slope
+    for (float side : {-0.5f, 0.5f}) {
+        const glm::vec3 normal(side * 2.0f, 0, 0);
+        const auto a = Add(m, {side, -0.5f, -0.5f}, normal, {0, 0});
+        const auto b = Add(m, {side, -0.5f, 0.5f}, normal, {1, 0});
+        const auto c = Add(m, {side, 0.5f, 0.5f}, normal, {1, 1});
+        if (side > 0) Triangle(m, a, c, b);
+        else Triangle(m, a, b, c);
+    }
+    return m;
+}
+
+glm::vec3 Around(int i, float radius, float y) {
+    const float angle = glm::two_pi<float>() * static_cast<float>(i) / kSegments;
+    return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
+
+Mesh MakeCylinder() {
+    Mesh m;
+    m.name = "Cylinder";
+    for (int i = 0; i < kSegments; ++i) {
+        const glm::vec3 b0 = Around(i, 0.5f, -0.5f), b1 = Around(i + 1, 0.5f, -0.5f);
+        const glm::vec3 t0 = Around(i, 0.5f, 0.5f), t1 = Around(i + 1, 0.5f, 0.5f);
+        const float u0 = static_cast<float>(i) / kSegments, u1 = static_cast<float>(i + 1) / kSegments;
+        const auto vb0 = Add(m, b0, glm::normalize(glm::vec3(b0.x, 0, b0.z)), {u0, 0});
+        const auto vt0 = Add(m, t0, glm::normalize(glm::vec3(t0.x, 0, t0.z)), {u0, 1});
+        const auto vb1 = Add(m, b1, glm::normalize(glm::vec3(b1.x, 0, b1.z)), {u1, 0});
+        const auto vt1 = Add(m, t1, glm::normalize(glm::vec3(t1.x, 0, t1.z)), {u1, 1});
+        Triangle(m, vb0, vt0, vb1);
+        Triangle(m, vt0, vt1, vb1);
+    }
+    for (float y : {-0.5f, 0.5f}) {
+        const glm::vec3 normal(0, y * 2.0f, 0);
+        const auto centre = Add(m, {0, y, 0}, normal, {0.5f, 0.5f});
+        const auto first = static_cast<std::uint32_t>(m.vertices.size());
+        for (int i = 0; i < kSegments; ++i) {
+            const glm::vec3 p = Around(i, 0.5f, y);
+            Add(m, p, normal, {p.x + 0.5f, p.z + 0.5f});
+        }
+        for (std::uint32_t i = 0; i < kSegments; ++i) {
+            const auto a = first + i, b = first + (i + 1) % kSegments;
+            if (y > 0) Triangle(m, centre, b, a);
+            else Triangle(m, centre, a, b);
+        }
+    }
+    return m;
+}
+
+Mesh MakeSphere() {
+    Mesh m;
+    m.name = "Sphere";
+    // Rings 1..kStacks-1 with a seam column duplicated for the texture; each pole is one vertex
+    // per slice so that no triangle collapses.
+    const auto ring = [](int k) { return glm::pi<float>() * static_cast<float>(k) / kStacks; };
+    std::vector<std::uint32_t> rows;
+    for (int k = 1; k < kStacks; ++k) {
+        rows.push_back(static_cast<std::uint32_t>(m.vertices.size()));
+        const float phi = ring(k);
+        for (int i = 0; i <= kSegments; ++i) {
+            const float theta = glm::two_pi<float>() * static_cast<float>(i) / kSegments;
+            const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+            Add(m, n * 0.5f, n, {static_cast<float>(i) / kSegments, 1.0f - static_cast<float>(k) / kStacks});
+        }
+    }
+    for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
+        for (std::uint32_t i = 0; i < kSegments; ++i) {
+            const auto a = rows[k] + i, b = a + 1, c = rows[k + 1] + i, d = c + 1;
+            Triangle(m, c, a, d);
+            Triangle(m, a, b, d);
+        }
+    }
+    for (std::uint32_t i = 0; i < kSegments; ++i) {
+        const float u = (static_cast<float>(i) + 0.5f) / kSegments;
+        const auto top = Add(m, {0, 0.5f, 0}, {0, 1, 0}, {u, 1});
+        Triangle(m, top, rows.front() + i + 1, rows.front() + i);
+        const auto bottom = Add(m, {0, -0.5f, 0}, {0, -1, 0}, {u, 0});
+        Triangle(m, bottom, rows.back() + i, rows.back() + i + 1);
+    }
+    return m;
+}
+
+Mesh MakeQuad() {
+    Mesh m;
+    m.name = "Quad";
+    FlatQuad(m, {0.5f, -0.5f, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1});
+    return m;
+}
+
+std::shared_ptr<const Mesh> Build(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Box: return std::make_shared<const Mesh>(MakeBox());
+        case PrimitiveType::RoundedBox: return std::make_shared<const Mesh>(MakeRoundedBox());
+        case PrimitiveType::Wedge: return std::make_shared<const Mesh>(MakeWedge());
+        case PrimitiveType::Cylinder: return std::make_shared<const Mesh>(MakeCylinder());
+        case PrimitiveType::Sphere: return std::make_shared<const Mesh>(MakeSphere());
+        case PrimitiveType::Quad: return std::make_shared<const Mesh>(MakeQuad());
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<const Mesh> Primitives::Get(PrimitiveType type) {
+    static std::array<std::shared_ptr<const Mesh>, kAll.size()> built;
+    auto& slot = built[static_cast<std::size_t>(type)];
+    if (!slot) slot = Build(type);
+    return slot;
+}
+
+std::shared_ptr<const Mesh> Primitives::Find(std::string_view name) {
+    for (PrimitiveType type : kAll)
+        if (Name(type) == name) return Get(type);
+    return nullptr;
+}
+
+std::string_view Primitives::Name(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Box: return "Box";
+        case PrimitiveType::RoundedBox: return "RoundedBox";
+        case PrimitiveType::Wedge: return "Wedge";
+        case PrimitiveType::Cylinder: return "Cylinder";
+        case PrimitiveType::Sphere: return "Sphere";
+        case PrimitiveType::Quad: return "Quad";
+    }
+    return "";
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "engine/resources/PrefabReader.h"
+
+#include "engine/json/JsonCodec.h"
+#include "engine/json/JsonUtility.h"
+#include "engine/log/Log.h"
+#include "engine/resources/ComponentRegistry.h"
+
+#include <fmt/format.h>
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kObjectKeys[] = {"name", "active", "transform", "components", "children"};
+constexpr std::string_view kTransformKeys[] = {"position", "euler", "scale"};
+
+template <std::size_t N>
+void ReportUnknownKeys(const Json& j, const std::string_view (&known)[N], const JsonReadPath& path) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool isKnown = false;
+        for (std::string_view k : known) isKnown = isKnown || it.key() == k;
+        if (!isKnown) Log::Warning("Prefab: ignored key '{}' at '{}'", it.key(), path.Text().empty() ? "top" : path.Text());
+    }
+}
+
+template <class T>
+void ReadKey(const Json& object, const char* key, T& out, JsonReadPath& path) {
+    auto it = object.find(key);
+    if (it == object.end()) return;
+    const std::size_t mark = path.Size();
+    path.PushKey(key);
+    json_detail::Read(*it, out, path);
+    path.Pop(mark);
+}
+
+void ApplyTransform(const Json& j, Transform& t, JsonReadPath& path) {
+    if (!j.is_object()) path.Fail(std::string("expected an object, got ") + json_detail::KindName(j));
+    ReportUnknownKeys(j, kTransformKeys, path);
+    glm::vec3 position = t.LocalPosition(), euler(0.0f), scale = t.LocalScale();
+    ReadKey(j, "position", position, path);
+    ReadKey(j, "euler", euler, path);
+    ReadKey(j, "scale", scale, path);
+    t.SetLocalPosition(position);
+    if (j.contains("euler")) t.SetLocalEulerAngles(euler);
+    t.SetLocalScale(scale);
+}
+
+void AddComponents(const Json& list, GameObject& object, JsonReadPath& path) {
+    if (!list.is_array()) path.Fail(std::string("expected a list, got ") + json_detail::KindName(list));
+    const std::size_t mark = path.Size();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        path.PushIndex(i);
+        const Json& c = list[i];
+        if (!c.is_object()) path.Fail(std::string("expected an object, got ") + json_detail::KindName(c));
+        std::string type;
+        ReadKey(c, "type", type, path);
+        if (type.empty()) path.Fail("component without a \"type\"");
+        const ComponentRegistry::Factory* factory = ComponentRegistry::Find(type);
+        if (!factory) path.Fail(fmt::format("unknown component type '{}'", type));
+        const std::size_t before = object.Components().size();
+        if (JsonResult r = (*factory)(object, c); !r) path.Fail(fmt::format("{}: {}", type, r.error));
+        bool enabled = true;
+        ReadKey(c, "enabled", enabled, path);
+        if (!enabled)
+            for (std::size_t k = before; k < object.Components().size(); ++k) object.Components()[k]->enabled = false;
+        path.Pop(mark);
+    }
+}
+
+void Fill(const Json& j, GameObject& object, JsonReadPath& path) {
+    ReportUnknownKeys(j, kObjectKeys, path);
+    if (auto it = j.find("transform"); it != j.end()) {
+        const std::size_t mark = path.Size();
+        path.PushKey("transform");
+        ApplyTransform(*it, object.transform(), path);
+        path.Pop(mark);
+    }
+    if (auto it = j.find("components"); it != j.end()) {
+        const std::size_t mark = path.Size();
+        path.PushKey("components");
+        AddComponents(*it, object, path);
+        path.Pop(mark);
+    }
+    if (auto it = j.find("children"); it != j.end()) {
+        const std::size_t mark = path.Size();
+        path.PushKey("children");
+        if (!it->is_array()) path.Fail(std::string("expected a list, got ") + json_detail::KindName(*it));
+        const std::size_t listMark = path.Size();
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            path.PushIndex(i);
+            const Json& child = (*it)[i];
+            if (!child.is_object()) path.Fail(std::string("expected an object, got ") + json_detail::KindName(child));
+            std::string name = "GameObject";
+            ReadKey(child, "name", name, path);
+            Fill(child, object.CreateChild(std::move(name)), path);
+            path.Pop(listMark);
+        }
+        path.Pop(mark);
+    }
+    bool active = true;
+    ReadKey(j, "active", active, path);
+    if (!active) object.SetActive(false);
+}
+
+}  // namespace
+
+std::unique_ptr<GameObject> BuildPrefab(const Json& tree, const std::string& defaultName, std::string& error) {
+    JsonReadPath path;
+    try {
+        if (!tree.is_object()) path.Fail(std::string("expected an object, got ") + json_detail::KindName(tree));
+        std::string name = defaultName;
+        ReadKey(tree, "name", name, path);
+        auto root = GameObject::CreateTemplate(std::move(name));
+        Fill(tree, *root, path);
+        return root;
+    } catch (const JsonFieldError& e) {
+        error = e.what();
+    } catch (const std::exception& e) {  // from a component's apply function
+        error = path.Text().empty() ? std::string(e.what()) : fmt::format("{}: {}", path.Text(), e.what());
+    }
+    return nullptr;
+}
+
+std::unique_ptr<GameObject> ReadPrefab(std::string_view text, const std::string& defaultName, std::string& error) {
+    Json tree;
+    if (JsonResult parsed = ParseJson(text, tree); !parsed) {
+        error = parsed.error;
+        return nullptr;
+    }
+    return BuildPrefab(tree, defaultName, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// Prefab descriptions: a JSON tree of objects that becomes a template GameObject for
+// `Scene::Instantiate`.
+//
+//   {
+//     "name": "blockBrick",                       (default: the file's name)
+//     "active": true,
+//     "transform": {"position": [0, 0, 0], "euler": [0, 90, 0], "scale": [1, 1, 1]},
+//     "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "Brick"}],
+//     "children": [ { ...the same, recursively... } ]
+//   }
+//
+// Components are made through the ComponentRegistry by their "type"; every component also takes
+// "enabled". Any error (unknown type, bad field, wrong shape) fails the whole prefab, with the
+// place in the tree in the message; unknown keys of objects are reported and skipped.
+
+#include "engine/json/Json.h"
+#include "engine/scene/GameObject.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The template described by `text`, or null and `error`.
+std::unique_ptr<GameObject> ReadPrefab(std::string_view text, const std::string& defaultName, std::string& error);
+
+/// The template described by an already parsed tree, or null and `error`.
+std::unique_ptr<GameObject> BuildPrefab(const Json& tree, const std::string& defaultName, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#pragma once
+// The tween system of a world: the pool every tween and sequence lives in, advanced once per frame
+// in the Tweens phase. Game code reaches it through `Tween` and `Sequence`; it is made on the
+// current world the first time a tween is started.
+//
+// Storage is a pool of slots in fixed-size blocks that never move, recycled through a free list;
+// handles carry the slot's generation, so a handle to a recycled slot reads as inactive. Once the
+// pool and its lists have grown to the largest number of tweens alive at once, starting, playing
+// and ending tweens allocates nothing (callbacks that capture more than a couple of pointers
+// aside, which std::function keeps on the heap).
+//
+// Ended tweens are marked dead at once and their slots recycled at the end of the next update, so
+// a callback may start, kill or complete any tween, its own sequence included.
+
+#include "engine/core/Ref.h"
+#include "engine/time/Clock.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
+#include "engine/world/FrameSystem.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+class TweenManager final : public FrameSystem {
+public:
+    explicit TweenManager(World& world);
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+    ~TweenManager() override;
+
+    /// The current world's tween system, made on first use; null when no world is current.
+    static TweenManager* Current();
+    /// The current world's tween system if it has one, else null.
+    static TweenManager* Existing();
+
+    void OnFrame() override;
+    /// Advances every running tween by `delta` ticks; tweens made in frame `frame` wait for the next.
+    void Advance(Ticks delta, std::int64_t frame);
+
+    /// Tweens and sequences alive (nested ones included).
+    int ActiveCount() const;
+    /// Grows the pool so that `count` tweens can be alive at once without allocating.
+    void Reserve(std::size_t count);
+
+    // --- internals shared with the handles (Tween.cpp, Sequence.cpp) ---
+    enum class Kind : std::uint8_t {
+        Position, LocalPosition, PositionAxis, LocalPositionAxis, LocalScale,
+        Rotation, LocalRotation, LocalRotateBy, PunchPosition, PunchScale,
+        Float, Vec3, Vec4, Alpha, Sequence,
+    };
+    enum class State : std::uint8_t { Free, Active, Dead };
+    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+
+    struct Item {
+        Ticks start = 0;
+        Ticks length = 0;
+        std::uint32_t slot = kNoSlot;  // kNoSlot: a callback
+        std::function<void()> callback;
+        bool done = false;
+    };
+
+    struct Slot {
+        // Read every frame.
+        std::uint32_t generation = 1;
+        State state = State::Free;
+        Kind kind = Kind::LocalPosition;
+        std::uint8_t axis = 0;
+        LoopType loopType = LoopType::Restart;
+        Ease ease = Ease::Unset;
+        bool started = false;
+        bool nested = false;
+        bool hasTarget = false;
+        bool hasLink = false;
+        bool useCurve = false;
+        bool fromSet = false;
+        int loops = 1;
+        std::int64_t createdFrame = 0;
+        Ticks delayLeft = 0;
+        Ticks duration = 0;
+        Ticks elapsed = 0;
+        Transform* transform = nullptr;
+        Ref<Tracked> target;
+        glm::vec4 from{0.0f};
+        glm::vec4 to{0.0f};
+        // Read less often.
+        int vibrato = 0;
+        float elasticity = 0.0f;
+        int loopIndex = 0;  // sequences: the loop being played
+        std::uint32_t parent = kNoSlot;
+        Ticks delay = 0;
+        Ticks lastStart = 0;  // sequences: where the last added tween starts (for Join)
+        Ref<Tracked> link;
+        Property<float> floatProperty;
+        Property<glm::vec3> vec3Property;
+        Property<glm::vec4> vec4Property;
+        AnimationCurve curve;
+        std::function<void()> onComplete;
+        std::vector<Item> items;  // sequences, sorted by start once locked
+    };
+
+    // Which root run a nested evaluation belongs to, to notice a callback ending it.
+    struct Run {
+        std::uint32_t root;
+        std::uint32_t generation;
+    };
+
+private:
+    friend class TweenHandle;
+    friend class Tween;
+    friend class Sequence;
+    friend class TweenFactory;
+    friend class SequenceBuilder;
+
+    static constexpr std::uint32_t kBlockBits = 8;
+    static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
+
+    Slot& At(std::uint32_t index) { return (*_blocks[index >> kBlockBits])[index & (kBlockSize - 1)]; }
+    const Slot& At(std::uint32_t index) const {
+        return (*_blocks[index >> kBlockBits])[index & (kBlockSize - 1)];
+    }
+    std::uint32_t Capacity() const { return static_cast<std::uint32_t>(_blocks.size()) * kBlockSize; }
+    void Grow();
+
+    // --- used by the handles ---
+    std::uint32_t Allocate(Kind kind);
+    TweenHandle HandleOf(std::uint32_t index) const;
+    Slot* Resolve(const TweenHandle& h);
+    const Slot* Resolve(const TweenHandle& h) const;
+    void KillSlot(std::uint32_t index, bool complete);
+    int KillTarget(const Tracked& target, bool complete);
+    int KillEverything(bool complete);
+    int CountTarget(const Tracked& target) const;
+    bool AddToSequence(std::uint32_t seq, std::uint32_t child, Ticks at);
+    void WriteFrom(Slot& s);
+
+    // --- the update ---
+    bool Alive(const Slot& s) const;
+    bool Running(const Run& run) const;
+    void Startup(Slot& s);
+    void Capture(Slot& s);
+    void AdvanceRoot(std::uint32_t index, Ticks delta);
+    void CompleteSlot(std::uint32_t index);
+    void Finish(std::uint32_t index);
+    bool Goto(std::uint32_t index, Ticks time, int increments, const Run& run);
+    void ApplyTween(Slot& s, Ticks time, int increments);
+    void Write(Slot& s, float eased, int increments);
+    bool ApplySequence(std::uint32_t index, Ticks time, int increments, const Run& run);
+    bool RunSpan(std::uint32_t index, Ticks position, int increments, const Run& run);
+    void Rewind(Slot& seq, bool values);
+    float EaseOf(const Slot& s, float u) const;
+    static Ticks FullDuration(const Slot& s);
+    void Invoke(const std::function<void()>& callback);
+    void Compact();
+    void FreeSlot(std::uint32_t index);
+
+    World* _world;
+    std::uint32_t _serial;
+    std::vector<std::unique_ptr<std::array<Slot, kBlockSize>>> _blocks;
+    std::vector<std::uint32_t> _free;   // recycled slots, taken from the back
+    std::vector<std::uint32_t> _roots;  // top-level tweens and sequences, in start order
+    int _busy = 0;                      // > 0 while tween code or a callback is running
+    int _alive = 0;
+};
+
+}  // namespace engine
