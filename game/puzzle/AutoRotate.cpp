@@ -1,0 +1,9 @@
+#include "game/puzzle/AutoRotate.h"
+
+#include "engine/time/Time.h"
+
+namespace Vext {
+
+void AutoRotate::Update() { transform().Rotate(rotation * engine::Time::deltaTime(), space); }
+
+}  // namespace Vext

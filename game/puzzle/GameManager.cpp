@@ -1,0 +1,529 @@
+#include "game/puzzle/GameManager.h"
+
+#include "game/app/ApplicationManager.h"
+#include "game/app/AudioManager.h"
+#include "game/app/Utility.h"
+#include "game/app/ViewManager.h"
+#include "game/config/GlobalConfig.h"
+#include "game/puzzle/LevelLookup.h"
+#include "game/services/VextAd.h"
+#include "game/services/VextAnalytics.h"
+
+#include "engine/fx/TextMesh.h"
+#include "engine/fx/TrailRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TextAsset.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tween.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <string>
+
+namespace Manager {
+
+namespace {
+
+using FacadiaEditor::Scripts::BuildingType;
+using FacadiaEditor::Scripts::LevelLookup;
+
+std::optional<std::string> LevelText(const std::string& path) {
+    // The coming-soon sign is the expected answer past the last level: no error line for it.
+    if (!engine::Resources::Exists<engine::TextAsset>(path)) return std::nullopt;
+    auto asset = engine::Resources::Load<engine::TextAsset>(path);
+    if (!asset) return std::nullopt;
+    return asset->Text();
+}
+
+void SetCounterText(engine::GameObject* counter, int value) {
+    if (!counter) return;
+    if (auto* text = counter->GetComponentInChildren<engine::TextMesh>(true)) text->text = std::to_string(value);
+}
+
+engine::Routine DestroyAfter(engine::Ref<engine::GameObject> object, float seconds) {
+    co_await engine::WaitForSeconds{seconds};
+    if (engine::GameObject* o = object.Get()) engine::Destroy(*o);
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+    if (instance && instance != this) {
+        engine::Log::Warning("GameManager: a controller is registered already; this one destroys itself");
+        gameObject().GetScene()->Destroy(*this);
+        return;
+    }
+    instance = this;
+}
+
+void GameManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::OnCloned(const engine::CloneMap& map) {
+    movementsCounter = map.Remap(movementsCounter);
+    cameraTransform = map.Remap(cameraTransform);
+    sponge = map.Remap(sponge);
+    building = map.Remap(building);
+    for (auto& side : sides) side = map.Remap(side);
+    roof = map.Remap(roof);
+    dripple = map.Remap(dripple);
+}
+
+// --- loading ---------------------------------------------------------------------------------
+
+void GameManager::Init(int lvlId, bool itsAChallengignLevel) {
+    int levelGroup = 0;
+    if (itsAChallengignLevel) {
+        currentLevelIsChallenging = true;
+        if (engine::GameObject* counter = movementsCounter.Get()) engine::Destroy(*counter);
+        movementsCounter.Reset();
+        if (ViewManager* view = ViewManager::Instance) view->UpdateLevelText(true);
+    } else {
+        levelGroup = Config::GlobalConfig::LevelGroup();
+        currentLevelIsChallenging = false;
+        // A normal level never shows a counter: one left over from a challenging level goes.
+        if (engine::GameObject* counter = movementsCounter.Get()) engine::Destroy(*counter);
+        movementsCounter.Reset();
+    }
+    _currentLevelNum = lvlId;
+    LevelLookup::Result found = LevelLookup::Find(lvlId, itsAChallengignLevel, levelGroup, LevelText);
+    if (found.ComingSoon()) {
+        if (ViewManager* view = ViewManager::Instance) view->ShowComingSoon(true);
+        return;
+    }
+    if (ViewManager* view = ViewManager::Instance) view->ShowComingSoon(false);
+
+    _currentLevel = std::move(found.level);
+    _currentBuildingType = _currentLevel->type;
+    InitSides();
+    if (Building::Roof* r = roof.Get()) r->Init(_x, _y, _z, _currentLevel->roof);
+    SetCameraArguments();
+    ResetCamera();
+    ResetBuilding();
+    _paintedCells = 0;
+    state = GameState::NotPlaying;
+
+    const auto& colors = Config::GlobalConfig::GamePlay().availableColors;
+    if (colors.empty()) {
+        engine::Log::Error("GameManager: no building colours configured; the paint keeps its colour");
+    } else {
+        SetColors(colors[static_cast<std::size_t>(Utility::Random(0, static_cast<int>(colors.size())))].ToVec4());
+    }
+    showInterstitialAd = lvlId > Config::GlobalConfig::Advertisement().interstitialMinLevel;
+}
+
+void GameManager::InitSides() {
+    const auto& level = *_currentLevel;
+    for (int k = 0; k < 4; ++k) {
+        if (!sides[static_cast<std::size_t>(k)]) {
+            engine::Log::Error("GameManager: wall {} is missing from the scene", k);
+            return;
+        }
+    }
+    sides[0]->Init(0, level.sides[0]);
+    _totalUnpaintedCells = static_cast<int>(sides[0]->unpaintedCells.size());
+    for (std::size_t k = 1; k < 4; ++k) {
+        sides[k]->Init(static_cast<int>(k), level.sides[k]);
+        sides[k]->SetSideDepth(sides[k - 1]->sideX);
+        _totalUnpaintedCells += static_cast<int>(sides[k]->unpaintedCells.size());
+    }
+    _x = sides[0]->sideX;
+    _y = sides[0]->sideY;
+    _z = sides[1]->sideX;
+    sides[0]->SetSideDepth(_z);
+}
+
+float GameManager::PlayingDistance(int k) const {
+    const BuildingSide* side = sides[static_cast<std::size_t>(k)].Get();
+    if (!side) return cameraBuildingMinDistance;
+    return std::max(cameraBuildingMinDistance,
+                    cameraBuildingPlayingDistanceMultiplier * static_cast<float>(side->sideX) +
+                        static_cast<float>(side->depth));
+}
+
+BuildingSide* GameManager::CurrentSide() const {
+    if (_currentSide < 0 || _currentSide > 3) return nullptr;
+    return sides[static_cast<std::size_t>(_currentSide)].Get();
+}
+
+// --- play ------------------------------------------------------------------------------------
+
+void GameManager::StartLevel() {
+    if (!_currentLevel) {
+        engine::Log::Error("GameManager: StartLevel without a loaded level");
+        return;
+    }
+    if (currentLevelIsChallenging) challenginglevelIsRuning = true;
+    if (ViewManager* view = ViewManager::Instance) {
+        view->HideExtraMovementsPanel();
+        view->HideYouLosePanel();
+    }
+    VextAnalytics::Levels::Start(0, _currentLevelNum);
+    if (AudioManager* audio = AudioManager::Instance) audio->PlayNewSfx(AudioManager::LevelStart(), 1.0f, 1.0f);
+    buildingRotationIsActive = false;
+    _currentSide = 0;
+    SetCurrentSidePlayable();
+    if (engine::GameObject* camera = cameraTransform.Get())
+        engine::Tween::MoveLocalZ(camera->transform(), -PlayingDistance(_currentSide), cameraStartLevelMovingDuration);
+    state = GameState::Playing;
+    if (_currentBuildingType != BuildingType::Normal)
+        if (ViewManager* view = ViewManager::Instance) view->ShowBuildingType(_currentBuildingType);
+    if (showInterstitialAd)
+        VextAd::Interstitial::Request(Config::GlobalConfig::Advertisement().levelFinishedInterstitial);
+}
+
+void GameManager::SetCurrentSidePlayable() {
+    if (showInterstitialAd && _currentSide != 0) {
+        const int side = _currentSide;
+        VextAd::Interstitial::Show(Config::GlobalConfig::Advertisement().wallFinishedInterstitial, [side](bool) {
+            VextAnalytics::Ad::Interstitial::Show("side_" + std::to_string(side));
+        });
+    }
+    engine::Log::Info("[GameManager] Side {0} Initializing!", _currentSide);
+    state = GameState::Playing;
+    _spongeMoving = false;
+    BuildingSide* wall = CurrentSide();
+    Sponge* piece = sponge.Get();
+    if (!wall || !piece) {
+        engine::Log::Error("GameManager: no wall {} or no sponge in the scene", _currentSide);
+        return;
+    }
+    piece->Init(wall->sideX, wall->depth, wall->spongePosition);
+    if (currentLevelIsChallenging) InstantiatetMovementsCounter();
+    PaintCell(piece->currentPosition);
+}
+
+void GameManager::PaintCell(glm::ivec2 position) {
+    if (state != GameState::Playing) return;
+    BuildingSide* wall = CurrentSide();
+    if (!wall || wall->IsPainted(position)) return;
+    wall->PaintCell(position);
+    --_totalUnpaintedCells;
+    ++_paintedCells;
+    CheckPaintCompletion();
+}
+
+void GameManager::CheckPaintCompletion() {
+    BuildingSide* wall = CurrentSide();
+    if (!wall || !wall->unpaintedCells.empty()) return;
+    if (_currentSide == 3 || _totalUnpaintedCells <= 0) {
+        VextAd::Interstitial::Show(Config::GlobalConfig::Advertisement().levelFinishedInterstitial,
+                                   [self = engine::Ref<GameManager>(this)](bool) {
+                                       VextAnalytics::Ad::Interstitial::Show("win");
+                                       if (GameManager* gm = self.Get()) gm->Win();
+                                   });
+        return;
+    }
+    engine::Log::Info("[GameManger] Side {0} paint completed!", _currentSide);
+    Invoke(&GameManager::NextSide, 0.5f);
+}
+
+void GameManager::NextSide() {
+    if (showInterstitialAd) VextAd::Interstitial::Request(Config::GlobalConfig::Advertisement().wallFinishedInterstitial);
+    state = GameState::CameraMoving;
+    if (AudioManager* audio = AudioManager::Instance) audio->PlayNewSfx(AudioManager::SideComplete(), 1.0f, 1.0f);
+    if (Sponge* piece = sponge.Get()) piece->HideSponge();
+    _currentSide += 1;
+    if (engine::GameObject* camera = cameraTransform.Get())
+        engine::Tween::MoveLocalZ(camera->transform(), -PlayingDistance(_currentSide), cameraStartLevelMovingDuration);
+    engine::GameObject* root = building.Get();
+    if (!root) {
+        SetCurrentSidePlayable();
+        return;
+    }
+    engine::Tween::RotateLocal(root->transform(), glm::vec3(0.0f, static_cast<float>(_currentSide) * -90.0f, 0.0f),
+                               buildingChangeSideDuration)
+        .OnComplete([self = engine::Ref<GameManager>(this)] {
+            if (GameManager* gm = self.Get()) gm->SetCurrentSidePlayable();
+        });
+}
+
+void GameManager::GainTheGem(int x, int y) {
+    engine::Log::Info("===================== GAIN THE GEM     ============================");
+    SpawnGemGainParticle(x, y);
+    inLevelGainedGems += 1;
+    if (BuildingSide* wall = CurrentSide()) wall->TagTheGemAsGained(x, y);
+}
+
+void GameManager::SpawnGemGainParticle(int x, int y) {
+    BuildingSide* wall = CurrentSide();
+    if (!gainGemParticlePrefab || !wall) return;
+    engine::GameObject& effect = gameObject().GetScene()->Instantiate(*gainGemParticlePrefab);
+    effect.transform().SetPosition(wall->CellAt(x, y).transform().Position());
+    effect.transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (auto* p = effect.GetComponent<engine::ParticleSystem>()) p->Play();
+    DestroySpawnedParticle(effect, 2.5f);
+}
+
+void GameManager::DestroySpawnedParticle(engine::GameObject& spawnedParticle, float delayTime) {
+    StartRoutine(DestroyAfter(engine::Ref<engine::GameObject>(spawnedParticle), delayTime));
+}
+
+bool GameManager::IsPlaying() const {
+    const bool playing = state == GameState::Playing;
+    engine::Log::Write(chattyLogLevel, playing ? "ISPLAYING :::::     true" : "ISPLAYING :::::     false");
+    return playing;
+}
+
+void GameManager::SpongeMoveEnded() { _spongeMoving = false; }
+
+int GameManager::SlideLength(glm::ivec2 step) const {
+    const BuildingSide* wall = CurrentSide();
+    const Sponge* piece = sponge.Get();
+    if (!wall || !piece) return 0;
+    int n = 0;
+    glm::ivec2 cell = piece->currentPosition + step;
+    while (cell.x >= 0 && cell.y >= 0 && cell.x < wall->sideX && cell.y < wall->sideY && !wall->IsBlock(cell.x, cell.y)) {
+        ++n;
+        cell += step;
+    }
+    return n;
+}
+
+void GameManager::TryMove(glm::ivec2 step, void (Sponge::*move)(int)) {
+    if (_spongeMoving || !IsPlaying()) return;
+    if (ViewManager* view = ViewManager::Instance) view->ShowTutorial(false);
+    const int n = SlideLength(step);
+    if (n == 0) return;
+    if (currentLevelIsChallenging) ReduceRemainingMovements();
+    _spongeMoving = true;
+    if (Sponge* piece = sponge.Get()) (piece->*move)(n);
+}
+
+void GameManager::MoveSpongeUp() { TryMove({0, 1}, &Sponge::MoveUp); }
+void GameManager::MoveSpongeDown() { TryMove({0, -1}, &Sponge::MoveDown); }
+void GameManager::MoveSpongeRight() { TryMove({1, 0}, &Sponge::MoveRight); }
+
+void GameManager::MoveSpongeLeft() {
+    engine::Log::Info("########################    MoveSpongeLeft       ######################");
+    TryMove({-1, 0}, &Sponge::MoveLeft);
+}
+
+void GameManager::PaintCurrentWallByShowingAd() {
+    if (ViewManager* view = ViewManager::Instance) view->ShowRewardedVideoLoadingPanel();
+    auto& segment = Config::GlobalConfig::Advertisement().getGemRewarded;
+    engine::Ref<GameManager> self(this);
+    VextAd::SidePainterAd::Request(segment, [self](bool ready) {
+        if (!ready) {
+            if (ViewManager* view = ViewManager::Instance) view->ShowThereIsNoAdText();
+            return;
+        }
+        VextAd::SidePainterAd::Show(Config::GlobalConfig::Advertisement().getGemRewarded, [self](bool watched) {
+            if (!watched) {
+                if (ViewManager* view = ViewManager::Instance) view->ShowThereIsNoAdText();
+                return;
+            }
+            if (GameManager* gm = self.Get()) gm->PaintCurrentSide();
+        });
+    });
+}
+
+void GameManager::PaintCurrentSide() {
+    state = GameState::Playing;
+    BuildingSide* wall = CurrentSide();
+    if (!wall) return;
+    const int width = wall->sideX;
+    const int height = wall->sideY;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (!wall->IsBlock(x, y)) PaintCell({x, y});
+}
+
+// --- moves, win and lose ---------------------------------------------------------------------
+
+void GameManager::InstantiatetMovementsCounter() {
+    engine::GameObject* existing = movementsCounter.Get();
+    if (!existing && _currentLevel) remainingMovements = _currentLevel->totalAllowedMovements;
+    if (existing) engine::Destroy(*existing);
+    movementsCounter.Reset();
+    Sponge* piece = sponge.Get();
+    if (!movementsCounterPrefab || !piece) {
+        engine::Log::Error("GameManager: no moves-counter template or sponge in the scene");
+        return;
+    }
+    auto* trail = piece->gameObject().GetComponentInChildren<engine::TrailRenderer>(true);
+    engine::Transform* parent = trail ? &trail->transform() : &piece->transform();
+    engine::GameObject& counter = gameObject().GetScene()->Instantiate(*movementsCounterPrefab, parent);
+    counter.transform().SetLocalPosition({0.0f, 0.0f, -1.2f});
+    movementsCounter = engine::Ref<engine::GameObject>(counter);
+    SetCounterText(&counter, remainingMovements);
+}
+
+void GameManager::ReduceRemainingMovements() {
+    remainingMovements -= 1;
+    SetCounterText(movementsCounter.Get(), remainingMovements);
+    if (remainingMovements < 0) {
+        state = GameState::NotPlaying;
+        if (ViewManager* view = ViewManager::Instance) view->ShowExtraMovementsPanel();
+    }
+}
+
+void GameManager::ShowExtraMovementsAd() {
+    ViewManager* view = ViewManager::Instance;
+    if (view) {
+        view->HideExtraMovementsPanel();
+        view->ShowRewardedVideoLoadingPanel();
+    }
+    engine::Ref<GameManager> self(this);
+    VextAd::ExtraMovementsAd::Request(Config::GlobalConfig::Advertisement().getGemRewarded, [self](bool ready) {
+        if (!ready) {
+            if (ViewManager* v = ViewManager::Instance) v->ShowThereIsNoAdText();
+            return;
+        }
+        VextAd::ExtraMovementsAd::Show(Config::GlobalConfig::Advertisement().getGemRewarded, [self](bool watched) {
+            if (!watched) {
+                if (ViewManager* v = ViewManager::Instance) v->ShowThereIsNoAdText();
+                return;
+            }
+            if (GameManager* gm = self.Get()) gm->AddExtraMovements();
+        });
+    });
+}
+
+void GameManager::AddExtraMovements() {
+    engine::Log::Info("--------------------------------    EXTRA MOVEMENTS    ----------------------------------");
+    state = GameState::Playing;
+    remainingMovements = Config::GlobalConfig::numberOfExtraMovemnts;
+    SetCounterText(movementsCounter.Get(), remainingMovements);
+    _spongeMoving = false;
+    engine::Log::Info("GAME STATE IS ::::::      {}", GameStateName(state));
+}
+
+void GameManager::Lose() {
+    if (engine::GameObject* counter = movementsCounter.Get()) engine::Destroy(*counter);
+    movementsCounter.Reset();
+    state = GameState::NotPlaying;
+    challenginglevelIsRuning = false;
+    if (ViewManager* view = ViewManager::Instance) view->ShowYouLosePanel();
+}
+
+void GameManager::ReloadCurrentLevel() {
+    ViewManager* view = ViewManager::Instance;
+    engine::Ref<GameManager> self(this);
+    auto step = [self] {
+        GameManager* gm = self.Get();
+        if (ViewManager* v = ViewManager::Instance) v->HideYouLosePanel();
+        if (!gm) return;
+        gm->Init(_currentLevelNum, true);
+        gm->StartLevel();
+        if (ViewManager* v = ViewManager::Instance) v->HideYouLosePanel();
+    };
+    if (view)
+        view->ShowTransition(step, 0.0f);
+    else
+        step();
+}
+
+void GameManager::ExitToChallenginLevelsMenu() {
+    state = GameState::NotPlaying;
+    auto step = [] {
+        if (ViewManager* v = ViewManager::Instance) {
+            v->HideSkipSideButton();
+            v->HideYouLosePanel();
+            // The main view and the challenging-levels menu come with the application shell.
+        }
+    };
+    if (ViewManager* view = ViewManager::Instance)
+        view->ShowTransition(step, 0.0f);
+    else
+        step();
+}
+
+void GameManager::Win() {
+    if (ViewManager* view = ViewManager::Instance) view->HideSkipSideButton();
+    challenginglevelIsRuning = false;
+    VextAnalytics::Levels::Complete(0, _currentLevelNum, 0);
+    state = GameState::Win;
+    if (Sponge* piece = sponge.Get()) piece->HideSponge();
+
+    engine::GameObject* root = building.Get();
+    BuildingSide* wall = CurrentSide();
+    if (engine::GameObject* camera = cameraTransform.Get(); camera && root) {
+        const float rows = wall ? static_cast<float>(wall->sideY) : static_cast<float>(_y);
+        const glm::vec3 target(0.0f, rows * 1.5f, -cameraWinBuildingDistance);
+        engine::Tween::MoveLocal(camera->transform(), target, cameraWinMovingDuration);
+        // The rig's local target as a world point, to aim from where the camera will stand.
+        engine::Transform* rigParent = camera->transform().Parent();
+        const glm::vec3 from = rigParent ? rigParent->TransformPoint(target) : target;
+        const glm::vec3 top = root->transform().Position() + glm::vec3(0.0f, static_cast<float>(_y), 0.0f);
+        const glm::vec3 dir = top - from;
+        if (glm::length(dir) > 1e-6f) {
+            const glm::quat look = glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0.0f, 1.0f, 0.0f));
+            engine::Tween::Rotate(camera->transform(), look, cameraWinMovingDuration);
+        }
+    }
+    if (root) {
+        auto spin = engine::Tween::RotateBy(root->transform(), {0.0f, -720.0f, 0.0f}, cameraWinMovingDuration * 0.5f);
+        const auto& curve = Config::GlobalConfig::Instance().buildingWinRotationCurve;
+        if (!curve.Empty()) spin.SetEase(curve);
+        spin.OnComplete([self = engine::Ref<GameManager>(this)] {
+            GameManager* gm = self.Get();
+            if (!gm) return;
+            gm->buildingRotationIsActive = true;
+            if (engine::GameObject* b = gm->building.Get())
+                engine::Tween::RotateBy(b->transform(), {0.0f, -360.0f, 0.0f}, gm->buildingWinRotationDuration)
+                    .SetEase(engine::Ease::Linear)
+                    .SetLoops(-1, engine::LoopType::Incremental);
+        });
+    }
+    if (ApplicationManager* app = ApplicationManager::instance)
+        app->LevelCompleted(_paintedCells, _currentLevel && _currentLevel->type == BuildingType::Epic, inLevelGainedGems);
+    else
+        engine::Log::Error("GameManager: no application controller to hand the win to");
+    inLevelGainedGems = 0;
+}
+
+// --- presentation ----------------------------------------------------------------------------
+
+void GameManager::SetColors(glm::vec4 color) {
+    if (coloredMaterial) coloredMaterial->SetColor(color);
+    if (basicSpongeMaterial) basicSpongeMaterial->SetColor(color);
+    if (engine::ParticleSystem* drip = dripple.Get()) drip->startColor = color * 0.8f;
+}
+
+void GameManager::ResetBuilding() {
+    engine::GameObject* root = building.Get();
+    if (!root) return;
+    engine::Tween::Kill(root->transform(), false);
+    root->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void GameManager::SetCameraArguments() {
+    const Config::GlobalConfig& config = Config::GlobalConfig::Instance();
+    cameraBuildingHeightMultiplier = config.cameraBuildingHeightMultiplier;
+    cameraBuildingPreviewDistanceMultiplier = config.cameraBuildingPreviewDistanceMultiplier;
+    cameraBuildingPlayingDistanceMultiplier = config.cameraBuildingPlayingDistanceMultiplier;
+    cameraBuildingMinDistance = config.cameraBuildingMinDistance;
+    cameraWinBuildingDistance = config.cameraWinBuildingDistance;
+    cameraStartLevelMovingDuration = config.cameraStartLevelMovingDuration;
+    cameraWinMovingDuration = config.cameraWinMovingDuration;
+    buildingChangeSideDuration = config.buildingChangeSideDuration;
+    buildingWinRotationDuration = config.buildingWinRotationDuration;
+}
+
+void GameManager::ResetCamera() {
+    engine::GameObject* camera = cameraTransform.Get();
+    if (!camera) return;
+    const float h = cameraBuildingHeightMultiplier;
+    const float p = cameraBuildingPreviewDistanceMultiplier;
+    const float l = cameraBuildingPlayingDistanceMultiplier;
+    const float m = cameraBuildingMinDistance;
+    const float distance = std::max(p / l * m, p * static_cast<float>(_x) + static_cast<float>(_z));
+    // The rig may still be gliding from the last level; the preview places it outright.
+    engine::Tween::Kill(camera->transform(), false);
+    camera->transform().SetLocalPosition({0.0f, h * static_cast<float>(_y), -distance});
+    camera->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void GameManager::RotateBuilding(float amount) {
+    if (!buildingRotationIsActive) return;
+    engine::GameObject* root = building.Get();
+    if (!root) return;
+    engine::Tween::Kill(root->transform(), false);
+    root->transform().Rotate({0.0f, amount, 0.0f});
+}
+
+}  // namespace Manager

@@ -1,0 +1,179 @@
+#pragma once
+// The puzzle controller: runs one level from loading to the win. It loads the level asset, builds
+// the four walls and the roof, frames the preview, makes one wall after the other playable,
+// receives every paint request of the sponge, turns the building when a wall is done, keeps the
+// move budget of challenging levels and runs the win sequence.
+//
+// One controller lives in the scene and is reachable as `GameManager::instance`; a second one
+// destroys itself. The shared fields keep the kind and number of the level last loaded, also after
+// its asset went away, for the application controller and the reward flows.
+
+#include "game/puzzle/BuildingSide.h"
+#include "game/puzzle/FacadiaLevel.h"
+#include "game/puzzle/GameState.h"
+#include "game/puzzle/Roof.h"
+#include "game/puzzle/Sponge.h"
+
+#include "engine/core/Ref.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/log/Log.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace Manager {
+
+class GameManager final : public engine::ComponentOf<GameManager> {
+public:
+    static inline GameManager* instance = nullptr;
+    /// The level last loaded is a challenging level.
+    static inline bool currentLevelIsChallenging = false;
+    /// A challenging level was started and neither won nor lost.
+    static inline bool challenginglevelIsRuning = false;
+    /// Number of the level last asked for.
+    static inline int _currentLevelNum = 0;
+    /// Level of the line written by every IsPlaying call; it is asked on every swipe and drag, so
+    /// a player's log keeps it below the default level.
+    static inline engine::LogLevel chattyLogLevel = engine::LogLevel::Debug;
+
+    GameState state = GameState::NotPlaying;
+    /// The won building may be turned by dragging.
+    bool buildingRotationIsActive = false;
+    /// Interstitials are used in this level.
+    bool showInterstitialAd = false;
+    /// Gems collected and not yet handed over by a win.
+    int inLevelGainedGems = 0;
+    /// Template of the moves counter (scene).
+    std::shared_ptr<const engine::GameObject> movementsCounterPrefab;
+    /// The live moves counter, or none.
+    engine::Ref<engine::GameObject> movementsCounter;
+    int remainingMovements = 0;
+    /// Effect played where a gem is collected (scene).
+    std::shared_ptr<const engine::GameObject> gainGemParticlePrefab;
+    /// The camera rig (scene).
+    engine::Ref<engine::GameObject> cameraTransform;
+    engine::Ref<Sponge> sponge;
+    /// Root of the building; the walls and the roof are its children (scene).
+    engine::Ref<engine::GameObject> building;
+    std::array<engine::Ref<BuildingSide>, 4> sides;
+    engine::Ref<Building::Roof> roof;
+    std::shared_ptr<engine::Material> coloredMaterial;
+    std::shared_ptr<engine::Material> unPaintedMaterial;
+    std::shared_ptr<engine::Material> basicSpongeMaterial;
+    /// Paint-drip effect, coloured per level (scene).
+    engine::Ref<engine::ParticleSystem> dripple;
+
+    float cameraBuildingHeightMultiplier = 0.5f;
+    float cameraBuildingPreviewDistanceMultiplier = 4.0f;
+    float cameraBuildingPlayingDistanceMultiplier = 3.0f;
+    float cameraBuildingMinDistance = 25.0f;
+    float cameraWinBuildingDistance = 30.0f;
+    float cameraStartLevelMovingDuration = 1.0f;
+    float cameraWinMovingDuration = 5.0f;
+    float buildingChangeSideDuration = 1.0f;
+    float buildingWinRotationDuration = 10.0f;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnCloned(const engine::CloneMap& map) override;
+
+    // --- loading and play ---
+    /// Loads level `lvlId` (challenging or normal) and sets it up as a preview.
+    void Init(int lvlId, bool itsAChallengignLevel);
+    /// Starts play of the loaded level.
+    void StartLevel();
+    /// Paints a cell of the current wall if play is on and the cell is unpainted.
+    void PaintCell(glm::ivec2 position);
+    /// Collects the gem on cell (x, y) of the current wall.
+    void GainTheGem(int x, int y);
+    /// Try one slide in the direction; ignored while a slide runs or play is off.
+    void MoveSpongeUp();
+    void MoveSpongeDown();
+    void MoveSpongeRight();
+    void MoveSpongeLeft();
+    /// True in state Playing; writes a debug line on every call.
+    bool IsPlaying() const;
+    /// A slide's animation ended: the next swipe is accepted.
+    void SpongeMoveEnded();
+    /// The skip-wall offer: paints the current wall after an advert.
+    void PaintCurrentWallByShowingAd();
+    /// Paints every paintable cell of the current wall.
+    void PaintCurrentSide();
+    void InitSides();
+    void SetCurrentSidePlayable();
+    void CheckPaintCompletion();
+    void NextSide();
+    /// Plays the gem effect at the world position of cell (x, y) of the current wall.
+    void SpawnGemGainParticle(int x, int y);
+    /// Destroys a spawned effect `delayTime` seconds from now.
+    void DestroySpawnedParticle(engine::GameObject& spawnedParticle, float delayTime);
+
+    // --- moves, win and lose ---
+    /// (Re)creates the counter at the start of each wall of a challenging level.
+    void InstantiatetMovementsCounter();
+    /// Charges one slide; exceeding the budget stops play and opens the extra-moves offer.
+    void ReduceRemainingMovements();
+    /// The offer's video button.
+    void ShowExtraMovementsAd();
+    /// Grants the extra moves and resumes play.
+    void AddExtraMovements();
+    /// Ends a challenging level as lost.
+    void Lose();
+    /// The retry button of the you-lose panel.
+    void ReloadCurrentLevel();
+    /// The leave button of the you-lose panel.
+    void ExitToChallenginLevelsMenu();
+    /// The win sequence.
+    void Win();
+
+    // --- presentation ---
+    /// Applies the level's paint colour to the painted cells, the sponge's paint and the drips.
+    void SetColors(glm::vec4 color);
+    /// Stops the building's tweens and turns it back to wall 0.
+    void ResetBuilding();
+    /// Copies the camera and turning settings from the configuration.
+    void SetCameraArguments();
+    /// Puts the camera rig at the preview position.
+    void ResetCamera();
+    /// Turns the won building by hand, once the double spin is over.
+    void RotateBuilding(float amount);
+
+    // --- read access for the rest of the game ---
+    /// The wall being played, or null before the first level.
+    BuildingSide* CurrentSide() const;
+    int CurrentSideIndex() const { return _currentSide; }
+    int PaintedCells() const { return _paintedCells; }
+    int TotalUnpaintedCells() const { return _totalUnpaintedCells; }
+    bool SpongeMoving() const { return _spongeMoving; }
+    /// The loaded level, if any.
+    const std::optional<FacadiaEditor::Scripts::FacadiaLevel>& CurrentLevel() const { return _currentLevel; }
+    FacadiaEditor::Scripts::BuildingType CurrentBuildingType() const { return _currentBuildingType; }
+    /// Building width, height and depth in cells.
+    glm::ivec3 Footprint() const { return {_x, _y, _z}; }
+    /// The camera distance while wall `k` is played.
+    float PlayingDistance(int k) const;
+
+private:
+    // The shared body of the four moves: cells the slide covers, from the sponge in `step`.
+    int SlideLength(glm::ivec2 step) const;
+    void TryMove(glm::ivec2 step, void (Sponge::*move)(int));
+    void ShowInterstitial(const char* placement);
+
+    std::optional<FacadiaEditor::Scripts::FacadiaLevel> _currentLevel;
+    int _x = 0;
+    int _y = 0;
+    int _z = 0;
+    int _currentSide = 0;
+    int _paintedCells = 0;
+    FacadiaEditor::Scripts::BuildingType _currentBuildingType = FacadiaEditor::Scripts::BuildingType::Epic;
+    int _totalUnpaintedCells = 0;
+    bool _spongeMoving = false;
+};
+
+}  // namespace Manager
