@@ -96,6 +96,8 @@ void GameManager::Init(int lvlId, bool itsAChallengignLevel) {
     }
     if (ViewManager* view = ViewManager::Instance) view->ShowComingSoon(false);
 
+    // A wall change still pending from the level shown before must not turn this one.
+    CancelInvoke();
     _currentLevel = std::move(found.level);
     _currentBuildingType = _currentLevel->type;
     InitSides();

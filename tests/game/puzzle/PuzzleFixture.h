@@ -1,0 +1,172 @@
+#pragma once
+// The whole authored scene on a fresh world, with level files the test writes itself in a
+// resource root searched before the shipped content, an in-memory preference store, a seeded
+// random generator and no advert fill.
+//
+// Walls are drawn as pictures, top row first: '.' plain cell, '#' obstacle (blockBrick), '*' gem,
+// 'S' the start cell, '$' the start cell on a gem.
+
+#include "game/app/ApplicationManager.h"
+#include "game/app/AudioManager.h"
+#include "game/app/SceneBuilder.h"
+#include "game/app/Utility.h"
+#include "game/app/ViewManager.h"
+#include "game/config/GlobalConfig.h"
+#include "game/config/Stats.h"
+#include "game/puzzle/GameManager.h"
+#include "game/services/VextAd.h"
+#include "game/services/VextAnalytics.h"
+
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
+#include "support/TempDir.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace facadia::test {
+
+/// One wall's picture, top row first.
+using Picture = std::vector<std::string>;
+
+/// The level file of four walls drawn as pictures.
+inline std::string LevelJson(const std::vector<Picture>& walls, int budget = 0, int type = 0,
+                             const std::string& roof = "") {
+    std::ostringstream out;
+    out << "{\"width\":" << walls[0][0].size() << ",\"depth\":" << walls[1][0].size()
+        << ",\"height\":" << walls[0].size() << ",\"sides\":[";
+    for (std::size_t w = 0; w < walls.size(); ++w) {
+        const Picture& p = walls[w];
+        const int rows = static_cast<int>(p.size());
+        const int cols = static_cast<int>(p[0].size());
+        int sx = -1, sy = -1;
+        out << (w ? "," : "") << "{\"data\":[";
+        for (int x = 0; x < cols; ++x) {
+            out << (x ? "," : "") << "{\"rows\":[";
+            for (int y = 0; y < rows; ++y) {
+                const char c = p[static_cast<std::size_t>(rows - 1 - y)][static_cast<std::size_t>(x)];
+                if (c == 'S' || c == '$') sx = x, sy = y;
+                const char* code = c == '#' ? "blockBrick" : (c == '*' || c == '$') ? "gem" : "wall";
+                out << (y ? "," : "") << '"' << code << '"';
+            }
+            out << "]}";
+        }
+        out << "],\"spongePosition\":{\"x\":" << sx << ",\"y\":" << sy << "}}";
+    }
+    out << "],\"roof\":\"" << roof << "\",\"type\":" << type
+        << ",\"isCreated\":true,\"itsChallenging\":" << (budget > 0 ? "true" : "false")
+        << ",\"requireAd\":false,\"totalAllowedMovements\":" << budget << "}";
+    return out.str();
+}
+
+/// A wall of `cols` x `rows` plain cells with the start at the bottom left.
+inline Picture Plain(int cols, int rows) {
+    Picture p(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(cols), '.'));
+    p.back()[0] = 'S';
+    return p;
+}
+
+class PuzzleFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Screen::SetSize(1080, 1920);
+        engine::Prefs::Use(engine::PrefsStore::InMemory());
+        Config::Stats::Unload();
+        Config::GlobalConfig::Unload();
+        Manager::Utility::Seed(7);
+        VextAd::fill = false;
+        VextAnalytics::Sent().clear();
+        Manager::GameManager::currentLevelIsChallenging = false;
+        Manager::GameManager::challenginglevelIsRuning = false;
+        Manager::GameManager::_currentLevelNum = 0;
+        // A block model in the form the prefab loader reads, ahead of the shipped content.
+        const auto brick = levels.Path() / "Prefab/Blocks/blockBrick";
+        std::filesystem::create_directories(brick);
+        std::ofstream(brick / "blockBrick.prefab.json")
+            << R"({"name":"blockBrick","components":[{"type":"MeshFilter","mesh":"Box"}]})";
+        std::vector<std::filesystem::path> roots{levels.Path()};
+        for (const auto& r : engine::Resources::DefaultRoots()) roots.push_back(r);
+        engine::Resources::SetRoots(roots);
+        world = MakeWorld();
+        engine::EventSystem::Install(*world);
+        Manager::SceneBuilder::Build(world->GetScene());
+        world->Step();
+        gm = Manager::GameManager::instance;
+        view = Manager::ViewManager::Instance;
+        app = Manager::ApplicationManager::instance;
+        ASSERT_NE(gm, nullptr);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(app, nullptr);
+    }
+    void TearDown() override {
+        world.reset();
+        engine::Resources::SetRoots(engine::Resources::DefaultRoots());
+        Config::Stats::Unload();
+        Config::GlobalConfig::Unload();
+        engine::Prefs::Use(nullptr);
+        VextAd::fill = false;
+    }
+
+    /// Writes a level file at folder + number, as the lookup names it.
+    void WriteLevel(const std::string& folder, int number, const std::string& json) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%04d", number);
+        const auto dir = levels.Path() / folder;
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / (std::string(name) + ".json")) << json;
+        engine::Resources::ClearCache();
+    }
+    /// Writes and loads a normal level, and starts it unless asked not to.
+    void Play(const std::vector<Picture>& walls, int number = 1, bool start = true) {
+        WriteLevel("Levels_0", number, LevelJson(walls));
+        gm->Init(number, false);
+        if (start) Begin();
+    }
+    /// Writes and loads a challenging level with a budget, and starts it.
+    void PlayChallenging(const std::vector<Picture>& walls, int budget, int number = 1) {
+        WriteLevel("ChallengingLevels_0", number, LevelJson(walls, budget));
+        gm->Init(number, true);
+        Begin();
+    }
+    void Begin() {
+        gm->StartLevel();
+        world->Step();
+    }
+    /// Runs frames until the sponge has stopped sliding (bounded).
+    void Settle(int maxFrames = 2000) {
+        for (int i = 0; i < maxFrames && gm->SpongeMoving(); ++i) world->Step();
+        world->Step();
+    }
+    /// Runs `seconds` of game time.
+    void Run(double seconds) { world->RunFrames(FramesFor(seconds)); }
+    /// Asks the controller for one slide: 'U', 'D', 'L' or 'R'.
+    void Move(char dir) {
+        switch (dir) {
+            case 'U': gm->MoveSpongeUp(); break;
+            case 'D': gm->MoveSpongeDown(); break;
+            case 'L': gm->MoveSpongeLeft(); break;
+            case 'R': gm->MoveSpongeRight(); break;
+            default: ADD_FAILURE() << "no direction " << dir;
+        }
+    }
+    Manager::BuildingSide& Side(int k) { return *gm->sides[static_cast<std::size_t>(k)]; }
+    glm::ivec2 SpongeAt() const { return gm->sponge->currentPosition; }
+
+    TempDir levels;
+    std::unique_ptr<engine::World> world;
+    Manager::GameManager* gm = nullptr;
+    Manager::ViewManager* view = nullptr;
+    Manager::ApplicationManager* app = nullptr;
+};
+
+}  // namespace facadia::test
