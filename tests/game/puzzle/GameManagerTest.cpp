@@ -46,8 +46,8 @@ TEST_F(GameManagerTest, TheTurnToTheLastWallEndsAtMinus270DegreesAndOnlyThenIsIt
     Play({kStartOnly, kStartOnly, {"#S."}, Plain(3, 1)});
     // Walls 0 and 1 complete at once; wall 2 needs one slide.
     for (int i = 0; i < 2; ++i) {
-        while (gm->state != GameState::CameraMoving) world->Step();
-        while (gm->state != GameState::Playing) world->Step();
+        RunUntil([&] { return gm->state == GameState::CameraMoving; });
+        RunUntil([&] { return gm->state == GameState::Playing; });
     }
     ASSERT_EQ(gm->CurrentSideIndex(), 2);
     Move('R');
@@ -71,10 +71,10 @@ TEST_F(GameManagerTest, TheTurnToTheLastWallEndsAtMinus270DegreesAndOnlyThenIsIt
 
 TEST_F(GameManagerTest, TheLastWallNeverTurnsAndTheWinFollowsATenthOfASecondAfterTheLastCell) {
     Play({kStartOnly, kStartOnly, kStartOnly, {"S.."}});
-    while (gm->CurrentSideIndex() < 3 || gm->state != GameState::Playing) world->Step();
+    RunUntil([&] { return gm->CurrentSideIndex() == 3 && gm->state == GameState::Playing; });
     const glm::quat before = gm->building->transform().LocalRotation();
     Move('R');
-    while (Side(3).unpaintedCells.size() > 0) world->Step();
+    RunUntil([&] { return Side(3).unpaintedCells.empty(); });
     EXPECT_EQ(gm->state, GameState::Playing) << "Playing until the interstitial answers";
     EXPECT_TRUE(app->Completions().empty());
     world->RunFrames(FramesFor(0.1) - 1);
@@ -96,7 +96,7 @@ TEST_F(GameManagerTest, InterstitialsBetweenWallsOnlyAboveTheConfiguredLevel) {
         VextAnalytics::Sent().clear();
         Play({kStartOnly, kStartOnly, kStartOnly, kStartOnly}, level);
         EXPECT_EQ(gm->showInterstitialAd, level == 5);
-        while (gm->state != GameState::Win) world->Step();
+        RunUntil([&] { return gm->state == GameState::Win; });
         EXPECT_EQ(Sent("Ad.Interstitial.Show side_1"), level == 5);
         EXPECT_EQ(Sent("Ad.Interstitial.Show side_3"), level == 5);
         EXPECT_TRUE(Sent("Ad.Interstitial.Show win"));
@@ -123,11 +123,11 @@ TEST_F(GameManagerTest, AtTheWinEveryPaintableCellIsCountedAlsoWhenWallsWereSkip
     Play({{"...", "S#."}, {"..", "S."}, {"*..", "S.."}, {"..", "S#"}});
     VextAd::fill = true;
     for (int k = 0; k < 4; ++k) {
-        while (gm->state != GameState::Playing || gm->CurrentSideIndex() != k) world->Step();
+        RunUntil([&] { return gm->state == GameState::Playing && gm->CurrentSideIndex() == k; });
         gm->PaintCurrentWallByShowingAd();
         for (int i = 0; i < 1000 && gm->state == GameState::Playing && gm->CurrentSideIndex() == k; ++i) world->Step();
     }
-    while (gm->state != GameState::Win) world->Step();
+    RunUntil([&] { return gm->state == GameState::Win; });
     ASSERT_EQ(app->Completions().size(), 1u);
     EXPECT_EQ(app->Completions()[0].paintedCells, 5 + 4 + 6 + 3);
     EXPECT_EQ(gm->TotalUnpaintedCells(), 0);

@@ -147,6 +147,16 @@ protected:
         for (int i = 0; i < maxFrames && gm->SpongeMoving(); ++i) world->Step();
         world->Step();
     }
+    /// Runs frames until `done` holds, for at most `seconds` of game time (a failure past that).
+    template <class F>
+    void RunUntil(F done, double seconds = 30.0) {
+        const std::int64_t limit = FramesFor(seconds);
+        for (std::int64_t i = 0; i < limit; ++i) {
+            if (done()) return;
+            world->Step();
+        }
+        if (!done()) ADD_FAILURE() << "still waiting after " << seconds << " s of game time";
+    }
     /// Runs `seconds` of game time.
     void Run(double seconds) { world->RunFrames(FramesFor(seconds)); }
     /// Asks the controller for one slide: 'U', 'D', 'L' or 'R'.
