@@ -13,16 +13,22 @@
 namespace analytics {
 namespace {
 
-// Carries the fetch routine, so that it dies with the world it runs in.
-class RemoteConfigFetcher final : public engine::ComponentOf<RemoteConfigFetcher> {};
+// Holds the fetch and polls it once per frame, so that it dies with the world it runs in.
+class RemoteConfigFetcher final : public engine::ComponentOf<RemoteConfigFetcher> {
+public:
+    RemoteConfigFetcher(std::weak_ptr<char> alive, EventLogAnalytics* service, std::shared_ptr<engine::WebRequest> request)
+        : _alive(std::move(alive)), _service(service), _request(std::move(request)) {}
+    void Update() override {
+        if (!_request || !_request->IsDone()) return;
+        const auto request = std::move(_request);
+        if (!_alive.expired()) _service->OnFetched(*request);
+    }
 
-engine::Routine Fetch(std::weak_ptr<char> alive, EventLogAnalytics* service, std::string url, double timeout) {
-    auto request = std::make_shared<engine::WebRequest>(engine::WebRequest::Get(std::move(url)));
-    request->SetTimeout(timeout);
-    request->Send();
-    co_await engine::WaitUntil{[request] { return request->IsDone(); }};
-    if (!alive.expired()) service->OnFetched(*request);
-}
+private:
+    std::weak_ptr<char> _alive;
+    EventLogAnalytics* _service;
+    std::shared_ptr<engine::WebRequest> _request;
+};
 
 // File time counts 100 ns steps from 1601; the log uses milliseconds from 1970.
 std::int64_t UnixMilliseconds() {
@@ -62,9 +68,10 @@ void EventLogAnalytics::Initialize() {
     }
     engine::GameObject& host = world->GetScene().CreateObject("EventLogAnalytics");
     world->GetScene().DontDestroyOnLoad(host);
-    auto& fetcher = host.AddComponent<RemoteConfigFetcher>();
-    _fetcher = &fetcher;
-    fetcher.StartRoutine(Fetch(_alive, this, _settings.remoteConfigUrl, _settings.fetchTimeoutSeconds));
+    auto request = std::make_shared<engine::WebRequest>(engine::WebRequest::Get(_settings.remoteConfigUrl));
+    request->SetTimeout(_settings.fetchTimeoutSeconds);
+    request->Send();
+    _fetcher = &host.AddComponent<RemoteConfigFetcher>(_alive, this, std::move(request));
 }
 
 void EventLogAnalytics::OnFetched(const engine::WebRequest& request) {

@@ -72,7 +72,7 @@ bool RecordingJavaBridge::CallStatic(const JavaClass& cls, const std::string& me
         engine::Log::Error("Java bridge: {}.newEvent takes (String) or (String, Map); call refused", cls.name);
         return false;
     }
-    Event event{*id, std::nullopt};
+    Event event{cls.name, *id, std::nullopt};
     if (map) {
         event.attributes.emplace();
         for (const auto& [key, value] : map->Entries()) {

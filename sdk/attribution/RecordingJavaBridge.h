@@ -20,6 +20,8 @@ public:
     static constexpr const char* kPutSignature = "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;";
 
     struct Event {
+        /// The class whose "newEvent" was called.
+        std::string className;
         std::string id;
         /// Absent for the one-argument form.
         std::optional<std::vector<std::pair<std::string, std::string>>> attributes;
