@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace ads {
@@ -15,12 +16,22 @@ bool ParseBool(std::string_view v, bool& out) {
     return false;
 }
 
+// Whole-text parse of a finite number. strtod rather than from_chars: the browser build's C++
+// library has no floating-point from_chars.
+bool ParseNumber(std::string_view v, double& out) {
+    const std::string text(v);
+    if (text.empty() || text.front() == ' ') return false;
+    char* end = nullptr;
+    const double d = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(d)) return false;
+    out = d;
+    return true;
+}
+
 bool ParseSeconds(std::string_view v, float& out) {
-    // from_chars for floats is in GCC 12; the value must be a finite, non-negative number.
-    float f = 0.0f;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
-    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(f) || f < 0.0f) return false;
-    out = f;
+    double d = 0.0;
+    if (!ParseNumber(v, d) || d < 0.0 || d > 3600.0) return false;
+    out = static_cast<float>(d);
     return true;
 }
 
@@ -36,8 +47,7 @@ bool HouseAdSettings::Set(std::string_view name, std::string_view value) {
     bool ok = false;
     if (name == "fill") {
         double d = 0.0;
-        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), d);
-        ok = ec == std::errc() && end == value.data() + value.size() && d >= 0.0 && d <= 1.0;
+        ok = ParseNumber(value, d) && d >= 0.0 && d <= 1.0;
         if (ok) fillRate = d;
     } else if (name == "latency") {
         ok = ParseSeconds(value, latencySeconds);

@@ -12,7 +12,7 @@
 //   rewarded-seconds=<s>   countdown of a rewarded video before its reward
 //   interstitial-seconds=<s> countdown of an interstitial before it can be closed
 //   seed=<integer>         seed of the fill draws
-// Booleans are 1/0, true/false, yes/no, on/off.
+// Booleans are 1/0, true/false, yes/no, on/off; durations are seconds from 0 to 3600.
 
 #include <cstdint>
 #include <string_view>
