@@ -33,7 +33,7 @@ public:
             Log::Error("Sequence: {} of a tween that is not running; ignored", what);
             return false;
         }
-        if (c->started || c->hot->nested || c->hot->elapsed > 0) {
+        if (c->started || c->hot->nested || c->elapsed > 0) {
             Log::Error("Sequence: {} of a tween that already started or sits in a sequence; ignored", what);
             return false;
         }

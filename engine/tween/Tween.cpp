@@ -48,7 +48,7 @@ float TweenHandle::Elapsed() const {
     TweenManager* m = TweenManager::Existing();
     const TweenManager::Slot* s = m ? m->Resolve(*this) : nullptr;
     if (!s || s->hot->state != TweenManager::State::Active) return 0.0f;
-    return static_cast<float>(TicksToSeconds(s->hot->elapsed));
+    return static_cast<float>(TicksToSeconds(m->ElapsedOf(*s)));
 }
 
 namespace {
@@ -156,7 +156,7 @@ Tween MakeTransformTween(Kind kind, Transform& t, glm::vec4 to, float duration, 
                          int axis = 0) {
     Tween tween = TweenFactory::Make(kind, &t.gameObject(), &t, duration, what);
     if (TweenManager::Slot* s = TweenFactory::SlotOf(tween)) {
-        s->hot->to = to;
+        TweenManager::SetTo(*s, to);
         s->hot->axis = static_cast<std::uint8_t>(axis & 3);
     }
     return tween;
@@ -246,7 +246,7 @@ Tween Tween::To(Tracked& owner, Property<float> property, float target, float du
     Tween tween = TweenFactory::Make(Kind::Float, &owner, nullptr, duration, "To");
     if (TweenManager::Slot* s = TweenFactory::SlotOf(tween)) {
         s->floatProperty = property;
-        s->hot->to = glm::vec4(target);
+        TweenManager::SetTo(*s, glm::vec4(target));
     }
     return tween;
 }
@@ -255,7 +255,7 @@ Tween Tween::To(Tracked& owner, Property<glm::vec3> property, glm::vec3 target, 
     Tween tween = TweenFactory::Make(Kind::Vec3, &owner, nullptr, duration, "To");
     if (TweenManager::Slot* s = TweenFactory::SlotOf(tween)) {
         s->vec3Property = property;
-        s->hot->to = glm::vec4(target, 0.0f);
+        TweenManager::SetTo(*s, glm::vec4(target, 0.0f));
     }
     return tween;
 }
@@ -264,7 +264,7 @@ Tween Tween::To(Tracked& owner, Property<glm::vec4> property, glm::vec4 target, 
     Tween tween = TweenFactory::Make(Kind::Vec4, &owner, nullptr, duration, "To");
     if (TweenManager::Slot* s = TweenFactory::SlotOf(tween)) {
         s->vec4Property = property;
-        s->hot->to = target;
+        TweenManager::SetTo(*s, target);
     }
     return tween;
 }
@@ -276,7 +276,7 @@ Tween Tween::Fade(Tracked& owner, Property<glm::vec4> color, float alpha, float 
     Tween tween = TweenFactory::Make(Kind::Alpha, &owner, nullptr, duration, "Fade");
     if (TweenManager::Slot* s = TweenFactory::SlotOf(tween)) {
         s->vec4Property = color;
-        s->hot->to = glm::vec4(alpha);
+        TweenManager::SetTo(*s, glm::vec4(alpha));
     }
     return tween;
 }
@@ -327,7 +327,7 @@ Tween& Tween::From(float value) {
     TweenManager::Slot* s = FromSlot(*this, {Kind::PositionAxis, Kind::LocalPositionAxis, Kind::Float, Kind::Alpha},
                                      "float");
     if (s) {
-        s->hot->from = glm::vec4(value);
+        TweenManager::SetFrom(*s, glm::vec4(value));
         s->fromSet = true;
         TweenManager::Existing()->WriteFrom(*s);
     }
@@ -338,7 +338,7 @@ Tween& Tween::From(glm::vec3 value) {
     TweenManager::Slot* s = FromSlot(*this, {Kind::Position, Kind::LocalPosition, Kind::LocalScale, Kind::Vec3},
                                      "vec3");
     if (s) {
-        s->hot->from = glm::vec4(value, 0.0f);
+        TweenManager::SetFrom(*s, glm::vec4(value, 0.0f));
         s->fromSet = true;
         TweenManager::Existing()->WriteFrom(*s);
     }
@@ -348,7 +348,7 @@ Tween& Tween::From(glm::vec3 value) {
 Tween& Tween::From(glm::vec4 value) {
     TweenManager::Slot* s = FromSlot(*this, {Kind::Vec4}, "vec4");
     if (s) {
-        s->hot->from = value;
+        TweenManager::SetFrom(*s, value);
         s->fromSet = true;
         TweenManager::Existing()->WriteFrom(*s);
     }

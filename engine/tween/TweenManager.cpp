@@ -128,11 +128,12 @@ std::uint32_t TweenManager::Allocate(Kind kind) {
     s.started = s.hasTarget = s.hasLink = s.useCurve = s.fromSet = false;
     s.loops = 1;
     s.createdFrame = _world->Clock().frame;
-    s.delayLeft = s.hot->duration = s.hot->elapsed = s.delay = s.lastStart = 0;
+    s.delayLeft = s.hot->duration = s.hot->origin = s.elapsed = s.delay = s.lastStart = 0;
     s.hot->transform = nullptr;
     s.target.Reset();
     s.link.Reset();
-    s.hot->from = s.hot->to = glm::vec4(0.0f);
+    SetFrom(s, glm::vec4(0.0f));
+    SetTo(s, glm::vec4(0.0f));
     s.vibrato = 0;
     s.elasticity = 0.0f;
     s.loopIndex = 0;
@@ -143,7 +144,7 @@ std::uint32_t TweenManager::Allocate(Kind kind) {
     s.curve = AnimationCurve();
     s.onComplete = nullptr;
     s.items.clear();
-    _roots.push_back(Root{s.hot, index});
+    _roots.push_back(index);
     ++_alive;
     return index;
 }
@@ -195,6 +196,8 @@ void TweenManager::OnFrame() { Advance(_world->Clock().delta, _world->Clock().fr
 
 void TweenManager::Advance(Ticks delta, std::int64_t frame) {
     ++_busy;
+    _now += delta;
+    const Ticks now = _now;
     // Targets are re-checked only when some tracked object has ended since they all last were:
     // in the steady state no tween touches its target's lifetime token.
     const std::uint64_t endedAtStart = Tracked::EndedCount();
@@ -204,16 +207,18 @@ void TweenManager::Advance(Ticks delta, std::int64_t frame) {
     bool verify = verifyAll;
     // Local copies of the lists' storage: game code (callbacks) may grow them, so they are taken
     // again after anything that can run it.
-    const Root* roots = _roots.data();
+    const std::uint32_t* roots = _roots.data();
     std::size_t count = _roots.size();
+    const std::unique_ptr<std::array<Hot, kBlockSize>>* blocks = _hotBlocks.data();
     auto resync = [&] {
         roots = _roots.data();
         count = _roots.size();
+        blocks = _hotBlocks.data();
         verify = verify || Tracked::EndedCount() != endedAtStart;
     };
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t index = roots[i].index;
-        Hot& h = *roots[i].hot;
+        const std::uint32_t index = roots[i];
+        Hot& h = (*blocks[index >> kBlockBits])[index & (kBlockSize - 1)];
         if (h.simple) {
             // The common case, inline and on the hot line only: one plain tween on its way. A
             // simple tween has started, so it was not made in this frame.
@@ -221,14 +226,13 @@ void TweenManager::Advance(Ticks delta, std::int64_t frame) {
                 Bury(At(index));
                 continue;
             }
-            Ticks e = h.elapsed + delta;
+            Ticks e = now - h.origin;
             const bool done = e >= h.duration;
             if (done) e = h.duration;
-            h.elapsed = e;
             const float u = done ? 1.0f : static_cast<float>(e) * h.invDuration;
             const float eased = h.ease == Ease::OutQuad ? u * (2.0f - u) : EaseValue(h.ease, u);
             if (h.kind == Kind::LocalPosition) {
-                h.transform->SetLocalPosition(Mix(glm::vec3(h.from), glm::vec3(h.to), eased));
+                h.transform->SetLocalPosition(Mix(h.from, h.to, eased));
             } else {
                 Write(h, At(index), eased, 0);
             }
@@ -263,10 +267,14 @@ void TweenManager::AdvanceRoot(std::uint32_t index, Ticks delta) {
     }
     if (!s.started) Startup(s);
     const Ticks full = FullDuration(s);
-    s.hot->elapsed = (full - s.hot->elapsed <= delta) ? full : s.hot->elapsed + delta;
+    s.elapsed = (full - s.elapsed <= delta) ? full : s.elapsed + delta;
     const Run run{index, s.generation};
-    if (!Goto(index, s.hot->elapsed, 0, run)) return;
-    if (s.hot->elapsed >= full && Running(run)) Finish(index);
+    if (!Goto(index, s.elapsed, 0, run)) return;
+    if (s.elapsed >= full) {
+        if (Running(run)) Finish(index);
+    } else if (Running(run)) {
+        RefreshSimple(s);  // a plain tween goes on in the fast loop from its next frame
+    }
 }
 
 void TweenManager::Startup(Slot& s) {
@@ -291,29 +299,31 @@ void TweenManager::Startup(Slot& s) {
         s.hot->ease = punch ? Ease::Linear : Ease::OutQuad;
     }
     if (!s.fromSet) Capture(s);
-    RefreshSimple(s);
 }
 
 void TweenManager::RefreshSimple(Slot& s) {
-    s.hot->simple = s.started && s.loops == 1 && s.delayLeft == 0 && !s.useCurve && s.hot->kind != Kind::Sequence;
+    s.elapsed = ElapsedOf(s);
+    s.hot->simple = s.hot->state == State::Active && s.started && !s.hot->nested && s.loops == 1 &&
+                    s.delayLeft == 0 && !s.useCurve && s.hot->kind != Kind::Sequence;
+    if (s.hot->simple) s.hot->origin = _now - s.elapsed;
 }
 
 void TweenManager::Capture(Slot& s) {
     Transform* t = s.hot->transform;
     switch (s.hot->kind) {
-        case Kind::Position: s.hot->from = glm::vec4(t->Position(), 0.0f); break;
+        case Kind::Position: SetFrom(s, glm::vec4(t->Position(), 0.0f)); break;
         case Kind::LocalPosition:
-        case Kind::PunchPosition: s.hot->from = glm::vec4(t->LocalPosition(), 0.0f); break;
+        case Kind::PunchPosition: SetFrom(s, glm::vec4(t->LocalPosition(), 0.0f)); break;
         case Kind::PositionAxis: s.hot->from.x = t->Position()[s.hot->axis]; break;
         case Kind::LocalPositionAxis: s.hot->from.x = t->LocalPosition()[s.hot->axis]; break;
         case Kind::LocalScale:
-        case Kind::PunchScale: s.hot->from = glm::vec4(t->LocalScale(), 0.0f); break;
-        case Kind::Rotation: s.hot->from = FromQuat(t->Rotation()); break;
+        case Kind::PunchScale: SetFrom(s, glm::vec4(t->LocalScale(), 0.0f)); break;
+        case Kind::Rotation: SetFrom(s, FromQuat(t->Rotation())); break;
         case Kind::LocalRotation:
-        case Kind::LocalRotateBy: s.hot->from = FromQuat(t->LocalRotation()); break;
+        case Kind::LocalRotateBy: SetFrom(s, FromQuat(t->LocalRotation())); break;
         case Kind::Float: s.hot->from.x = s.floatProperty.get(*s.target.Get()); break;
-        case Kind::Vec3: s.hot->from = glm::vec4(s.vec3Property.get(*s.target.Get()), 0.0f); break;
-        case Kind::Vec4: s.hot->from = s.vec4Property.get(*s.target.Get()); break;
+        case Kind::Vec3: SetFrom(s, glm::vec4(s.vec3Property.get(*s.target.Get()), 0.0f)); break;
+        case Kind::Vec4: SetFrom(s, s.vec4Property.get(*s.target.Get())); break;
         case Kind::Alpha: s.hot->from.x = s.vec4Property.get(*s.target.Get()).a; break;
         case Kind::Sequence: break;
     }
@@ -377,7 +387,7 @@ void TweenManager::Write(Hot& h, Slot& s, float e, int n) {
         case Kind::LocalScale: t->SetLocalScale(value3()); break;
         case Kind::Rotation:
         case Kind::LocalRotation: {
-            const glm::quat a = ToQuat(h.from), b = ToQuat(h.to);
+            const glm::quat a = ToQuat(From4(s)), b = ToQuat(To4(s));
             glm::quat q = e == 0.0f ? a : e == 1.0f ? b : glm::slerp(a, b, e);
             if (n != 0) q = Power(b * glm::inverse(a), n) * q;
             if (h.kind == Kind::Rotation)
@@ -387,7 +397,7 @@ void TweenManager::Write(Hot& h, Slot& s, float e, int n) {
             break;
         }
         case Kind::LocalRotateBy:
-            t->SetLocalRotation(ToQuat(h.from) * Transform::FromEuler(glm::vec3(h.to) * f));
+            t->SetLocalRotation(ToQuat(From4(s)) * Transform::FromEuler(h.to * f));
             break;
         case Kind::PunchPosition:
         case Kind::PunchScale: {
@@ -402,7 +412,10 @@ void TweenManager::Write(Hot& h, Slot& s, float e, int n) {
         case Kind::Float: s.floatProperty.set(*s.target.Get(), value1()); break;
         case Kind::Vec3: s.vec3Property.set(*s.target.Get(), value3()); break;
         case Kind::Vec4:
-            s.vec4Property.set(*s.target.Get(), n == 0 ? Mix(h.from, h.to, e) : h.from + (h.to - h.from) * f);
+            {
+            const glm::vec4 a = From4(s), b = To4(s);
+            s.vec4Property.set(*s.target.Get(), n == 0 ? Mix(a, b, e) : a + (b - a) * f);
+        }
             break;
         case Kind::Alpha: {
             glm::vec4 c = s.vec4Property.get(*s.target.Get());
@@ -504,11 +517,13 @@ void TweenManager::CompleteSlot(std::uint32_t index) {
         return;
     }
     ++_busy;
+    s.elapsed = ElapsedOf(s);
+    s.hot->simple = false;
     s.delayLeft = 0;
     if (!s.started) Startup(s);
     Ticks end = FullDuration(s);
-    if (end == kForever) end = (Locate(s.hot->duration, -1, s.hot->elapsed).loop + 1) * s.hot->duration;
-    s.hot->elapsed = end;
+    if (end == kForever) end = (Locate(s.hot->duration, -1, s.elapsed).loop + 1) * s.hot->duration;
+    s.elapsed = end;
     const Run run{index, s.generation};
     if (Goto(index, end, 0, run) && Running(run)) Finish(index);
     --_busy;
@@ -527,7 +542,7 @@ int TweenManager::KillTarget(const Tracked& target, bool complete) {
     int count = 0;
     const std::size_t n = _roots.size();  // not the tweens that completion callbacks start
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t index = _roots[i].index;
+        const std::uint32_t index = _roots[i];
         Slot& s = At(index);
         if (s.hot->state != State::Active || s.hot->nested || !s.hasTarget || s.target.Get() != &target) continue;
         KillSlot(index, complete);
@@ -543,7 +558,7 @@ int TweenManager::KillEverything(bool complete) {
     int count = 0;
     const std::size_t n = _roots.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t index = _roots[i].index;
+        const std::uint32_t index = _roots[i];
         Slot& s = At(index);
         if (s.hot->state != State::Active || s.hot->nested) continue;
         KillSlot(index, complete);
@@ -556,8 +571,7 @@ int TweenManager::KillEverything(bool complete) {
 
 int TweenManager::CountTarget(const Tracked& target) const {
     int count = 0;
-    for (const Root& root : _roots) {
-        const std::uint32_t index = root.index;
+    for (const std::uint32_t index : _roots) {
         const Slot& s = At(index);
         if (s.hot->state == State::Active && !s.hot->nested && s.hasTarget && s.target.Get() == &target) ++count;
     }
@@ -598,10 +612,10 @@ void TweenManager::Compact() {
     const std::size_t freedBefore = _free.size();
     for (std::size_t i = 0; i < _roots.size(); ++i) {
         if (i == _freshFrom) fresh = keep;
-        const std::uint32_t index = _roots[i].index;
+        const std::uint32_t index = _roots[i];
         const Hot& h = HotAt(index);
         if (h.state == State::Active && !h.nested) {
-            _roots[keep++] = _roots[i];
+            _roots[keep++] = index;
         } else if (h.state == State::Dead && !h.nested) {
             FreeSlot(index);
         }

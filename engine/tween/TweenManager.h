@@ -18,6 +18,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/world/FrameSystem.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -66,14 +67,16 @@ public:
         bool done = false;
     };
 
-    // What the per-frame loop reads, packed into one cache line per tween and kept in blocks of
-    // their own, so that playing many tweens streams through memory the way a bare loop would.
-    struct alignas(64) Hot {
+    // What the per-frame loop reads, packed tight and kept in blocks of their own, so that
+    // playing many tweens streams through little more memory than a bare loop over the same
+    // values would. The fourth components of start and end (quaternions, colours) live in the
+    // slot: only rotation and colour tweens read them.
+    struct Hot {
         Transform* transform = nullptr;
-        Ticks elapsed = 0;
+        Ticks origin = 0;  // simple tweens: the manager's time at which elapsed was 0
         Ticks duration = 0;
-        glm::vec4 from{0.0f};
-        glm::vec4 to{0.0f};
+        glm::vec3 from{0.0f};
+        glm::vec3 to{0.0f};
         float invDuration = 0.0f;  // 1 / duration, set when the tween starts
         State state = State::Free;
         Kind kind = Kind::LocalPosition;
@@ -82,11 +85,14 @@ public:
         bool simple : 1 = false;  // started, one loop, no curve, not a sequence: the fast path
         std::uint8_t axis : 2 = 0;
     };
-    static_assert(sizeof(Hot) == 64);
+    static_assert(sizeof(Hot) == 56);
 
     struct Slot {
-        Hot* hot = nullptr;  // this slot's line in the hot blocks
+        Hot* hot = nullptr;  // this slot's entry in the hot blocks
         std::uint32_t index = 0;
+        float fromW = 0.0f;
+        float toW = 0.0f;
+        Ticks elapsed = 0;  // played so far, delay excluded (see ElapsedOf for simple tweens)
         std::uint32_t generation = 1;
         LoopType loopType = LoopType::Restart;
         bool started = false;
@@ -112,6 +118,18 @@ public:
         std::function<void()> onComplete;
         std::vector<Item> items;  // sequences, sorted by start once locked
     };
+
+    // A tween's start and end as four components (the hot entry holds three).
+    static void SetFrom(Slot& s, glm::vec4 v) {
+        s.hot->from = glm::vec3(v);
+        s.fromW = v.w;
+    }
+    static void SetTo(Slot& s, glm::vec4 v) {
+        s.hot->to = glm::vec3(v);
+        s.toW = v.w;
+    }
+    static glm::vec4 From4(const Slot& s) { return glm::vec4(s.hot->from, s.fromW); }
+    static glm::vec4 To4(const Slot& s) { return glm::vec4(s.hot->to, s.toW); }
 
     // Which root run a nested evaluation belongs to, to notice a callback ending it.
     struct Run {
@@ -162,6 +180,11 @@ private:
     void Write(Slot& s, float eased, int increments) { Write(*s.hot, s, eased, increments); }
     void Write(Hot& h, Slot& s, float eased, int increments);
     void RefreshSimple(Slot& s);
+    // Simple tweens do not count their time up: it is the manager's clock minus their origin, so
+    // that the per-frame loop only reads their entries.
+    Ticks ElapsedOf(const Slot& s) const {
+        return s.hot->simple ? std::min(_now - s.hot->origin, s.hot->duration) : s.elapsed;
+    }
     bool ApplySequence(std::uint32_t index, Ticks time, int increments, const Run& run);
     bool RunSpan(std::uint32_t index, Ticks position, int increments, const Run& run);
     void Rewind(Slot& seq, bool values);
@@ -177,13 +200,8 @@ private:
     std::vector<std::unique_ptr<std::array<Slot, kBlockSize>>> _blocks;
     std::vector<std::unique_ptr<std::array<Hot, kBlockSize>>> _hotBlocks;
     std::vector<std::uint32_t> _free;   // recycled slots, taken from the back
-    // A top-level tween or sequence; the hot line's address rides along so that the per-frame
-    // loop reads it from the same stream instead of looking the block up.
-    struct Root {
-        Hot* hot;
-        std::uint32_t index;
-    };
-    std::vector<Root> _roots;  // top-level tweens and sequences, in start order
+    std::vector<std::uint32_t> _roots;  // top-level tweens and sequences, in start order
+    Ticks _now = 0;                     // the sum of every update's delta
     int _busy = 0;                      // > 0 while tween code or a callback is running
     int _alive = 0;
     bool _dirty = false;                  // some root died or moved into a sequence
