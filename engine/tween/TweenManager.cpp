@@ -198,52 +198,41 @@ void TweenManager::Advance(Ticks delta, std::int64_t frame) {
     ++_busy;
     _now += delta;
     const Ticks now = _now;
-    // Targets are re-checked only when some tracked object has ended since they all last were:
-    // in the steady state no tween touches its target's lifetime token.
-    const std::uint64_t endedAtStart = Tracked::EndedCount();
-    const bool verifyAll = endedAtStart != _verifiedEnded;
-    // Tweens started by callbacks during this loop are appended and skipped: they were made in
-    // this frame.
-    bool verify = verifyAll;
+    // Targets are checked only when some tracked object has ended since they all last were: in
+    // the steady state no tween touches its target's lifetime token.
+    VerifyTargets();
     // Local copies of the lists' storage: game code (callbacks) may grow them, so they are taken
     // again after anything that can run it.
     const std::uint32_t* roots = _roots.data();
     std::size_t count = _roots.size();
     const std::unique_ptr<std::array<Hot, kBlockSize>>* blocks = _hotBlocks.data();
     auto resync = [&] {
+        VerifyTargets();
         roots = _roots.data();
         count = _roots.size();
         blocks = _hotBlocks.data();
-        verify = verify || Tracked::EndedCount() != endedAtStart;
     };
+    // Tweens started by callbacks during this loop are appended and skipped: they were made in
+    // this frame.
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t index = roots[i];
         Hot& h = (*blocks[index >> kBlockBits])[index & (kBlockSize - 1)];
         if (h.simple) {
-            // The common case, inline and on the hot line only: one plain tween on its way. A
-            // simple tween has started, so it was not made in this frame.
-            if (verify && !Alive(At(index))) {
-                Bury(At(index));
-                continue;
-            }
+            // The common case, inline, branch-free and on the hot line only: a plain local move.
+            // A simple tween has started, so it was not made in this frame.
             Ticks e = now - h.origin;
             const bool done = e >= h.duration;
             if (done) e = h.duration;
             const float u = done ? 1.0f : static_cast<float>(e) * h.invDuration;
-            const float eased = h.ease == Ease::OutQuad ? u * (2.0f - u) : EaseValue(h.ease, u);
-            if (h.kind == Kind::LocalPosition) {
-                h.transform->SetLocalPosition(Mix(h.from, h.to, eased));
-            } else {
-                Write(h, At(index), eased, 0);
-            }
-            if (done) {
+            h.transform->SetLocalPosition(Mix(h.from, h.to, u * (h.easeA + h.easeB * u)));
+            if (done) [[unlikely]] {
                 Finish(index);
                 resync();
             }
             continue;
         }
         if (h.state != State::Active || h.nested) continue;
-        if (verify && !Alive(At(index))) {
+        if (!Alive(At(index))) {
             Bury(At(index));
             continue;
         }
@@ -251,10 +240,19 @@ void TweenManager::Advance(Ticks delta, std::int64_t frame) {
         AdvanceRoot(index, delta);
         resync();
     }
-    if (Tracked::EndedCount() == endedAtStart) _verifiedEnded = endedAtStart;
     --_busy;
     Compact();
     _freshFrom = _roots.size();
+}
+
+void TweenManager::VerifyTargets() {
+    const std::uint64_t ended = Tracked::EndedCount();
+    if (ended == _verifiedEnded) return;
+    for (const std::uint32_t index : _roots) {
+        Slot& s = At(index);
+        if (s.hot->state == State::Active && !s.hot->nested && !Alive(s)) Bury(s);
+    }
+    _verifiedEnded = ended;
 }
 
 void TweenManager::AdvanceRoot(std::uint32_t index, Ticks delta) {
@@ -302,10 +300,15 @@ void TweenManager::Startup(Slot& s) {
 }
 
 void TweenManager::RefreshSimple(Slot& s) {
+    Hot& h = *s.hot;
     s.elapsed = ElapsedOf(s);
-    s.hot->simple = s.hot->state == State::Active && s.started && !s.hot->nested && s.loops == 1 &&
-                    s.delayLeft == 0 && !s.useCurve && s.hot->kind != Kind::Sequence;
-    if (s.hot->simple) s.hot->origin = _now - s.elapsed;
+    const bool quadratic = h.ease == Ease::Linear || h.ease == Ease::InQuad || h.ease == Ease::OutQuad;
+    h.simple = h.state == State::Active && s.started && !h.nested && s.loops == 1 && s.delayLeft == 0 &&
+               !s.useCurve && quadratic && h.kind == Kind::LocalPosition;
+    if (!h.simple) return;
+    h.origin = _now - s.elapsed;
+    h.easeA = h.ease == Ease::Linear ? 1.0f : h.ease == Ease::OutQuad ? 2.0f : 0.0f;
+    h.easeB = h.ease == Ease::Linear ? 0.0f : h.ease == Ease::OutQuad ? -1.0f : 1.0f;
 }
 
 void TweenManager::Capture(Slot& s) {

@@ -67,25 +67,28 @@ public:
         bool done = false;
     };
 
-    // What the per-frame loop reads, packed tight and kept in blocks of their own, so that
+    // What the per-frame loop reads, one cache line per tween kept in blocks of its own, so that
     // playing many tweens streams through little more memory than a bare loop over the same
     // values would. The fourth components of start and end (quaternions, colours) live in the
     // slot: only rotation and colour tweens read them.
-    struct Hot {
+    struct alignas(64) Hot {
         Transform* transform = nullptr;
         Ticks origin = 0;  // simple tweens: the manager's time at which elapsed was 0
         Ticks duration = 0;
         glm::vec3 from{0.0f};
         glm::vec3 to{0.0f};
         float invDuration = 0.0f;  // 1 / duration, set when the tween starts
+        float easeA = 0.0f;        // fast tweens ease as u * (easeA + easeB * u): linear, in- or
+        float easeB = 0.0f;        // out-quad, without a call or a branch
         State state = State::Free;
         Kind kind = Kind::LocalPosition;
         Ease ease = Ease::Unset;
         bool nested : 1 = false;
-        bool simple : 1 = false;  // started, one loop, no curve, not a sequence: the fast path
+        bool simple : 1 = false;  // a started one-loop local move with a quadratic ease: the
+                                  // fast path
         std::uint8_t axis : 2 = 0;
     };
-    static_assert(sizeof(Hot) == 56);
+    static_assert(sizeof(Hot) == 64);
 
     struct Slot {
         Hot* hot = nullptr;  // this slot's entry in the hot blocks
@@ -172,6 +175,7 @@ private:
     bool Running(const Run& run) const;
     void Startup(Slot& s);
     void Capture(Slot& s);
+    void VerifyTargets();
     void AdvanceRoot(std::uint32_t index, Ticks delta);
     void CompleteSlot(std::uint32_t index);
     void Finish(std::uint32_t index);
