@@ -55,6 +55,7 @@ public:
     /// Seconds played so far, delay excluded; 0 when inactive.
     float Elapsed() const;
 
+    /// Handles are equal when they name the same tween.
     bool operator==(const TweenHandle& other) const = default;
 
 protected:

@@ -41,6 +41,7 @@ public:
     /// The current world's tween system if it has one, else null.
     static TweenManager* Existing();
 
+    /// Advances the tweens by the world's frame step (the Tweens phase).
     void OnFrame() override;
     /// Advances every running tween by `delta` ticks; tweens made in frame `frame` wait for the next.
     void Advance(Ticks delta, std::int64_t frame);
