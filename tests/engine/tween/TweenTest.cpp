@@ -195,7 +195,7 @@ TEST_F(TweenTest, IncrementalSpinKeepsTurning) {
     building.SetLocalEulerAngles({0, -90, 0});
     Tween::RotateBy(building, {0, -360, 0}, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
     Run(2250);  // two and a quarter turns
-    EXPECT_NEAR(Yaw(building.LocalRotation()), 180.0f * (Yaw(building.LocalRotation()) > 0 ? 1 : -1), 1e-2f);
+    EXPECT_NEAR(std::abs(Yaw(building.LocalRotation())), 180.0f, 1e-2f);  // -90 - 810
     Run(250);
     EXPECT_NEAR(Yaw(building.LocalRotation()), 90.0f, 1e-2f);
 }
