@@ -165,8 +165,9 @@ void BM_Ours(benchmark::State& state) {
     RunOurs(stage);  // warm: the pool reaches its size
     Timing t;
     for (auto _ : state) {
-        t = RunOurs(stage);
-        state.SetIterationTime(t.seconds);
+        const Timing run = RunOurs(stage);
+        state.SetIterationTime(run.seconds);
+        if (t.seconds == 0 || run.seconds < t.seconds) t = run;  // the counters show the best round
     }
     Report(state, t);
 }
@@ -176,8 +177,9 @@ void BM_Tweeny(benchmark::State& state) {
     Stage stage;
     Timing t;
     for (auto _ : state) {
-        t = RunTweeny(stage);
-        state.SetIterationTime(t.seconds);
+        const Timing run = RunTweeny(stage);
+        state.SetIterationTime(run.seconds);
+        if (t.seconds == 0 || run.seconds < t.seconds) t = run;  // the counters show the best round
     }
     Report(state, t);
 }
@@ -187,8 +189,9 @@ void BM_BareLoop(benchmark::State& state) {
     Stage stage;
     Timing t;
     for (auto _ : state) {
-        t = RunBare(stage);
-        state.SetIterationTime(t.seconds);
+        const Timing run = RunBare(stage);
+        state.SetIterationTime(run.seconds);
+        if (t.seconds == 0 || run.seconds < t.seconds) t = run;  // the counters show the best round
     }
     Report(state, t);
 }
