@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/SystemClock.h"
+#include "engine/tween/Tween.h"
 
 #include <fmt/format.h>
 
@@ -57,6 +58,13 @@ engine::Routine Utility::Delayed(std::function<void()> callback, float seconds) 
 glm::vec3 Utility::ChangeX(glm::vec3 target, float endValue, bool additive) {
     target.x = additive ? target.x + endValue : endValue;
     return target;
+}
+
+void Utility::PulseAnimation(engine::Transform& target) {
+    engine::Tween::Kill(target, true);
+    target.SetLocalScale(glm::vec3(1.0f));
+    // A punch with no vibration and no elasticity is one smooth swell out and back.
+    engine::Tween::PunchScale(target, glm::vec3(0.1f), 1.0f, 0, 0.0f).SetLoops(-1, engine::LoopType::Restart);
 }
 
 void Utility::DestroyAllChildren(engine::Transform& target) {

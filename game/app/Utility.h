@@ -26,6 +26,10 @@ public:
     /// The vector with x replaced by `endValue`, or increased by it when `additive`.
     static glm::vec3 ChangeX(glm::vec3 target, float endValue, bool additive = false);
 
+    /// Completes the target's running tweens, sets its local scale to 1, then pulses it without
+    /// end: every second the scale swells by 0.1 on each axis and comes back to 1.
+    static void PulseAnimation(engine::Transform& target);
+
     /// Destroys every child of `target` (at the end of the frame).
     static void DestroyAllChildren(engine::Transform& target);
 
