@@ -25,15 +25,27 @@ World::~World() {
     _routines.Clear();
     _delayed.Clear();
     _systems.clear();
-    g_current = _previous;
+    // Worlds need not end in the reverse order of their making (`world = MakeWorld()` makes the
+    // new one first): unlink this one wherever it sits in the chain.
+    if (g_current == this) {
+        g_current = _previous;
+    } else {
+        for (World* w = g_current; w; w = w->_previous) {
+            if (w->_previous == this) {
+                w->_previous = _previous;
+                break;
+            }
+        }
+    }
 }
 
 World* World::Current() { return g_current; }
 
 void World::AddSystem(FramePhase phase, std::unique_ptr<FrameSystem> system) {
     if (phase != FramePhase::Input && phase != FramePhase::Tweens && phase != FramePhase::Late) {
+        const FrameSystem& misplaced = *system;
         Log::Error("World: systems run only in the Input, Tweens or Late phase; '{}' goes to Late",
-                   TypeName(typeid(*system)));
+                   TypeName(typeid(misplaced)));
         phase = FramePhase::Late;
     }
     _systems.push_back(Entry{phase, std::move(system)});

@@ -143,7 +143,7 @@ void VextAd::Request(Kind kind, Segment& segment, ResultCallback callback) {
 }
 
 void VextAd::ShowAd(bool interestitial, Segment& segment, ResultCallback callback) {
-    engine::Log::Info("VextAd.ShowAd: {}", segment.ResponseZone.value_or(""));
+    engine::Log::Info("VextAd.ShowAd: {}", segment.ResponseZone);
     if (!segment.IsReady()) {
         // Nothing is shown, so nothing will ever report a close: the flag keeps its value rather
         // than stay raised for the rest of the run.
@@ -158,7 +158,7 @@ void VextAd::ShowAd(bool interestitial, Segment& segment, ResultCallback callbac
     auto settle = [handle, callback](bool result, const SegmentCallback& hook) {
         Segment* s = handle.Get();
         if (!s || !s->IsReady()) return;
-        s->ResponseZone.reset();
+        s->ResponseZone.clear();
         if (callback) callback(result);
         Fire(hook, handle);
     };
@@ -182,7 +182,7 @@ void VextAd::ShowAd(bool interestitial, Segment& segment, ResultCallback callbac
         engine::Log::Info("{}: advert show error: {}", NetworkName(), error.message);
         settle(false, OnError);
     };
-    Network().Show(*segment.ResponseZone, std::move(callbacks));
+    Network().Show(segment.ResponseZone, std::move(callbacks));
 }
 
 void VextAd::Banner::Show(Segment& segment) {

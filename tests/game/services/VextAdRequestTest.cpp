@@ -55,7 +55,7 @@ TEST_F(VextAdRequest, AnswersByNetworkOutcome) {
             EXPECT_EQ(journal, (Journal{c.result, c.hook}));
             EXPECT_EQ(placement.IsReady(), c.loaded);
             if (c.loaded) {
-                EXPECT_EQ(*placement.ResponseZone, "zoneA");
+                EXPECT_EQ(placement.ResponseZone, "zoneA");
             }
             EXPECT_TRUE(log.Contains(std::string(kind.logPrefix) + "zoneA"));
             if (!c.loaded) {
@@ -80,7 +80,7 @@ TEST_F(VextAdRequest, AlreadyLoadedAnswersTrueAfterADeferralWithoutAskingTheNetw
         EXPECT_EQ(journal, Journal{"true"}) << "no hook for an advert already there";
         EXPECT_EQ(network->RequestCount(), requestsBefore);
         EXPECT_EQ(placement.ZoneIndex, 1);
-        EXPECT_EQ(*placement.ResponseZone, "loadedZone");
+        EXPECT_EQ(placement.ResponseZone, "loadedZone");
     }
 }
 

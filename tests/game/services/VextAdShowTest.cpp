@@ -123,7 +123,7 @@ TEST_F(VextAdShow, CancelFlagSilencesTheAidShowsButNotTheInterstitial) {
             world->RunFor(1.0);
             Drive::Press(*world, kClose);
         }
-        placement.ResponseZone.reset();
+        placement.ResponseZone.clear();
     }
 }
 
