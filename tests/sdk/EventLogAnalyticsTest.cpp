@@ -1,6 +1,7 @@
 #include "sdk/analytics/EventLogAnalytics.h"
 
 #include "engine/log/Log.h"
+#include "engine/time/SystemClock.h"
 #include "engine/web/WebRequest.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
@@ -107,6 +108,9 @@ TEST_F(EventLog, ServiceGoneBeforeTheAnswerIsNotCalled) {
 }
 
 TEST_F(EventLog, DimensionsInForceAreWrittenWithEachEventAndUnknownOnesRefused) {
+    // 2026-01-01T00:00:00.250Z as file time.
+    engine::ManualSystemClock clock((1767225600LL * 1000 + 250) * 10'000 + 116444736000000000LL);
+    engine::SystemClock::Install(&clock);
     analytics::EventLogAnalytics service(Settings());
     service.AddDesignEvent("before", 2.5f);
     service.SetCustomDimension(1, "group_1");
@@ -118,12 +122,10 @@ TEST_F(EventLog, DimensionsInForceAreWrittenWithEachEventAndUnknownOnesRefused) 
 
     const auto lines = Lines(dir / "log.jsonl");
     ASSERT_EQ(lines.size(), 2u);
-    auto first = nlohmann::ordered_json::parse(lines[0]);
-    auto second = nlohmann::ordered_json::parse(lines[1]);
-    first.erase("utc_ms");
-    second.erase("utc_ms");
-    EXPECT_EQ(first.dump(), R"({"seq":1,"category":"design","event_id":"before","value":2.5,"dimensions":{}})");
-    EXPECT_EQ(second.dump(), R"({"seq":2,"category":"ad","action":"failed_show","ad_type":"interstitial",)"
+    engine::SystemClock::Install(nullptr);
+    EXPECT_EQ(lines[0], R"({"seq":1,"utc_ms":1767225600250,"category":"design","event_id":"before","value":2.5,)"
+                        R"("dimensions":{}})");
+    EXPECT_EQ(lines[1], R"({"seq":2,"utc_ms":1767225600250,"category":"ad","action":"failed_show","ad_type":"interstitial",)"
                              R"("ad_sdk":"houseads","placement":"wall",)"
                              R"("dimensions":{"custom01":"group_1","custom03":"level_group_0"}})");
 }

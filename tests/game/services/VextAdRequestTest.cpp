@@ -142,5 +142,22 @@ TEST_F(VextAdRequest, AnswerForAPlacementOverwrittenMeanwhileLeavesTheNewOneAlon
     EXPECT_FALSE(placement.IsReady());
 }
 
+TEST_F(VextAdRequest, ALaterWorldGetsItsOwnRelayAndAdScreen) {
+    VextAd::Rewarded::Request(placement, Result());  // its answer dies with this world
+    world.reset();
+    world = MakeWorld();
+    engine::EventSystem::Install(*world);
+    placement.ResponseZone.clear();
+
+    VextAd::Interstitial::Request(placement, Result());
+    world->RunFor(0.3);
+    EXPECT_EQ(journal, (Journal{"true", "OnLoaded"}));
+    VextAd::Interstitial::Request(placement, Result());  // answered through a new relay
+    world->RunFor(0.2);
+    EXPECT_EQ(journal, (Journal{"true", "OnLoaded", "true"}));
+    ASSERT_NE(world->GetScene().Find("VextAd"), nullptr);
+    EXPECT_NE(world->GetScene().Find("HouseAds"), nullptr);
+}
+
 }  // namespace
 }  // namespace facadia::test
