@@ -72,9 +72,11 @@ void EventLogAnalytics::Initialize() {
     request->SetTimeout(_settings.fetchTimeoutSeconds);
     request->Send();
     _fetcher = &host.AddComponent<RemoteConfigFetcher>(_alive, this, std::move(request));
+    _fetchPending = true;
 }
 
 void EventLogAnalytics::OnFetched(const engine::WebRequest& request) {
+    _fetchPending = false;
     if (request.IsNetworkError()) {
         engine::Log::Error("Analytics: remote configuration from {} failed: {}", request.Url(), request.Error());
         return;

@@ -57,6 +57,8 @@ public:
     void SetCustomDimension(int index, const std::string& value) override;
 
     bool IsRemoteConfigReady() const override { return _ready; }
+    /// Whether the fetch of the remote configuration has been sent and has not ended yet.
+    bool FetchPending() const { return _fetchPending; }
     std::string GetRemoteConfigValue(const std::string& key, const std::string& defaultValue) const override;
     std::string GetRemoteConfigContent() const override;
 
@@ -85,6 +87,7 @@ private:
     EventLogSettings _settings;
     bool _initialized = false;
     bool _ready = false;
+    bool _fetchPending = false;
     std::map<std::string, std::string> _remote;
     std::vector<std::function<void()>> _subscribers;
     std::string _dimensions[3];

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -25,9 +26,12 @@ protected:
         s.remoteConfigUrl = std::move(url);
         return s;
     }
-    // Runs frames until the service is ready or the fetch has surely ended.
+    // Runs frames until the fetch has ended (frames run faster than the loopback answers, so
+    // a frame count alone would not do).
     void Settle(analytics::EventLogAnalytics& service) {
-        for (int i = 0; i < 3000 && !service.IsRemoteConfigReady(); ++i) world->Step();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (service.FetchPending() && std::chrono::steady_clock::now() < giveUp) world->Step();
+        ASSERT_FALSE(service.FetchPending());
     }
     std::vector<std::string> Lines(const std::filesystem::path& path) {
         std::ifstream in(path);
@@ -53,10 +57,15 @@ TEST_F(EventLog, RemoteConfigurationIsReadyOnlyAfterAGoodDocument) {
         {"an array", Answer(200, R"(["group"])"), false, "not a JSON object"},
         {"not JSON", Answer(200, "group=2"), false, "not a JSON object"},
     };
-    for (const Case& c : cases) {
+    // One server for every case, each case at its own path.
+    LoopbackServer server([&](const HttpRequestSeen& seen) {
+        const std::size_t index = std::stoul(seen.path.substr(std::string("/case").size()));
+        return index < std::size(cases) ? cases[index].answer : Answer(500, "");
+    });
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.what);
-        LoopbackServer server([&](const HttpRequestSeen&) { return c.answer; });
-        analytics::EventLogAnalytics service(Settings(server.Url("/remote")));
+        analytics::EventLogAnalytics service(Settings(server.Url("/case" + std::to_string(i))));
         int updates = 0;
         service.SubscribeRemoteConfigUpdates([&] { ++updates; });
         engine::LogCapture log;
@@ -91,7 +100,7 @@ TEST_F(EventLog, NoAddressOrNoServerMeansNeverReady) {
         Settings("http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/remote"));
     engine::LogCapture log;
     refused.Initialize();
-    world->RunFrames(2000);
+    Settle(refused);
     EXPECT_FALSE(none.IsRemoteConfigReady());
     EXPECT_FALSE(refused.IsRemoteConfigReady());
     EXPECT_TRUE(log.Contains("remote configuration from", engine::LogLevel::Error));

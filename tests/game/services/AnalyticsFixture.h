@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -56,9 +57,13 @@ protected:
             settings.remoteConfigUrl = server.Url("/remote");
         }
         std::filesystem::remove(settings.logFile);
-        VextAnalytics::SetService(std::make_unique<analytics::EventLogAnalytics>(settings));
+        auto service = std::make_unique<analytics::EventLogAnalytics>(settings);
+        analytics::EventLogAnalytics& log = *service;
+        VextAnalytics::SetService(std::move(service));
         VextAnalytics::OnRuntimeInitialized();
-        for (int i = 0; remote && i < 5000 && !VextAnalytics::Service().IsRemoteConfigReady(); ++i) world->Step();
+        // Frames run faster than the loopback answers: wait for the fetch itself to end.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (log.FetchPending() && std::chrono::steady_clock::now() < giveUp) world->Step();
     }
     void StartWithRemote(const std::string& body) { Start(&body); }
 
