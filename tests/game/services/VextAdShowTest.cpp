@@ -176,11 +176,10 @@ TEST_F(VextAdShow, ShowHidesTheRewardedVideoLoadingPanel) {
 }
 
 TEST_F(VextAdShow, BannerStripFollowsShowAndZonelessShowHidesIt) {
-    engine::GameObject* strip = world->GetScene().Find("HouseAds/Banner");
     VextAd::Banner::Show(placement);
     world->RunFor(0.3);
     EXPECT_EQ(journal, (Journal{"OnLoaded", "OnOpen"}));
-    strip = world->GetScene().Find("HouseAds/Banner");
+    engine::GameObject* strip = world->GetScene().Find("HouseAds/Banner");
     ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(strip->ActiveSelf());
 
