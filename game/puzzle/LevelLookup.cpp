@@ -3,6 +3,8 @@
 #include "game/puzzle/LevelAsset.h"
 
 #include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TextAsset.h"
 
 #include <fmt/format.h>
 
@@ -47,6 +49,24 @@ LevelLookup::Result LevelLookup::Find(int number, bool challenging, int levelGro
     }
     result.level = LevelAsset::Parse(*text, result.path);
     return result;
+}
+
+}  // namespace FacadiaEditor::Scripts
+
+namespace FacadiaEditor::Scripts {
+
+LevelLookup::Result LevelLookup::Find(int number, bool challenging, int levelGroup) {
+    static const TextSource resources = ResourceText();
+    return Find(number, challenging, levelGroup, resources);
+}
+
+LevelLookup::TextSource LevelLookup::ResourceText() {
+    return [](const std::string& path) -> std::optional<std::string> {
+        if (!engine::Resources::Exists<engine::TextAsset>(path)) return std::nullopt;
+        const std::shared_ptr<const engine::TextAsset> asset = engine::Resources::Load<engine::TextAsset>(path);
+        if (!asset) return std::nullopt;  // the loader has logged why
+        return asset->Text();
+    };
 }
 
 }  // namespace FacadiaEditor::Scripts

@@ -41,6 +41,11 @@ public:
     static std::optional<int> NumberOf(std::string_view assetName);
     /// Loads and checks the level; a missing or unusable asset gives a result without a level.
     static Result Find(int number, bool challenging, int levelGroup, const TextSource& source);
+    /// As above, from the game's resources.
+    static Result Find(int number, bool challenging, int levelGroup);
+    /// Level texts from the engine's resource loader; a missing asset is quietly nothing (past the
+    /// last level is the normal way to find the end).
+    static TextSource ResourceText();
 };
 
 }  // namespace FacadiaEditor::Scripts

@@ -28,6 +28,9 @@ struct LevelReport {
     std::vector<WallReport> walls;
     /// One line each, already naming the file.
     std::vector<std::string> errors;
+    /// The resource root and the prefab files (block models, roof) the level names that exist.
+    std::filesystem::path root;
+    std::vector<std::string> prefabs;
 
     int PaintableCells() const;
     /// Slides of the solutions found, over the four walls.

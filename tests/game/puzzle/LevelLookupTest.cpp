@@ -4,14 +4,11 @@
 
 #include "engine/json/JsonUtility.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 using namespace FacadiaEditor::Scripts;
 
@@ -74,17 +71,8 @@ TEST(LevelLookup, MissingOrBrokenAssetMeansComingSoon) {
     EXPECT_TRUE(LevelLookup::Find(1, false, 0, nullptr).ComingSoon());
 }
 
-TEST(LevelLookup, EveryShippedLevelLoadsThroughTheLookup) {
-    const char* sourceDir = std::getenv("FACADIA_SOURCE_DIR");
-    ASSERT_NE(sourceDir, nullptr);
-    const std::filesystem::path root = std::filesystem::path(sourceDir) / "content/Resources";
-    const LevelLookup::TextSource files = [&](const std::string& path) -> std::optional<std::string> {
-        std::ifstream in(root / (path + ".json"), std::ios::binary);
-        if (!in) return std::nullopt;
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
+TEST(LevelLookup, EveryShippedLevelLoadsThroughTheGamesResources) {
+    engine::Resources::SetRoots(engine::Resources::DefaultRoots());
     struct Set {
         bool challenging;
         int group;
@@ -93,7 +81,7 @@ TEST(LevelLookup, EveryShippedLevelLoadsThroughTheLookup) {
     engine::LogCapture log;
     for (const Set& set : sets) {
         int number = 1;
-        while (!LevelLookup::Find(number, set.challenging, set.group, files).ComingSoon()) ++number;
+        while (!LevelLookup::Find(number, set.challenging, set.group).ComingSoon()) ++number;
         EXPECT_GE(number - 1, set.atLeast) << LevelLookup::Folder(set.challenging, set.group);
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
