@@ -53,7 +53,9 @@ struct Solution {
     /// Why the wall could not be judged (Invalid or Unknown).
     std::string why;
 
+    /// Slides of the witness.
     int Length() const { return static_cast<int>(moves.size()); }
+    /// True when the wall can be painted and `moves` does it.
     bool Solved() const { return verdict == Verdict::Solved; }
 };
 

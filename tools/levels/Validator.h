@@ -32,6 +32,7 @@ struct LevelReport {
     std::filesystem::path root;
     std::vector<std::string> prefabs;
 
+    /// Paintable cells over the four walls.
     int PaintableCells() const;
     /// Slides of the solutions found, over the four walls.
     int Slides() const;
@@ -50,6 +51,7 @@ struct ValidateReport {
     /// Errors that concern a folder or a path rather than one level.
     std::vector<std::string> errors;
 
+    /// True when nothing failed.
     bool Ok() const;
     /// Every error line, folders first, then levels in order.
     std::vector<std::string> AllErrors() const;
@@ -57,8 +59,9 @@ struct ValidateReport {
 
 class Validator {
 public:
-    /// Folder names of the two kinds.
+    /// True for a challenging-level folder name ("ChallengingLevels_0").
     static bool IsChallengingFolder(const std::string& name);
+    /// True for a normal-level folder name ("Levels_0", "Levels_1").
     static bool IsNormalFolder(const std::string& name);
 
     /// Validates files and folders; a folder holding level folders (a resource root) is
