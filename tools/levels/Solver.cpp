@@ -38,6 +38,11 @@ class StateSet {
 public:
     StateSet() { _slots.assign(1024, 0); }
 
+    void Clear() {
+        std::fill(_slots.begin(), _slots.end(), 0);
+        _count = 0;
+    }
+
     // True when `s` was stored already; otherwise stores it.
     bool Add(Mask s) {
         if ((_count + 1) * 2 > _slots.size()) Grow();
@@ -192,6 +197,33 @@ void Solver::BuildComponents() {
     };
     visit(_wall.Start());
 
+    // From every stop cell, the fewest slides after which each cell is painted.
+    const auto n = static_cast<std::size_t>(cells);
+    _slidesToPaint.assign(n * n, 0xFF);
+    std::vector<int> dist(n), queue;
+    for (int from : _stops) {
+        std::fill(dist.begin(), dist.end(), -1);
+        dist[static_cast<std::size_t>(from)] = 0;
+        queue = {from};
+        std::uint8_t* row = &_slidesToPaint[static_cast<std::size_t>(from) * n];
+        for (std::size_t q = 0; q < queue.size(); ++q) {
+            const int u = queue[q];
+            const int du = dist[static_cast<std::size_t>(u)];
+            for (int d = 0; d < 4; ++d) {
+                const Slide& s = SlideAt(u, static_cast<Dir>(d));
+                if (s.to < 0) continue;
+                for (Mask m = s.paints; m; m &= m - 1) {
+                    std::uint8_t& best = row[LowestBit(m)];
+                    best = static_cast<std::uint8_t>(std::min<int>(best, du + 1));
+                }
+                if (dist[static_cast<std::size_t>(s.to)] < 0) {
+                    dist[static_cast<std::size_t>(s.to)] = du + 1;
+                    queue.push_back(s.to);
+                }
+            }
+        }
+    }
+
     for (std::size_t id = 0; id < _components.size(); ++id) {
         Component& comp = _components[id];
         for (int u : comp.cells)
@@ -333,10 +365,10 @@ std::string Solver::BeamSearch(std::size_t width, int limit) const {
     std::vector<std::vector<Node>> depths;
     depths.push_back({{Encode(Bit(_wall.Start()), _wall.Start()), 0, 0, 0}});
     std::vector<Node> next;
-    std::unordered_set<std::uint64_t> seen;
+    StateSet seen;
     for (int depth = 0; depth < limit; ++depth) {
         next.clear();
-        seen.clear();
+        seen.Clear();
         const std::vector<Node>& layer = depths.back();
         for (std::size_t at = 0; at < layer.size(); ++at) {
             const Mask painted = layer[at].state & kCellBits;
@@ -348,7 +380,7 @@ std::string Solver::BeamSearch(std::size_t width, int limit) const {
                 if ((np | _components[static_cast<std::size_t>(_componentOf[static_cast<std::size_t>(s.to)])].reachable) != _all)
                     continue;
                 const Mask ns = Encode(np, s.to);
-                if (!seen.insert(Hash(ns)).second) continue;
+                if (seen.Add(ns)) continue;
                 if (np == _all) {
                     std::string back(1, kDirLetters[d]);
                     for (std::size_t i = depths.size() - 1, idx = at; i > 0; --i) {
@@ -387,6 +419,14 @@ int Solver::LowerBound(Mask unpainted) const {
         }
     }
     return count;
+}
+
+int Solver::LowerBound(Mask unpainted, int pos) const {
+    // The farthest unpainted cell: it takes at least that many slides to paint it.
+    const std::uint8_t* row = &_slidesToPaint[static_cast<std::size_t>(pos) * static_cast<std::size_t>(_wall.Cells())];
+    int farthest = 0;
+    for (Mask m = unpainted; m; m &= m - 1) farthest = std::max<int>(farthest, row[LowestBit(m)]);
+    return std::max(farthest, LowerBound(unpainted));
 }
 
 Solution Solver::Search(const SolveOptions& options, int upper, std::string upperMoves) const {
@@ -443,7 +483,7 @@ Solution Solver::Search(const SolveOptions& options, int upper, std::string uppe
                 if (prune) {
                     if ((next | _components[static_cast<std::size_t>(_componentOf[static_cast<std::size_t>(s.to)])].reachable) != _all)
                         continue;
-                    if (depth + 2 + LowerBound(_all & ~next) > upper) continue;
+                    if (depth + 2 + LowerBound(_all & ~next, s.to) > upper) continue;
                 }
                 states.push_back(ns);
                 parent.push_back(static_cast<std::uint32_t>(at));

@@ -103,6 +103,7 @@ private:
     std::string BuildUpperBound(const std::vector<Stage>& path) const;
     std::string BeamSearch(std::size_t width, int limit) const;
     int LowerBound(Mask unpainted) const;
+    int LowerBound(Mask unpainted, int pos) const;
     Solution Search(const SolveOptions& options, int upper, std::string upperMoves) const;
 
     Wall _wall;
@@ -115,6 +116,7 @@ private:
     std::vector<Component> _components;   // in reverse topological order (sinks first)
     std::vector<Mask> _rowRuns;           // cells of each maximal horizontal run
     std::vector<std::uint8_t> _columnRunOf;  // per cell: its vertical run
+    std::vector<std::uint8_t> _slidesToPaint;  // [stop cell * cells + cell]: fewest slides that paint it
 };
 
 }  // namespace facadia::levels
