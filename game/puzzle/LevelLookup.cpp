@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace FacadiaEditor::Scripts {
@@ -58,6 +59,18 @@ namespace FacadiaEditor::Scripts {
 LevelLookup::Result LevelLookup::Find(int number, bool challenging, int levelGroup) {
     static const TextSource resources = ResourceText();
     return Find(number, challenging, levelGroup, resources);
+}
+
+std::vector<int> LevelLookup::Numbers(bool challenging, int levelGroup) {
+    const std::string_view folder = Folder(challenging, levelGroup);
+    std::vector<int> numbers;
+    for (const auto& named : engine::Resources::LoadAllNamed<engine::TextAsset>(folder)) {
+        if (const std::optional<int> number = NumberOf(named.name)) numbers.push_back(*number);
+        else engine::Log::Error("{}{}: the asset name is not a level number; it is left out", folder, named.name);
+    }
+    if (numbers.empty()) engine::Log::Error("{}: no level assets", folder);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 LevelLookup::TextSource LevelLookup::ResourceText() {

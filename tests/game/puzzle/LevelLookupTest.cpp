@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <unistd.h>
 
 using namespace FacadiaEditor::Scripts;
 
@@ -85,4 +88,21 @@ TEST(LevelLookup, EveryShippedLevelLoadsThroughTheGamesResources) {
         EXPECT_GE(number - 1, set.atLeast) << LevelLookup::Folder(set.challenging, set.group);
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST(LevelLookup, FolderListingSkipsNamesThatAreNoNumbersAndReportsEmptyFolders) {
+    const auto base = std::filesystem::temp_directory_path() / ("facadia-lookup-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(base);
+    for (const char* name : {"0002", "0001", "0010", "notes"}) {
+        std::filesystem::create_directories(base / "Levels_0");
+        std::ofstream(base / "Levels_0" / (std::string(name) + ".json")) << "{}";
+    }
+    engine::Resources::SetRoots({base});
+    engine::LogCapture log;
+    EXPECT_EQ(LevelLookup::Numbers(false, 0), (std::vector<int>{1, 2, 10}));
+    EXPECT_TRUE(log.Contains("Levels_0/notes: the asset name is not a level number; it is left out", engine::LogLevel::Error));
+    EXPECT_TRUE(LevelLookup::Numbers(true, 0).empty());
+    EXPECT_TRUE(log.Contains("ChallengingLevels_0/: no level assets", engine::LogLevel::Error));
+    engine::Resources::SetRoots(engine::Resources::DefaultRoots());
+    std::filesystem::remove_all(base);
 }
