@@ -20,6 +20,8 @@ constexpr int kStepY[4] = {1, -1, 0, 0};
 constexpr int kPathBudget = 200000;
 // States of the first, short search (see Solve).
 constexpr std::size_t kQuickStates = 4096;
+// States the search may have seen (stored, or cut by a bound) per state it may store.
+constexpr std::size_t kSeenPerState = 4;
 
 inline Mask Encode(Mask painted, int pos) { return painted | (static_cast<Mask>(pos) << kPosShift); }
 inline int PosOf(Mask state) { return static_cast<int>(state >> kPosShift); }
@@ -37,6 +39,8 @@ inline std::uint64_t Hash(Mask s) {
 class StateSet {
 public:
     StateSet() { _slots.assign(1024, 0); }
+
+    std::size_t Size() const { return _count; }
 
     void Clear() {
         std::fill(_slots.begin(), _slots.end(), 0);
@@ -421,12 +425,11 @@ int Solver::LowerBound(Mask unpainted) const {
     return count;
 }
 
-int Solver::LowerBound(Mask unpainted, int pos) const {
-    // The farthest unpainted cell: it takes at least that many slides to paint it.
+int Solver::FarthestCell(Mask unpainted, int pos) const {
     const std::uint8_t* row = &_slidesToPaint[static_cast<std::size_t>(pos) * static_cast<std::size_t>(_wall.Cells())];
     int farthest = 0;
     for (Mask m = unpainted; m; m &= m - 1) farthest = std::max<int>(farthest, row[LowestBit(m)]);
-    return std::max(farthest, LowerBound(unpainted));
+    return farthest;
 }
 
 Solution Solver::Search(const SolveOptions& options, int upper, std::string upperMoves) const {
@@ -477,18 +480,22 @@ Solution Solver::Search(const SolveOptions& options, int upper, std::string uppe
                     return result;
                 }
                 // A state cut here stays in the set: met again later, at a greater depth, it
-                // would be cut again, so its bound is never computed twice.
+                // would be cut again, so its bound is never computed twice. The set counts
+                // against the memory bound too, at most kSeenPerState entries per stored state.
                 const Mask ns = Encode(next, s.to);
                 if (seen.Add(ns)) continue;
+                bool keep = true;
                 if (prune) {
-                    if ((next | _components[static_cast<std::size_t>(_componentOf[static_cast<std::size_t>(s.to)])].reachable) != _all)
-                        continue;
-                    if (depth + 2 + LowerBound(_all & ~next, s.to) > upper) continue;
+                    const Mask unpainted = _all & ~next;
+                    keep = (next | _components[static_cast<std::size_t>(_componentOf[static_cast<std::size_t>(s.to)])].reachable) == _all &&
+                           depth + 2 + LowerBound(unpainted) <= upper && depth + 2 + FarthestCell(unpainted, s.to) <= upper;
                 }
-                states.push_back(ns);
-                parent.push_back(static_cast<std::uint32_t>(at));
-                via.push_back(static_cast<std::uint8_t>(d));
-                if (states.size() > options.maxStates) {
+                if (keep) {
+                    states.push_back(ns);
+                    parent.push_back(static_cast<std::uint32_t>(at));
+                    via.push_back(static_cast<std::uint8_t>(d));
+                }
+                if (states.size() > options.maxStates || seen.Size() > kSeenPerState * options.maxStates) {
                     // No sequence of depth + 1 slides or fewer was found: that much is proven.
                     result.states = states.size();
                     result.lowerBound = std::max(rootBound, depth + 1);

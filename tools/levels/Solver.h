@@ -102,8 +102,10 @@ private:
     bool FindPath(std::vector<Stage>& path) const;
     std::string BuildUpperBound(const std::vector<Stage>& path) const;
     std::string BeamSearch(std::size_t width, int limit) const;
+    // A matching of unpainted cells that no two slides can share.
     int LowerBound(Mask unpainted) const;
-    int LowerBound(Mask unpainted, int pos) const;
+    // Slides until the last of the unpainted cells can be painted, from stop cell `pos`.
+    int FarthestCell(Mask unpainted, int pos) const;
     Solution Search(const SolveOptions& options, int upper, std::string upperMoves) const;
 
     Wall _wall;
