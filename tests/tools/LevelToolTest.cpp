@@ -67,7 +67,7 @@ TEST(LevelTool, AGeneratedSetValidates) {
     const ToolRun made = Tool("generate --curve challenging --count 3 --seed 11 --out " + out);
     EXPECT_EQ(made.status, 0) << made.out;
     EXPECT_THAT(made.out, ::testing::ContainsRegex("0003.json: [0-9]+ paintable cells, [0-9]+ slides, budget [0-9]+"));
-    const ToolRun checked = Tool("validate " + out);
+    const ToolRun checked = Tool("validate --resources content/Resources " + out);
     EXPECT_EQ(checked.status, 0) << checked.out;
     EXPECT_THAT(checked.out, HasSubstr("3 levels checked"));
     std::filesystem::remove_all(std::filesystem::path(out).parent_path());

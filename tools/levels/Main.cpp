@@ -189,6 +189,9 @@ int main(int argc, char** argv) {
     validate->add_option("paths", validatePaths, "Level files, level folders or a resource root")->required();
     validate->add_option("--jobs", jobs, "Worker threads (0: every core)")->check(CLI::NonNegativeNumber);
     validate->add_flag("--quiet", quiet, "Print only problems and the summary");
+    std::string resourceRoot;
+    validate->add_option("--resources", resourceRoot,
+                         "Resource root of the block models and roofs (default: the folder above each level folder)");
 
     std::string solveFile;
     CLI::App* solve = app.add_subcommand("solve", "Fewest slides per wall and for the building");
@@ -230,6 +233,7 @@ int main(int argc, char** argv) {
         ValidateOptions v;
         v.solve = options;
         v.jobs = jobs;
+        v.resourceRoot = resourceRoot;
         return Validate(validatePaths, v, quiet);
     }
     if (*solve) return Solve(solveFile, options);

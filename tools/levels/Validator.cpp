@@ -246,6 +246,8 @@ ValidateReport Validator::Run(const std::vector<fs::path>& paths, const Validate
         }
     }
 
+    if (!options.resourceRoot.empty())
+        for (Job& job : jobs) job.root = options.resourceRoot;
     report.levels.resize(jobs.size());
     int workers = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     workers = std::min<int>(workers, static_cast<int>(jobs.size()));

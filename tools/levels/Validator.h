@@ -44,6 +44,8 @@ struct ValidateOptions {
     SolveOptions solve;
     /// Worker threads; 0 uses every core.
     int jobs = 0;
+    /// Where block models and roofs are looked up; empty: the folder above each level folder.
+    std::filesystem::path resourceRoot;
 };
 
 struct ValidateReport {
