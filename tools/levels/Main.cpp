@@ -182,6 +182,10 @@ int main(int argc, char** argv) {
     std::size_t maxStates = SolveOptions{}.maxStates;
     app.add_option("--max-states", maxStates, "States the exact search may store per wall")->check(CLI::PositiveNumber);
 
+    double maxSeconds = 0;
+    app.add_option("--max-seconds", maxSeconds, "Seconds the exact search may run per wall (0: no limit)")
+        ->check(CLI::NonNegativeNumber);
+
     std::vector<std::string> validatePaths;
     int jobs = 0;
     bool quiet = false;
@@ -229,6 +233,7 @@ int main(int argc, char** argv) {
 
     SolveOptions options;
     options.maxStates = maxStates;
+    options.maxSeconds = maxSeconds;
     if (*validate) {
         ValidateOptions v;
         v.solve = options;

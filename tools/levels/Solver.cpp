@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <functional>
 #include <unordered_set>
@@ -461,6 +462,9 @@ Solution Solver::Search(const SolveOptions& options, int upper, std::string uppe
         result.states = 1;
         return result;
     }
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(options.maxSeconds));
     std::size_t begin = 0;
     for (int depth = 0;; ++depth) {
         const std::size_t end = states.size();
@@ -495,13 +499,16 @@ Solution Solver::Search(const SolveOptions& options, int upper, std::string uppe
                     parent.push_back(static_cast<std::uint32_t>(at));
                     via.push_back(static_cast<std::uint8_t>(d));
                 }
-                if (states.size() > options.maxStates || seen.Size() > kSeenPerState * options.maxStates) {
+                const bool outOfTime = options.maxSeconds > 0 && (result.examined & 0xFFFF) == 0 &&
+                                       std::chrono::steady_clock::now() > deadline;
+                if (states.size() > options.maxStates || seen.Size() > kSeenPerState * options.maxStates || outOfTime) {
                     // No sequence of depth + 1 slides or fewer was found: that much is proven.
                     result.states = states.size();
                     result.lowerBound = std::max(rootBound, depth + 1);
                     if (upper == INT_MAX) {
                         result.verdict = Solution::Verdict::Unknown;
-                        result.why = fmt::format("search passed {} states without an answer", options.maxStates);
+                        result.why = outOfTime ? fmt::format("search ran {} s without an answer", options.maxSeconds)
+                                               : fmt::format("search passed {} states without an answer", options.maxStates);
                     } else {
                         result.verdict = Solution::Verdict::Solved;
                         result.moves = std::move(upperMoves);

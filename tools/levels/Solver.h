@@ -31,6 +31,9 @@ inline constexpr char kDirLetters[] = "UDLR";
 struct SolveOptions {
     /// States the exact search may store before it gives up on proving the minimum.
     std::size_t maxStates = std::size_t{1} << 20;
+    /// Seconds the exact search may run per wall before it gives up on proving (0: no limit).
+    /// Off by default: with it, a verdict can depend on the machine's speed.
+    double maxSeconds = 0;
     /// False gives the plain breadth-first search: no component check, no bound, no pruning.
     bool prune = true;
     /// States kept per depth by the beam search that tightens the upper bound (0: none).
