@@ -548,6 +548,7 @@ Solution Solver::Solve(const SolveOptions& options) const {
         return none;
     }
     std::string upperMoves = BuildUpperBound(path);
+    if (upperMoves.empty() && Bit(_wall.Start()) != _all) return Search(options, INT_MAX, {});  // no bound to use
     const int rootBound = LowerBound(_all & ~Bit(_wall.Start()));
     auto proven = [&](std::string moves) {
         Solution quick;
