@@ -245,10 +245,10 @@ void Solver::BuildComponents() {
     }
 }
 
-bool Solver::FindPath(std::vector<Stage>& path) const {
+Solver::PathResult Solver::FindPath(std::vector<Stage>& path) const {
     const int first = _componentOf[static_cast<std::size_t>(_wall.Start())];
     const Mask startPainted = Bit(_wall.Start());
-    if ((startPainted | _components[static_cast<std::size_t>(first)].reachable) != _all) return false;
+    if ((startPainted | _components[static_cast<std::size_t>(first)].reachable) != _all) return PathResult::None;
     struct Key {
         int component;
         Mask covered;
@@ -275,13 +275,19 @@ bool Solver::FindPath(std::vector<Stage>& path) const {
         return false;
     };
     path = {{first, -1, Dir::Up}};
-    return walk(first, startPainted);
+    if (walk(first, startPainted)) return PathResult::Found;
+    return budget < 0 ? PathResult::Unknown : PathResult::None;
 }
 
 bool Solver::CanPaintAll() const {
     if (!_valid) return false;
     std::vector<Stage> path;
-    return FindPath(path);
+    switch (FindPath(path)) {
+        case PathResult::Found: return true;
+        case PathResult::None: return false;
+        case PathResult::Unknown: break;
+    }
+    return Solve().Solved();
 }
 
 std::string Solver::BuildUpperBound(const std::vector<Stage>& path) const {
@@ -542,10 +548,14 @@ Solution Solver::Solve(const SolveOptions& options) const {
     }
     if (!options.prune) return Search(options, INT_MAX, {});
     std::vector<Stage> path;
-    if (!FindPath(path)) {
-        Solution none;
-        none.verdict = Solution::Verdict::Unsolvable;
-        return none;
+    switch (FindPath(path)) {
+        case PathResult::Found: break;
+        case PathResult::None: {
+            Solution none;
+            none.verdict = Solution::Verdict::Unsolvable;
+            return none;
+        }
+        case PathResult::Unknown: return Search(options, INT_MAX, {});  // the search decides alone
     }
     std::string upperMoves = BuildUpperBound(path);
     if (upperMoves.empty() && Bit(_wall.Start()) != _all) return Search(options, INT_MAX, {});  // no bound to use

@@ -102,7 +102,8 @@ private:
     const Slide& SlideAt(int cell, Dir d) const { return _slides[static_cast<std::size_t>(cell) * 4 + static_cast<std::size_t>(d)]; }
     void BuildSlides();
     void BuildComponents();
-    bool FindPath(std::vector<Stage>& path) const;
+    enum class PathResult { Found, None, Unknown };
+    PathResult FindPath(std::vector<Stage>& path) const;
     std::string BuildUpperBound(const std::vector<Stage>& path) const;
     std::string BeamSearch(std::size_t width, int limit) const;
     // A matching of unpainted cells that no two slides can share.
