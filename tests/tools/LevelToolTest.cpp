@@ -1,0 +1,84 @@
+// The level tool as a user runs it: exit status and output of its four commands.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+};
+
+ToolRun Tool(const std::string& args) {
+    const std::string tool = FACADIA_LEVEL_TOOL;
+    const std::string command = "cd '" + std::string(std::getenv("FACADIA_SOURCE_DIR")) + "' && '" + tool + "' " + args + " 2>&1";
+    ToolRun run{-1, {}};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer;
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.out.append(buffer.data(), n);
+    const int raw = ::pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+}  // namespace
+
+TEST(LevelTool, ValidatesTheShippedResources) {
+    const ToolRun run = Tool("validate content/Resources --jobs 4");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_THAT(run.out, HasSubstr("content/Resources/Levels_0/0001.json: ok, "));
+    EXPECT_THAT(run.out, HasSubstr("(minimal)"));
+    EXPECT_THAT(run.out, ::testing::ContainsRegex("[0-9]+ levels checked in [0-9.]+ s: all valid"));
+}
+
+TEST(LevelTool, SolveShowAndGenerateWork) {
+    const ToolRun solve = Tool("solve content/Resources/Levels_0/0001.json");
+    EXPECT_EQ(solve.status, 0) << solve.out;
+    EXPECT_THAT(solve.out, ::testing::ContainsRegex("wall 0: [UDLR]+ \\([0-9]+ slides, minimal\\)"));
+    EXPECT_THAT(solve.out, ::testing::ContainsRegex("building: [0-9]+ slides, minimal"));
+
+    const ToolRun show = Tool("show content/Resources/Levels_0/0001.json");
+    EXPECT_EQ(show.status, 0) << show.out;
+    EXPECT_THAT(show.out, HasSubstr("wall 3 (3 x 4), start"));
+    EXPECT_THAT(show.out, ::testing::ContainsRegex("\n  0 [.#*S$]{3}\n"));
+
+    const ToolRun one = Tool("generate --seed 5 --kind challenging --width 4 --depth 3 --height 5 --slack 2");
+    const ToolRun again = Tool("generate --seed 5 --kind challenging --width 4 --depth 3 --height 5 --slack 2");
+    EXPECT_EQ(one.status, 0) << one.out;
+    EXPECT_EQ(one.out, again.out) << "the same seed must give the same level";
+    EXPECT_THAT(one.out, HasSubstr("\"itsChallenging\": true"));
+    EXPECT_NE(Tool("generate --seed 6 --kind challenging --width 4 --depth 3 --height 5").out, one.out);
+}
+
+TEST(LevelTool, AGeneratedSetValidates) {
+    const std::string out = "/tmp/facadia-levels-generated-" + std::to_string(::getpid()) + "/ChallengingLevels_0";
+    const ToolRun made = Tool("generate --curve challenging --count 3 --seed 11 --out " + out);
+    EXPECT_EQ(made.status, 0) << made.out;
+    EXPECT_THAT(made.out, ::testing::ContainsRegex("0003.json: [0-9]+ paintable cells, [0-9]+ slides, budget [0-9]+"));
+    const ToolRun checked = Tool("validate --resources content/Resources " + out);
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_THAT(checked.out, HasSubstr("3 levels checked"));
+    std::filesystem::remove_all(std::filesystem::path(out).parent_path());
+}
+
+TEST(LevelTool, BadInputFailsWithAClearLine) {
+    const ToolRun missing = Tool("solve content/Resources/Levels_0/9999.json");
+    EXPECT_NE(missing.status, 0);
+    EXPECT_THAT(missing.out, HasSubstr("content/Resources/Levels_0/9999.json: cannot read the file"));
+    const ToolRun folder = Tool("validate content/Resources/Prefab");
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_THAT(folder.out, HasSubstr("content/Resources/Prefab: holds no level folders"));
+    EXPECT_NE(Tool("generate --curve sideways --out /tmp/x").status, 0);
+}

@@ -1,0 +1,617 @@
+#include "tools/levels/Solver.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <functional>
+#include <unordered_set>
+
+namespace facadia::levels {
+
+namespace {
+
+constexpr int kPosShift = 120;
+constexpr Mask kCellBits = (static_cast<Mask>(1) << kPosShift) - 1;
+constexpr int kStepX[4] = {0, 0, -1, 1};
+constexpr int kStepY[4] = {1, -1, 0, 0};
+// The component check explores paths of the component graph; past this many steps it gives up
+// and leaves the verdict to the search (never seen on walls of the sizes the game uses).
+constexpr int kPathBudget = 200000;
+// States of the first, short search (see Solve).
+constexpr std::size_t kQuickStates = 4096;
+// States the search may have seen (stored, or cut by a bound) per state it may store.
+constexpr std::size_t kSeenPerState = 4;
+
+inline Mask Encode(Mask painted, int pos) { return painted | (static_cast<Mask>(pos) << kPosShift); }
+inline int PosOf(Mask state) { return static_cast<int>(state >> kPosShift); }
+
+inline std::uint64_t Hash(Mask s) {
+    std::uint64_t h = static_cast<std::uint64_t>(s) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(s >> 64) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 32);
+}
+
+// Open addressing over the states themselves (no zero state exists: the start cell is always
+// painted); grows at half load.
+class StateSet {
+public:
+    StateSet() { _slots.assign(1024, 0); }
+
+    std::size_t Size() const { return _count; }
+
+    void Clear() {
+        std::fill(_slots.begin(), _slots.end(), 0);
+        _count = 0;
+    }
+
+    // True when `s` was stored already; otherwise stores it.
+    bool Add(Mask s) {
+        if ((_count + 1) * 2 > _slots.size()) Grow();
+        const std::size_t mask = _slots.size() - 1;
+        for (std::size_t i = Hash(s) & mask;; i = (i + 1) & mask) {
+            if (_slots[i] == s) return true;
+            if (_slots[i] == 0) {
+                _slots[i] = s;
+                ++_count;
+                return false;
+            }
+        }
+    }
+
+private:
+    void Grow() {
+        std::vector<Mask> old(_slots.size() * 2, 0);
+        old.swap(_slots);
+        const std::size_t mask = _slots.size() - 1;
+        for (Mask s : old) {
+            if (s == 0) continue;
+            std::size_t i = Hash(s) & mask;
+            while (_slots[i] != 0) i = (i + 1) & mask;
+            _slots[i] = s;
+        }
+    }
+
+    std::vector<Mask> _slots;
+    std::size_t _count = 0;
+};
+
+}  // namespace
+
+Solver::Solver(const Wall& wall) : _wall(wall) {
+    const int cells = wall.Cells();
+    if (wall.width <= 0 || wall.height <= 0) {
+        _invalidWhy = "the wall has no cells";
+    } else if (cells > kMaxCells) {
+        _invalidWhy = fmt::format("the wall has {} cells, more than the solver's {}", cells, kMaxCells);
+    } else if (wall.block.size() != static_cast<std::size_t>(cells) || wall.gem.size() != static_cast<std::size_t>(cells)) {
+        _invalidWhy = "the wall's cell lists do not match its size";
+    } else if (wall.startX < 0 || wall.startY < 0 || wall.startX >= wall.width || wall.startY >= wall.height) {
+        _invalidWhy = fmt::format("start cell ({}, {}) is outside the wall", wall.startX, wall.startY);
+    } else if (wall.block[static_cast<std::size_t>(wall.Start())]) {
+        _invalidWhy = fmt::format("start cell ({}, {}) is an obstacle", wall.startX, wall.startY);
+    } else {
+        _valid = true;
+    }
+    if (!_valid) return;
+    _all = wall.Paintable();
+    BuildSlides();
+    BuildComponents();
+}
+
+void Solver::BuildSlides() {
+    const int cells = _wall.Cells();
+    _slides.assign(static_cast<std::size_t>(cells) * 4, Slide{});
+    for (int c = 0; c < cells; ++c) {
+        if (_wall.block[static_cast<std::size_t>(c)]) continue;
+        for (int d = 0; d < 4; ++d) {
+            int x = c % _wall.width, y = c / _wall.width;
+            Slide s;
+            for (;;) {
+                const int nx = x + kStepX[d], ny = y + kStepY[d];
+                if (nx < 0 || ny < 0 || nx >= _wall.width || ny >= _wall.height) break;
+                if (_wall.block[static_cast<std::size_t>(_wall.Index(nx, ny))]) break;
+                x = nx;
+                y = ny;
+                s.paints |= Bit(_wall.Index(x, y));
+                s.to = _wall.Index(x, y);
+            }
+            _slides[static_cast<std::size_t>(c) * 4 + static_cast<std::size_t>(d)] = s;
+        }
+    }
+    // Runs between obstacles, for the lower bound.
+    _columnRunOf.assign(static_cast<std::size_t>(cells), 0);
+    int columnRuns = 0;
+    for (int x = 0; x < _wall.width; ++x) {
+        bool open = false;
+        for (int y = 0; y < _wall.height; ++y) {
+            const int i = _wall.Index(x, y);
+            if (_wall.block[static_cast<std::size_t>(i)]) {
+                open = false;
+                continue;
+            }
+            if (!open) ++columnRuns;
+            open = true;
+            _columnRunOf[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(columnRuns - 1);
+        }
+    }
+    for (int y = 0; y < _wall.height; ++y) {
+        Mask run = 0;
+        for (int x = 0; x <= _wall.width; ++x) {
+            const bool blocked = x == _wall.width || _wall.block[static_cast<std::size_t>(_wall.Index(x, y))];
+            if (blocked) {
+                if (run) _rowRuns.push_back(run);
+                run = 0;
+            } else {
+                run |= Bit(_wall.Index(x, y));
+            }
+        }
+    }
+}
+
+void Solver::BuildComponents() {
+    const int cells = _wall.Cells();
+    std::vector<std::uint8_t> seen(static_cast<std::size_t>(cells), 0);
+    _stops = {_wall.Start()};
+    seen[static_cast<std::size_t>(_wall.Start())] = 1;
+    for (std::size_t i = 0; i < _stops.size(); ++i)
+        for (int d = 0; d < 4; ++d) {
+            const int to = SlideAt(_stops[i], static_cast<Dir>(d)).to;
+            if (to >= 0 && !seen[static_cast<std::size_t>(to)]) {
+                seen[static_cast<std::size_t>(to)] = 1;
+                _stops.push_back(to);
+            }
+        }
+
+    // Tarjan's algorithm; components come out sinks first.
+    _componentOf.assign(static_cast<std::size_t>(cells), -1);
+    std::vector<int> index(static_cast<std::size_t>(cells), -1), low(static_cast<std::size_t>(cells), 0), stack;
+    std::vector<std::uint8_t> onStack(static_cast<std::size_t>(cells), 0);
+    int counter = 0;
+    std::function<void(int)> visit = [&](int v) {
+        const auto vi = static_cast<std::size_t>(v);
+        index[vi] = low[vi] = counter++;
+        stack.push_back(v);
+        onStack[vi] = 1;
+        for (int d = 0; d < 4; ++d) {
+            const int w = SlideAt(v, static_cast<Dir>(d)).to;
+            if (w < 0) continue;
+            const auto wi = static_cast<std::size_t>(w);
+            if (index[wi] < 0) {
+                visit(w);
+                low[vi] = std::min(low[vi], low[wi]);
+            } else if (onStack[wi]) {
+                low[vi] = std::min(low[vi], index[wi]);
+            }
+        }
+        if (low[vi] != index[vi]) return;
+        Component comp;
+        const int id = static_cast<int>(_components.size());
+        for (;;) {
+            const int w = stack.back();
+            stack.pop_back();
+            onStack[static_cast<std::size_t>(w)] = 0;
+            _componentOf[static_cast<std::size_t>(w)] = id;
+            comp.cells.push_back(w);
+            if (w == v) break;
+        }
+        _components.push_back(std::move(comp));
+    };
+    visit(_wall.Start());
+
+    // From every stop cell, the fewest slides after which each cell is painted.
+    const auto n = static_cast<std::size_t>(cells);
+    _slidesToPaint.assign(n * n, 0xFF);
+    std::vector<int> dist(n), queue;
+    for (int from : _stops) {
+        std::fill(dist.begin(), dist.end(), -1);
+        dist[static_cast<std::size_t>(from)] = 0;
+        queue = {from};
+        std::uint8_t* row = &_slidesToPaint[static_cast<std::size_t>(from) * n];
+        for (std::size_t q = 0; q < queue.size(); ++q) {
+            const int u = queue[q];
+            const int du = dist[static_cast<std::size_t>(u)];
+            for (int d = 0; d < 4; ++d) {
+                const Slide& s = SlideAt(u, static_cast<Dir>(d));
+                if (s.to < 0) continue;
+                for (Mask m = s.paints; m; m &= m - 1) {
+                    std::uint8_t& best = row[LowestBit(m)];
+                    best = static_cast<std::uint8_t>(std::min<int>(best, du + 1));
+                }
+                if (dist[static_cast<std::size_t>(s.to)] < 0) {
+                    dist[static_cast<std::size_t>(s.to)] = du + 1;
+                    queue.push_back(s.to);
+                }
+            }
+        }
+    }
+
+    for (std::size_t id = 0; id < _components.size(); ++id) {
+        Component& comp = _components[id];
+        for (int u : comp.cells)
+            for (int d = 0; d < 4; ++d) {
+                const Slide& s = SlideAt(u, static_cast<Dir>(d));
+                if (s.to < 0) continue;
+                const int target = _componentOf[static_cast<std::size_t>(s.to)];
+                if (target == static_cast<int>(id)) comp.inside |= s.paints;
+                else comp.exits.push_back({u, static_cast<Dir>(d), target});
+            }
+        comp.reachable = comp.inside;
+        for (const CrossSlide& e : comp.exits)
+            comp.reachable |= SlideAt(e.from, e.dir).paints | _components[static_cast<std::size_t>(e.toComponent)].reachable;
+    }
+}
+
+Solver::PathResult Solver::FindPath(std::vector<Stage>& path) const {
+    const int first = _componentOf[static_cast<std::size_t>(_wall.Start())];
+    const Mask startPainted = Bit(_wall.Start());
+    if ((startPainted | _components[static_cast<std::size_t>(first)].reachable) != _all) return PathResult::None;
+    struct Key {
+        int component;
+        Mask covered;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const { return Hash(k.covered) ^ static_cast<std::size_t>(k.component); }
+    };
+    std::unordered_set<Key, KeyHash> failed;
+    int budget = kPathBudget;
+    std::function<bool(int, Mask)> walk = [&](int id, Mask covered) -> bool {
+        const Component& comp = _components[static_cast<std::size_t>(id)];
+        covered |= comp.inside;
+        if (covered == _all) return true;
+        if (--budget < 0 || failed.count({id, covered})) return false;
+        for (const CrossSlide& e : comp.exits) {
+            const Mask next = covered | SlideAt(e.from, e.dir).paints;
+            if ((next | _components[static_cast<std::size_t>(e.toComponent)].reachable) != _all) continue;
+            path.push_back({e.toComponent, e.from, e.dir});
+            if (walk(e.toComponent, next)) return true;
+            path.pop_back();
+        }
+        failed.insert({id, covered});
+        return false;
+    };
+    path = {{first, -1, Dir::Up}};
+    if (walk(first, startPainted)) return PathResult::Found;
+    return budget < 0 ? PathResult::Unknown : PathResult::None;
+}
+
+bool Solver::CanPaintAll() const {
+    if (!_valid) return false;
+    std::vector<Stage> path;
+    switch (FindPath(path)) {
+        case PathResult::Found: return true;
+        case PathResult::None: return false;
+        case PathResult::Unknown: break;
+    }
+    return Solve().Solved();
+}
+
+std::string Solver::BuildUpperBound(const std::vector<Stage>& path) const {
+    const std::size_t n = path.size();
+    // What later stages can still paint, so that each stage paints only what it alone can.
+    std::vector<Mask> later(n + 1, 0);
+    for (std::size_t i = n; i-- > 1;)
+        later[i - 1] = later[i] | _components[static_cast<std::size_t>(path[i].component)].inside |
+                       SlideAt(path[i].enterFrom, path[i].enterDir).paints;
+
+    std::string moves;
+    int pos = _wall.Start();
+    Mask painted = Bit(pos);
+    std::vector<int> from(static_cast<std::size_t>(_wall.Cells()));
+    std::vector<int> queue;
+    // Breadth-first inside one component from `pos` to the nearest cell accepted by `goal`;
+    // appends the slides and moves there.
+    auto travel = [&](int id, const std::function<bool(int)>& goal) {
+        std::fill(from.begin(), from.end(), -2);
+        queue = {pos};
+        from[static_cast<std::size_t>(pos)] = -1;
+        for (std::size_t q = 0; q < queue.size(); ++q) {
+            const int u = queue[q];
+            if (goal(u)) {
+                std::string back;
+                for (int v = u; from[static_cast<std::size_t>(v)] >= 0;) {
+                    const int code = from[static_cast<std::size_t>(v)];
+                    const int prev = code / 4;
+                    back += kDirLetters[code % 4];
+                    painted |= SlideAt(prev, static_cast<Dir>(code % 4)).paints;
+                    v = prev;
+                }
+                moves.append(back.rbegin(), back.rend());
+                pos = u;
+                return;
+            }
+            for (int d = 0; d < 4; ++d) {
+                const int to = SlideAt(u, static_cast<Dir>(d)).to;
+                if (to < 0 || _componentOf[static_cast<std::size_t>(to)] != id || from[static_cast<std::size_t>(to)] != -2) continue;
+                from[static_cast<std::size_t>(to)] = u * 4 + d;
+                queue.push_back(to);
+            }
+        }
+    };
+    auto slide = [&](Dir d) {
+        const Slide& s = SlideAt(pos, d);
+        moves += kDirLetters[static_cast<int>(d)];
+        painted |= s.paints;
+        pos = s.to;
+    };
+
+    for (std::size_t i = 0; i < n; ++i) {
+        const int id = path[i].component;
+        const Mask need = _all & ~later[i];
+        while (need & ~painted) {
+            int bestDir = -1;
+            travel(id, [&](int u) {
+                for (int d = 0; d < 4; ++d) {
+                    const Slide& s = SlideAt(u, static_cast<Dir>(d));
+                    if (s.to >= 0 && _componentOf[static_cast<std::size_t>(s.to)] == id && (s.paints & need & ~painted)) {
+                        bestDir = d;
+                        return true;
+                    }
+                }
+                return false;
+            });
+            if (bestDir < 0) return {};  // cannot happen when the path covers the wall
+            slide(static_cast<Dir>(bestDir));
+        }
+        if (i + 1 < n) {
+            const int exitFrom = path[i + 1].enterFrom;
+            travel(id, [&](int u) { return u == exitFrom; });
+            slide(path[i + 1].enterDir);
+        }
+    }
+    return moves;
+}
+
+std::string Solver::BeamSearch(std::size_t width, int limit) const {
+    struct Node {
+        Mask state;
+        std::uint32_t parent;  // index into the previous depth's nodes
+        std::uint8_t dir;
+        int score;
+    };
+    std::vector<std::vector<Node>> depths;
+    depths.push_back({{Encode(Bit(_wall.Start()), _wall.Start()), 0, 0, 0}});
+    std::vector<Node> next;
+    StateSet seen;
+    for (int depth = 0; depth < limit; ++depth) {
+        next.clear();
+        seen.Clear();
+        const std::vector<Node>& layer = depths.back();
+        for (std::size_t at = 0; at < layer.size(); ++at) {
+            const Mask painted = layer[at].state & kCellBits;
+            const int pos = PosOf(layer[at].state);
+            for (int d = 0; d < 4; ++d) {
+                const Slide& s = SlideAt(pos, static_cast<Dir>(d));
+                if (s.to < 0) continue;
+                const Mask np = painted | s.paints;
+                if ((np | _components[static_cast<std::size_t>(_componentOf[static_cast<std::size_t>(s.to)])].reachable) != _all)
+                    continue;
+                const Mask ns = Encode(np, s.to);
+                if (seen.Add(ns)) continue;
+                if (np == _all) {
+                    std::string back(1, kDirLetters[d]);
+                    for (std::size_t i = depths.size() - 1, idx = at; i > 0; --i) {
+                        back += kDirLetters[depths[i][idx].dir];
+                        idx = depths[i][idx].parent;
+                    }
+                    return std::string(back.rbegin(), back.rend());
+                }
+                // Fewest slides still needed first, then most cells painted.
+                next.push_back({ns, static_cast<std::uint32_t>(at), static_cast<std::uint8_t>(d),
+                                LowerBound(_all & ~np) * 256 - PopCount(np)});
+            }
+        }
+        if (next.empty()) return {};
+        if (next.size() > width) {
+            std::nth_element(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(width), next.end(),
+                             [](const Node& a, const Node& b) { return a.score < b.score; });
+            next.resize(width);
+        }
+        depths.push_back(next);
+    }
+    return {};
+}
+
+int Solver::LowerBound(Mask unpainted) const {
+    Mask usedColumns = 0;
+    int count = 0;
+    for (const Mask run : _rowRuns) {
+        for (Mask m = run & unpainted; m; m &= m - 1) {
+            const Mask column = Bit(_columnRunOf[static_cast<std::size_t>(LowestBit(m))]);
+            if (!(usedColumns & column)) {
+                usedColumns |= column;
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+int Solver::FarthestCell(Mask unpainted, int pos) const {
+    const std::uint8_t* row = &_slidesToPaint[static_cast<std::size_t>(pos) * static_cast<std::size_t>(_wall.Cells())];
+    int farthest = 0;
+    for (Mask m = unpainted; m; m &= m - 1) farthest = std::max<int>(farthest, row[LowestBit(m)]);
+    return farthest;
+}
+
+Solution Solver::Search(const SolveOptions& options, int upper, std::string upperMoves) const {
+    Solution result;
+    const bool prune = options.prune;
+    std::vector<Mask> states;
+    std::vector<std::uint32_t> parent;
+    std::vector<std::uint8_t> via;
+    StateSet seen;
+    const int start = _wall.Start();
+    const int rootBound = prune ? LowerBound(_all & ~Bit(start)) : 0;
+
+    auto finish = [&](std::uint32_t last, int lastDir) {
+        std::string back(1, kDirLetters[lastDir]);
+        for (std::uint32_t at = last; at != 0; at = parent[at]) back += kDirLetters[via[at]];
+        result.verdict = Solution::Verdict::Solved;
+        result.moves.assign(back.rbegin(), back.rend());
+        result.minimal = true;
+        result.lowerBound = result.Length();
+    };
+
+    states.push_back(Encode(Bit(start), start));
+    parent.push_back(0);
+    via.push_back(0);
+    seen.Add(states[0]);
+    if (Bit(start) == _all) {
+        result.verdict = Solution::Verdict::Solved;
+        result.minimal = true;
+        result.states = 1;
+        return result;
+    }
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(options.maxSeconds));
+    std::size_t begin = 0;
+    for (int depth = 0;; ++depth) {
+        const std::size_t end = states.size();
+        if (begin == end) break;
+        for (std::size_t at = begin; at < end; ++at) {
+            const Mask state = states[at];
+            const Mask painted = state & kCellBits;
+            const int pos = PosOf(state);
+            for (int d = 0; d < 4; ++d) {
+                const Slide& s = _slides[static_cast<std::size_t>(pos) * 4 + static_cast<std::size_t>(d)];
+                if (s.to < 0) continue;
+                const Mask next = painted | s.paints;
+                ++result.examined;
+                if (next == _all) {
+                    finish(static_cast<std::uint32_t>(at), d);
+                    result.states = states.size();
+                    return result;
+                }
+                // A state cut here stays in the set: met again later, at a greater depth, it
+                // would be cut again, so its bound is never computed twice. The set counts
+                // against the memory bound too, at most kSeenPerState entries per stored state.
+                const Mask ns = Encode(next, s.to);
+                if (seen.Add(ns)) continue;
+                bool keep = true;
+                if (prune) {
+                    const Mask unpainted = _all & ~next;
+                    keep = (next | _components[static_cast<std::size_t>(_componentOf[static_cast<std::size_t>(s.to)])].reachable) == _all &&
+                           depth + 2 + LowerBound(unpainted) <= upper && depth + 2 + FarthestCell(unpainted, s.to) <= upper;
+                }
+                if (keep) {
+                    states.push_back(ns);
+                    parent.push_back(static_cast<std::uint32_t>(at));
+                    via.push_back(static_cast<std::uint8_t>(d));
+                }
+                const bool outOfTime = options.maxSeconds > 0 && (result.examined & 0xFFFF) == 0 &&
+                                       std::chrono::steady_clock::now() > deadline;
+                if (states.size() > options.maxStates || seen.Size() > kSeenPerState * options.maxStates || outOfTime) {
+                    // No sequence of depth + 1 slides or fewer was found: that much is proven.
+                    result.states = states.size();
+                    result.lowerBound = std::max(rootBound, depth + 1);
+                    if (upper == INT_MAX) {
+                        result.verdict = Solution::Verdict::Unknown;
+                        result.why = outOfTime ? fmt::format("search ran {} s without an answer", options.maxSeconds)
+                                               : fmt::format("search passed {} states without an answer", options.maxStates);
+                    } else {
+                        result.verdict = Solution::Verdict::Solved;
+                        result.moves = std::move(upperMoves);
+                        result.lowerBound = std::min(result.lowerBound, upper);
+                        result.minimal = result.lowerBound == upper;
+                    }
+                    return result;
+                }
+            }
+        }
+        begin = end;
+    }
+    result.states = states.size();
+    if (upper == INT_MAX) {
+        result.verdict = Solution::Verdict::Unsolvable;
+    } else {
+        // Nothing shorter than the bound exists.
+        result.verdict = Solution::Verdict::Solved;
+        result.moves = std::move(upperMoves);
+        result.minimal = true;
+        result.lowerBound = upper;
+    }
+    return result;
+}
+
+Solution Solver::Solve(const SolveOptions& options) const {
+    if (!_valid) {
+        Solution invalid;
+        invalid.why = _invalidWhy;
+        return invalid;
+    }
+    if (!options.prune) return Search(options, INT_MAX, {});
+    std::vector<Stage> path;
+    switch (FindPath(path)) {
+        case PathResult::Found: break;
+        case PathResult::None: {
+            Solution none;
+            none.verdict = Solution::Verdict::Unsolvable;
+            return none;
+        }
+        case PathResult::Unknown: return Search(options, INT_MAX, {});  // the search decides alone
+    }
+    std::string upperMoves = BuildUpperBound(path);
+    if (upperMoves.empty() && Bit(_wall.Start()) != _all) return Search(options, INT_MAX, {});  // no bound to use
+    const int rootBound = LowerBound(_all & ~Bit(_wall.Start()));
+    auto proven = [&](std::string moves) {
+        Solution quick;
+        quick.verdict = Solution::Verdict::Solved;
+        quick.lowerBound = static_cast<int>(moves.size());
+        quick.moves = std::move(moves);
+        quick.minimal = true;
+        return quick;
+    };
+    if (rootBound >= static_cast<int>(upperMoves.size())) return proven(std::move(upperMoves));
+    // Small walls are settled by a short search under the first bound; only walls that need
+    // more pay for the beam search that tightens it.
+    SolveOptions first = options;
+    first.maxStates = std::min<std::size_t>(options.maxStates, kQuickStates);
+    const int firstUpper = static_cast<int>(upperMoves.size());
+    Solution quick = Search(first, firstUpper, upperMoves);
+    if (quick.minimal || options.maxStates <= kQuickStates) return quick;
+    if (options.beamWidth > 0) {
+        std::string beam = BeamSearch(options.beamWidth, static_cast<int>(upperMoves.size()) - 1);
+        if (!beam.empty() && beam.size() < upperMoves.size()) upperMoves = std::move(beam);
+    }
+    const int upper = static_cast<int>(upperMoves.size());  // before the moves are moved away
+    if (rootBound >= upper) return proven(std::move(upperMoves));
+    Solution full = Search(options, upper, std::move(upperMoves));
+    if (!full.minimal) full.lowerBound = std::max(full.lowerBound, std::min(quick.lowerBound, full.Length()));
+    full.states += quick.states;
+    full.examined += quick.examined;
+    return full;
+}
+
+bool Solver::Replay(const Wall& wall, const std::string& moves) {
+    if (wall.width <= 0 || wall.height <= 0 || wall.startX < 0 || wall.startY < 0 || wall.startX >= wall.width ||
+        wall.startY >= wall.height)
+        return false;
+    std::vector<std::uint8_t> painted(static_cast<std::size_t>(wall.Cells()), 0);
+    int x = wall.startX, y = wall.startY;
+    painted[static_cast<std::size_t>(wall.Index(x, y))] = 1;
+    for (char c : moves) {
+        const char* at = std::char_traits<char>::find(kDirLetters, 4, c);
+        if (!at) return false;
+        const int d = static_cast<int>(at - kDirLetters);
+        for (;;) {
+            const int nx = x + kStepX[d], ny = y + kStepY[d];
+            if (nx < 0 || ny < 0 || nx >= wall.width || ny >= wall.height) break;
+            if (wall.block[static_cast<std::size_t>(wall.Index(nx, ny))]) break;
+            x = nx;
+            y = ny;
+            painted[static_cast<std::size_t>(wall.Index(x, y))] = 1;
+        }
+    }
+    for (int i = 0; i < wall.Cells(); ++i)
+        if (!wall.block[static_cast<std::size_t>(i)] && !painted[static_cast<std::size_t>(i)]) return false;
+    return true;
+}
+
+}  // namespace facadia::levels

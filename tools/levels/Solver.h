@@ -1,0 +1,128 @@
+#pragma once
+// Solving one wall: the fewest slides that paint every paintable cell.
+//
+// 1. The stop graph: the cells the sponge can come to rest on (from the start) and the slides
+//    between them, each slide carrying the mask of cells it paints. Its strongly connected
+//    components decide exactly whether the wall can be painted at all: a play is a walk that
+//    stays in a component as long as it likes, then leaves it for good, so it follows one path
+//    of the component graph, using every slide inside the components it passes and one slide
+//    between each two. Most random walls fail here, without any search.
+// 2. An upper bound, built along the path that check found (nearest unpainted slide first).
+// 3. A breadth-first search over (sponge cell, painted mask) that only looks for something
+//    shorter than the bound, cutting every state whose depth plus a lower bound reaches it.
+//    The lower bound is a greedy matching of unpainted cells that share no row run and no column
+//    run between obstacles: one slide paints within a single run, so it covers at most one of
+//    them. Finishing the search proves the answer minimal; a search that would pass its state
+//    budget stops and keeps the upper bound, reported as not proven.
+
+#include "tools/levels/Wall.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace facadia::levels {
+
+/// The four slides, in the order of their letters "UDLR".
+enum class Dir : std::uint8_t { Up, Down, Left, Right };
+inline constexpr char kDirLetters[] = "UDLR";
+
+struct SolveOptions {
+    /// States the exact search may store before it gives up on proving the minimum.
+    std::size_t maxStates = std::size_t{1} << 20;
+    /// Seconds the exact search may run per wall before it gives up on proving (0: no limit).
+    /// Off by default: with it, a verdict can depend on the machine's speed.
+    double maxSeconds = 0;
+    /// False gives the plain breadth-first search: no component check, no bound, no pruning.
+    bool prune = true;
+    /// States kept per depth by the beam search that tightens the upper bound (0: none).
+    std::size_t beamWidth = 256;
+};
+
+struct Solution {
+    enum class Verdict { Solved, Unsolvable, Unknown, Invalid };
+    Verdict verdict = Verdict::Invalid;
+    /// The slides as letters of "UDLR"; a witness whenever the verdict is Solved.
+    std::string moves;
+    /// True when no shorter sequence exists.
+    bool minimal = false;
+    /// A proven lower bound on the number of slides (equal to the length when minimal).
+    int lowerBound = 0;
+    /// States the search stored.
+    std::size_t states = 0;
+    /// Successor states the search looked at (stored, already seen or cut).
+    std::size_t examined = 0;
+    /// Why the wall could not be judged (Invalid or Unknown).
+    std::string why;
+
+    /// Slides of the witness.
+    int Length() const { return static_cast<int>(moves.size()); }
+    /// True when the wall can be painted and `moves` does it.
+    bool Solved() const { return verdict == Verdict::Solved; }
+};
+
+class Solver {
+public:
+    /// Prepares the slide tables of `wall`; a wall the solver cannot take gives Invalid verdicts.
+    explicit Solver(const Wall& wall);
+
+    /// Solves the wall (see the file comment for the steps).
+    Solution Solve(const SolveOptions& options = {}) const;
+    /// The exact component check alone: can every paintable cell be painted?
+    bool CanPaintAll() const;
+    /// Cells where the sponge can come to rest, starting cell included.
+    int StopCells() const { return static_cast<int>(_stops.size()); }
+
+    /// True when `moves` played from the start cell paints every paintable cell of `wall`.
+    static bool Replay(const Wall& wall, const std::string& moves);
+
+private:
+    struct Slide {
+        int to = -1;  // -1: the sponge cannot move that way
+        Mask paints = 0;
+    };
+    struct CrossSlide {
+        int from;
+        Dir dir;
+        int toComponent;
+    };
+    struct Component {
+        std::vector<int> cells;
+        Mask inside = 0;     // painted by slides that stay inside the component
+        Mask reachable = 0;  // painted by any slide from here on
+        std::vector<CrossSlide> exits;
+    };
+    struct Stage {
+        int component;
+        int enterFrom = -1;  // the slide into this component (none for the first)
+        Dir enterDir = Dir::Up;
+    };
+
+    const Slide& SlideAt(int cell, Dir d) const { return _slides[static_cast<std::size_t>(cell) * 4 + static_cast<std::size_t>(d)]; }
+    void BuildSlides();
+    void BuildComponents();
+    enum class PathResult { Found, None, Unknown };
+    PathResult FindPath(std::vector<Stage>& path) const;
+    std::string BuildUpperBound(const std::vector<Stage>& path) const;
+    std::string BeamSearch(std::size_t width, int limit) const;
+    // A matching of unpainted cells that no two slides can share.
+    int LowerBound(Mask unpainted) const;
+    // Slides until the last of the unpainted cells can be painted, from stop cell `pos`.
+    int FarthestCell(Mask unpainted, int pos) const;
+    Solution Search(const SolveOptions& options, int upper, std::string upperMoves) const;
+
+    Wall _wall;
+    bool _valid = false;
+    std::string _invalidWhy;
+    Mask _all = 0;
+    std::vector<Slide> _slides;           // 4 per cell
+    std::vector<int> _stops;              // reachable rest cells, start first
+    std::vector<int> _componentOf;        // per cell, -1 when not a stop cell
+    std::vector<Component> _components;   // in reverse topological order (sinks first)
+    std::vector<Mask> _rowRuns;           // cells of each maximal horizontal run
+    std::vector<std::uint8_t> _columnRunOf;  // per cell: its vertical run
+    std::vector<std::uint8_t> _slidesToPaint;  // [stop cell * cells + cell]: fewest slides that paint it
+};
+
+}  // namespace facadia::levels
