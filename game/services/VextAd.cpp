@@ -66,6 +66,8 @@ void VextAd::OnRuntimeInitialized() {
     OnLoaded = nullptr;
     OnOpen = nullptr;
     OnClose = nullptr;
+    // A second start-up replaces the relay rather than leave two of them.
+    if (AdMono* old = admono.Get()) engine::Destroy(old->gameObject());
     admono.Reset();
     if (engine::World* world = engine::World::Current())
         admono = &MakeRelay(*world);
