@@ -36,8 +36,12 @@ BENCHMARK(BM_SetDataSample)->Unit(benchmark::kMicrosecond);
 void BM_SetDataLongList(benchmark::State& state) {
     Prepare();
     std::string document = R"({"rewards":[)";
-    for (std::int64_t i = 0; i < state.range(0); ++i)
-        document += (i ? "," : "") + std::string(R"({"paintedCellBias":)") + std::to_string(i) + "}";
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        if (i > 0) document += ',';
+        document += R"({"paintedCellBias":)";
+        document += std::to_string(i);
+        document += '}';
+    }
     document += "]}";
     for (auto _ : state) benchmark::DoNotOptimize(GlobalConfig::SetData(document));
     state.SetComplexityN(state.range(0));

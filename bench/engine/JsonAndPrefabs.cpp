@@ -49,7 +49,8 @@ void BM_ApplyTuning(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ApplyTuning)->Arg(10)->Arg(200);
+// 16,384 entries: a hostile answer of about 1 MB must still parse in linear time.
+BENCHMARK(BM_ApplyTuning)->Arg(10)->Arg(200)->Arg(16384);
 
 void BM_WriteTuning(benchmark::State& state) {
     Tuning t;

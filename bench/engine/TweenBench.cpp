@@ -85,6 +85,7 @@ struct Stage {
 
 struct Timing {
     double seconds = 0;
+    double startSeconds = 0;
     std::uint64_t startAllocations = 0;
     std::uint64_t frameAllocations = 0;
 };
@@ -92,13 +93,15 @@ struct Timing {
 Timing RunOurs(Stage& stage) {
     stage.Reset();
     const std::uint64_t a0 = g_allocations.load();
+    const auto s0 = Clock::now();
     for (int i = 0; i < kTweens; ++i) engine::Tween::MoveLocal(*stage.objects[i], stage.to[i], kDuration);
+    const auto s1 = Clock::now();
     const std::uint64_t a1 = g_allocations.load();
     const auto t0 = Clock::now();
     for (int f = 0; f < kFrames; ++f) stage.world->Step();
     const auto t1 = Clock::now();
     benchmark::DoNotOptimize(stage.objects[kTweens / 2]->LocalPosition());
-    return {Seconds(t0, t1), a1 - a0, g_allocations.load() - a1};
+    return {Seconds(t0, t1), Seconds(s0, s1), a1 - a0, g_allocations.load() - a1};
 }
 
 Timing RunTweeny(Stage& stage) {
@@ -107,6 +110,7 @@ Timing RunTweeny(Stage& stage) {
     std::vector<T> tweens;
     tweens.reserve(kTweens);
     const std::uint64_t a0 = g_allocations.load();
+    const auto s0 = Clock::now();
     for (int i = 0; i < kTweens; ++i) {
         const glm::vec3 a = stage.from[i], b = stage.to[i];
         tweens.push_back(tweeny::from(a.x, a.y, a.z)
@@ -114,6 +118,7 @@ Timing RunTweeny(Stage& stage) {
                              .during(static_cast<int>(kDuration * 1e6f))
                              .via(tweeny::easing::quadraticOut));
     }
+    const auto s1 = Clock::now();
     const std::uint64_t a1 = g_allocations.load();
     const auto t0 = Clock::now();
     for (int f = 0; f < kFrames; ++f) {
@@ -124,7 +129,7 @@ Timing RunTweeny(Stage& stage) {
     }
     const auto t1 = Clock::now();
     benchmark::DoNotOptimize(stage.objects[kTweens / 2]->LocalPosition());
-    return {Seconds(t0, t1), a1 - a0, g_allocations.load() - a1};
+    return {Seconds(t0, t1), Seconds(s0, s1), a1 - a0, g_allocations.load() - a1};
 }
 
 Timing RunBare(Stage& stage) {
@@ -143,13 +148,14 @@ Timing RunBare(Stage& stage) {
     }
     const auto t1 = Clock::now();
     benchmark::DoNotOptimize(stage.objects[kTweens / 2]->LocalPosition());
-    return {Seconds(t0, t1), 0, g_allocations.load() - a1};
+    return {Seconds(t0, t1), 0, 0, g_allocations.load() - a1};
 }
 
 constexpr double kUpdates = static_cast<double>(kTweens) * kFrames;
 
 void Report(benchmark::State& state, const Timing& t) {
     state.counters["ns_per_update"] = t.seconds * 1e9 / kUpdates;
+    state.counters["ns_per_start"] = t.startSeconds * 1e9 / kTweens;
     state.counters["allocs_per_start"] = static_cast<double>(t.startAllocations) / kTweens;
     state.counters["allocs_per_frame"] = static_cast<double>(t.frameAllocations) / kFrames;
 }
@@ -159,8 +165,9 @@ void BM_Ours(benchmark::State& state) {
     RunOurs(stage);  // warm: the pool reaches its size
     Timing t;
     for (auto _ : state) {
-        t = RunOurs(stage);
-        state.SetIterationTime(t.seconds);
+        const Timing run = RunOurs(stage);
+        state.SetIterationTime(run.seconds);
+        if (t.seconds == 0 || run.seconds < t.seconds) t = run;  // the counters show the best round
     }
     Report(state, t);
 }
@@ -170,8 +177,9 @@ void BM_Tweeny(benchmark::State& state) {
     Stage stage;
     Timing t;
     for (auto _ : state) {
-        t = RunTweeny(stage);
-        state.SetIterationTime(t.seconds);
+        const Timing run = RunTweeny(stage);
+        state.SetIterationTime(run.seconds);
+        if (t.seconds == 0 || run.seconds < t.seconds) t = run;  // the counters show the best round
     }
     Report(state, t);
 }
@@ -181,8 +189,9 @@ void BM_BareLoop(benchmark::State& state) {
     Stage stage;
     Timing t;
     for (auto _ : state) {
-        t = RunBare(stage);
-        state.SetIterationTime(t.seconds);
+        const Timing run = RunBare(stage);
+        state.SetIterationTime(run.seconds);
+        if (t.seconds == 0 || run.seconds < t.seconds) t = run;  // the counters show the best round
     }
     Report(state, t);
 }
@@ -209,6 +218,6 @@ void BM_Ratios(benchmark::State& state) {
     state.counters["allocs_per_start"] = static_cast<double>(last.startAllocations) / kTweens;
     state.counters["allocs_per_frame"] = static_cast<double>(last.frameAllocations) / kFrames;
 }
-BENCHMARK(BM_Ratios)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Ratios)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

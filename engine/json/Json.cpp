@@ -8,10 +8,47 @@ namespace engine {
 
 namespace {
 
-// Thrown from the parser callback to abandon a document; the partial tree it leaves behind is
-// within the limits, so tearing it down is safe and quick.
-struct TooDeep {};
-struct TooWide {};
+// Why a document is refused before the parser sees it.
+enum class Shape { Fine, TooDeep, TooWide };
+
+// One linear pass over the text that checks nesting depth and members per object, so the library
+// parses only documents within the limits: its recursive copy, comparison and teardown crash far
+// past them, and its callback parser (the other way to enforce them) slows down sharply on long
+// arrays of objects. Text that is not JSON passes here and fails in the parser.
+Shape CheckShape(std::string_view text, int maxDepth, int maxMembers) {
+    struct Open {
+        bool object;
+        int members;
+    };
+    std::vector<Open> open;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;  // the escaped character cannot end the string
+            else if (c == '"') inString = false;
+            continue;
+        }
+        switch (c) {
+            case '"': inString = true; break;
+            case '{':
+            case '[':
+                if (static_cast<int>(open.size()) >= maxDepth) return Shape::TooDeep;
+                open.push_back({c == '{', 0});
+                break;
+            case '}':
+            case ']':
+                if (!open.empty()) open.pop_back();
+                break;
+            case ':':
+                if (!open.empty() && open.back().object && ++open.back().members > maxMembers)
+                    return Shape::TooWide;
+                break;
+            default: break;
+        }
+    }
+    return Shape::Fine;
+}
 
 }  // namespace
 
@@ -23,35 +60,15 @@ std::string_view StripBom(std::string_view text) {
 
 JsonResult ParseJson(std::string_view text, Json& out, int maxDepth, int maxMembers) {
     text = StripBom(text);
-    std::vector<int> members;  // per open array or object, how many keys it has so far
-    const auto limit = [&](int depth, Json::parse_event_t event, Json&) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-            case Json::parse_event_t::array_start:
-                if (depth >= maxDepth) throw TooDeep{};
-                members.push_back(0);
-                break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                if (!members.empty()) members.pop_back();
-                break;
-            case Json::parse_event_t::key:
-                if (!members.empty() && ++members.back() > maxMembers) throw TooWide{};
-                break;
-            default: break;
-        }
-        return true;
-    };
+    switch (CheckShape(text, maxDepth, maxMembers)) {
+        case Shape::TooDeep: return JsonResult::Fail(fmt::format("nesting deeper than {} levels", maxDepth));
+        case Shape::TooWide: return JsonResult::Fail(fmt::format("an object with more than {} members", maxMembers));
+        case Shape::Fine: break;
+    }
     try {
-        Json parsed = Json::parse(text.begin(), text.end(), limit);
+        Json parsed = Json::parse(text.begin(), text.end());
         out = std::move(parsed);
         return JsonResult::Ok();
-    } catch (const TooDeep&) {
-        return JsonResult::Fail(fmt::format("nesting deeper than {} levels", maxDepth));
-    } catch (const TooWide&) {
-        return JsonResult::Fail(fmt::format("an object with more than {} members", maxMembers));
-    } catch (const Json::exception& e) {
-        return JsonResult::Fail(e.what());
     } catch (const std::exception& e) {
         return JsonResult::Fail(e.what());
     }

@@ -106,13 +106,19 @@ public:
     // --- transforms (the object's own tweens, killed by `Kill(transform)`) ---
     /// World position to `target`.
     static Tween Move(Transform& t, glm::vec3 target, float duration);
+    /// World x to `x`; the per-axis forms leave the other axes to whoever moves them.
     static Tween MoveX(Transform& t, float x, float duration);
+    /// World y to `y`.
     static Tween MoveY(Transform& t, float y, float duration);
+    /// World z to `z`.
     static Tween MoveZ(Transform& t, float z, float duration);
-    /// Local position to `target`; the per-axis forms leave the other axes to whoever moves them.
+    /// Local position to `target`.
     static Tween MoveLocal(Transform& t, glm::vec3 target, float duration);
+    /// Local x to `x`, leaving y and z alone.
     static Tween MoveLocalX(Transform& t, float x, float duration);
+    /// Local y to `y`, leaving x and z alone.
     static Tween MoveLocalY(Transform& t, float y, float duration);
+    /// Local z to `z`, leaving x and y alone.
     static Tween MoveLocalZ(Transform& t, float z, float duration);
     /// World rotation to `target`, the shortest way.
     static Tween Rotate(Transform& t, glm::quat target, float duration);
@@ -120,12 +126,14 @@ public:
     static Tween Rotate(Transform& t, glm::vec3 eulerDegrees, float duration);
     /// Local rotation to `target`, the shortest way.
     static Tween RotateLocal(Transform& t, glm::quat target, float duration);
+    /// Local rotation to Euler angles (degrees), the shortest way.
     static Tween RotateLocal(Transform& t, glm::vec3 eulerDegrees, float duration);
     /// Turns by `eulerDegrees` added to the current local rotation, about the object's own axes:
     /// every degree counts, so (0, -720, 0) turns twice.
     static Tween RotateBy(Transform& t, glm::vec3 eulerDegrees, float duration);
-    /// Local scale to `target` (or to `uniform` on all three axes).
+    /// Local scale to `target`.
     static Tween Scale(Transform& t, glm::vec3 target, float duration);
+    /// Local scale to `uniform` on all three axes.
     static Tween Scale(Transform& t, float uniform, float duration);
     /// A damped back-and-forth of the local position by up to `offset` that returns exactly to
     /// where it started; the formula is in Punch.h. Punches play on linear time unless given an
@@ -137,8 +145,11 @@ public:
                             float elasticity = 1.0f);
 
     // --- values of other objects, through a getter and a setter (see Property.h) ---
+    /// A float property of `owner` to `target`.
     static Tween To(Tracked& owner, Property<float> property, float target, float duration);
+    /// A vector property of `owner` to `target`.
     static Tween To(Tracked& owner, Property<glm::vec3> property, glm::vec3 target, float duration);
+    /// A four-component property of `owner` to `target`.
     static Tween To(Tracked& owner, Property<glm::vec4> property, glm::vec4 target, float duration);
     /// A colour (r, g, b, a) to `target`.
     static Tween Color(Tracked& owner, Property<glm::vec4> color, glm::vec4 target, float duration);
@@ -153,11 +164,13 @@ public:
     /// Ends every tween whose target is `target` (sequences are ended through their handles).
     /// With `complete` each first jumps to its end and runs its due callbacks. Returns how many.
     static int Kill(const Transform& target, bool complete = false);
+    /// The same for the tweens of any tracked object (a property tween's owner).
     static int Kill(const Tracked& target, bool complete = false);
     /// Ends every tween and sequence of the current world.
     static int KillAll(bool complete = false);
     /// How many tweens are running on `target`.
     static int CountOf(const Transform& target);
+    /// How many tweens are running on a tracked object.
     static int CountOf(const Tracked& target);
 
     /// Starts from `value` instead of the current value, and puts the target there at once.

@@ -11,6 +11,12 @@
 //
 // Ended tweens are marked dead at once and their slots recycled at the end of the next update, so
 // a callback may start, kill or complete any tween, its own sequence included.
+//
+// The per-frame loop walks the top-level tweens in start order. Plain local moves with a linear
+// or quadratic ease (most of what a game runs) are played inline from one packed cache line per
+// tween; everything else takes the general path. Targets are not re-checked every frame: they
+// are checked again only after some tracked object has ended (`Tracked::EndedCount`), which in a
+// steady frame never happens.
 
 #include "engine/core/Ref.h"
 #include "engine/time/Clock.h"

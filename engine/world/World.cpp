@@ -25,7 +25,18 @@ World::~World() {
     _routines.Clear();
     _delayed.Clear();
     _systems.clear();
-    g_current = _previous;
+    // Worlds need not end in the reverse order of their making (`world = MakeWorld()` makes the
+    // new one first): unlink this one wherever it sits in the chain.
+    if (g_current == this) {
+        g_current = _previous;
+    } else {
+        for (World* w = g_current; w; w = w->_previous) {
+            if (w->_previous == this) {
+                w->_previous = _previous;
+                break;
+            }
+        }
+    }
 }
 
 World* World::Current() { return g_current; }

@@ -3,9 +3,12 @@
 #include "game/puzzle/LevelAsset.h"
 
 #include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TextAsset.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace FacadiaEditor::Scripts {
@@ -47,6 +50,36 @@ LevelLookup::Result LevelLookup::Find(int number, bool challenging, int levelGro
     }
     result.level = LevelAsset::Parse(*text, result.path);
     return result;
+}
+
+}  // namespace FacadiaEditor::Scripts
+
+namespace FacadiaEditor::Scripts {
+
+LevelLookup::Result LevelLookup::Find(int number, bool challenging, int levelGroup) {
+    static const TextSource resources = ResourceText();
+    return Find(number, challenging, levelGroup, resources);
+}
+
+std::vector<int> LevelLookup::Numbers(bool challenging, int levelGroup) {
+    const std::string_view folder = Folder(challenging, levelGroup);
+    std::vector<int> numbers;
+    for (const auto& named : engine::Resources::LoadAllNamed<engine::TextAsset>(folder)) {
+        if (const std::optional<int> number = NumberOf(named.name)) numbers.push_back(*number);
+        else engine::Log::Error("{}{}: the asset name is not a level number; it is left out", folder, named.name);
+    }
+    if (numbers.empty()) engine::Log::Error("{}: no level assets", folder);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+LevelLookup::TextSource LevelLookup::ResourceText() {
+    return [](const std::string& path) -> std::optional<std::string> {
+        if (!engine::Resources::Exists<engine::TextAsset>(path)) return std::nullopt;
+        const std::shared_ptr<const engine::TextAsset> asset = engine::Resources::Load<engine::TextAsset>(path);
+        if (!asset) return std::nullopt;  // the loader has logged why
+        return asset->Text();
+    };
 }
 
 }  // namespace FacadiaEditor::Scripts

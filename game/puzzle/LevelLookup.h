@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace FacadiaEditor::Scripts {
 
@@ -41,6 +42,14 @@ public:
     static std::optional<int> NumberOf(std::string_view assetName);
     /// Loads and checks the level; a missing or unusable asset gives a result without a level.
     static Result Find(int number, bool challenging, int levelGroup, const TextSource& source);
+    /// The level numbers present in a level folder of the game's resources, ascending. Asset
+    /// names that are not numbers, and an empty folder, are logged as errors.
+    static std::vector<int> Numbers(bool challenging, int levelGroup);
+    /// As above, from the game's resources.
+    static Result Find(int number, bool challenging, int levelGroup);
+    /// Level texts from the engine's resource loader; a missing asset is quietly nothing (past the
+    /// last level is the normal way to find the end).
+    static TextSource ResourceText();
 };
 
 }  // namespace FacadiaEditor::Scripts

@@ -1,6 +1,7 @@
 // The headless demo: builds a small scene, runs a routine and delayed calls on the simulated
 // clock, and prints what happened, frame by frame. It shows the engine working without a window.
 
+#include "engine/app/QuitSignals.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -75,7 +76,10 @@ int main(int argc, char** argv) {
     World world(std::make_unique<FixedStepClock>(stepMicros));
     GameObject& lamp = world.GetScene().CreateObject("Lamp");
     lamp.AddComponent<Lamp>();
-    world.RunFor(seconds);
+    // Ctrl-C or SIGTERM ends the run cleanly: the world quits and saves on the next frame.
+    QuitSignals::Install();
+    const Ticks end = SecondsToTicks(seconds);
+    while (world.Clock().now < end && !world.QuitRequested()) world.Step();
     fmt::print("simulated {} frames, {:.3f} s of game time, seed {}; {} objects left\n",
                world.Clock().frame, TicksToSeconds(world.Clock().now),
                Manager::Utility::CurrentSeed(), world.GetScene().RootCount());

@@ -261,3 +261,18 @@ TEST(WorldTest, TearingDownAWorldDestroysEverythingAndLeavesNoCurrentWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldTest, ReplacingAWorldLeavesTheNewOneCurrent) {
+    auto world = MakeWorld();
+    world = MakeWorld();  // the new world is made before the old one ends
+    EXPECT_EQ(World::Current(), world.get());
+    auto inner = MakeWorld();
+    world.reset();  // an older world ends while a newer one lives
+    EXPECT_EQ(World::Current(), inner.get());
+    inner.reset();
+    EXPECT_EQ(World::Current(), nullptr);
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -58,6 +60,17 @@ TEST(LevelTool, SolveShowAndGenerateWork) {
     EXPECT_EQ(one.out, again.out) << "the same seed must give the same level";
     EXPECT_THAT(one.out, HasSubstr("\"itsChallenging\": true"));
     EXPECT_NE(Tool("generate --seed 6 --kind challenging --width 4 --depth 3 --height 5").out, one.out);
+}
+
+TEST(LevelTool, AGeneratedSetValidates) {
+    const std::string out = "/tmp/facadia-levels-generated-" + std::to_string(::getpid()) + "/ChallengingLevels_0";
+    const ToolRun made = Tool("generate --curve challenging --count 3 --seed 11 --out " + out);
+    EXPECT_EQ(made.status, 0) << made.out;
+    EXPECT_THAT(made.out, ::testing::ContainsRegex("0003.json: [0-9]+ paintable cells, [0-9]+ slides, budget [0-9]+"));
+    const ToolRun checked = Tool("validate --resources content/Resources " + out);
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_THAT(checked.out, HasSubstr("3 levels checked"));
+    std::filesystem::remove_all(std::filesystem::path(out).parent_path());
 }
 
 TEST(LevelTool, BadInputFailsWithAClearLine) {

@@ -29,37 +29,37 @@ bool Curves::Parse(const std::string& name, Curve& curve) {
     return true;
 }
 
-LevelSpec Curves::Spec(Curve curve, int number, int count) {
+LevelRequest Curves::Request(Curve curve, int number, int count) {
     const double t = count > 1 ? static_cast<double>(number - 1) / (count - 1) : 0.0;
-    LevelSpec spec;
+    LevelRequest request;
     switch (curve) {
         case Curve::Main:
-            spec.width = Lerp(3, 8, t);
-            spec.depth = Lerp(3, 6, t);
-            spec.height = Lerp(4, 12, t);
-            spec.obstacleDensity = 0.17 - 0.03 * t;  // a couple on the first 3 x 4 walls
+            request.width = Lerp(3, 8, t);
+            request.depth = Lerp(3, 6, t);
+            request.height = Lerp(4, 12, t);
+            request.obstacleDensity = 0.17 - 0.03 * t;  // a couple on the first 3 x 4 walls
             break;
         case Curve::Alternative:
             // Taller walls sooner, wider ones later, and more obstacles throughout.
-            spec.width = Lerp(3, 8, t * t);
-            spec.depth = Lerp(3, 6, t * t);
-            spec.height = Lerp(5, 12, std::sqrt(t));
-            spec.obstacleDensity = 0.2;
+            request.width = Lerp(3, 8, t * t);
+            request.depth = Lerp(3, 6, t * t);
+            request.height = Lerp(5, 12, std::sqrt(t));
+            request.obstacleDensity = 0.2;
             break;
         case Curve::Challenging:
-            spec.width = Lerp(4, 7, t);
-            spec.depth = Lerp(3, 5, t);
-            spec.height = Lerp(5, 9, t);
-            spec.obstacleDensity = 0.16;
-            spec.challenging = true;
-            spec.slack = std::max(0, Lerp(8, -3, t));  // the last levels leave no slide to spare
-            spec.requireAd = number % 4 == 0;
+            request.width = Lerp(4, 7, t);
+            request.depth = Lerp(3, 5, t);
+            request.height = Lerp(5, 9, t);
+            request.obstacleDensity = 0.16;
+            request.challenging = true;
+            request.slack = std::max(0, Lerp(8, -3, t));  // the last levels leave no slide to spare
+            request.requireAd = number % 4 == 0;
             break;
     }
-    spec.gemsPerWall = number % 3 == 0 ? 0 : 1 + number % 2;
-    spec.type = curve == Curve::Challenging ? BuildingType::Normal : Rarity(number);
-    if (curve != Curve::Challenging && number > 4 && number % 7 == 3) spec.roof = kRoofs[(number / 7) % 2];
-    return spec;
+    request.gemsPerWall = number % 3 == 0 ? 0 : 1 + number % 2;
+    request.type = curve == Curve::Challenging ? BuildingType::Normal : Rarity(number);
+    if (curve != Curve::Challenging && number > 4 && number % 7 == 3) request.roof = kRoofs[(number / 7) % 2];
+    return request;
 }
 
 }  // namespace facadia::levels

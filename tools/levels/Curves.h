@@ -24,7 +24,7 @@ public:
     /// Parses "main", "alternative" or "challenging".
     static bool Parse(const std::string& name, Curve& curve);
     /// The request for level `number` (1-based) of a set of `count` levels.
-    static LevelSpec Spec(Curve curve, int number, int count);
+    static LevelRequest Request(Curve curve, int number, int count);
 };
 
 }  // namespace facadia::levels

@@ -21,19 +21,19 @@ bool Rng::Chance(double p) {
     return static_cast<double>(Next() >> 11) * 0x1.0p-53 < p;
 }
 
-std::optional<GeneratedWall> Generator::MakeWall(const WallSpec& spec, int attempts) {
-    const int cells = spec.width * spec.height;
-    if (spec.width <= 0 || spec.height <= 0 || cells > kMaxCells || spec.obstacles < 0 || spec.obstacles >= cells)
+std::optional<GeneratedWall> Generator::MakeWall(const WallRequest& request, int attempts) {
+    const int cells = request.width * request.height;
+    if (request.width <= 0 || request.height <= 0 || cells > kMaxCells || request.obstacles < 0 || request.obstacles >= cells)
         return std::nullopt;
     SolveOptions options;
-    options.maxStates = spec.maxStates;
+    options.maxStates = request.maxStates;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         Wall w;
-        w.width = spec.width;
-        w.height = spec.height;
+        w.width = request.width;
+        w.height = request.height;
         w.block.assign(static_cast<std::size_t>(cells), 0);
         w.gem.assign(static_cast<std::size_t>(cells), 0);
-        for (int placed = 0; placed < spec.obstacles;) {
+        for (int placed = 0; placed < request.obstacles;) {
             const auto i = static_cast<std::size_t>(_rng.Below(cells));
             if (!w.block[i]) {
                 w.block[i] = 1;
@@ -46,7 +46,7 @@ std::optional<GeneratedWall> Generator::MakeWall(const WallSpec& spec, int attem
         const int start = open[static_cast<std::size_t>(_rng.Below(static_cast<int>(open.size())))];
         w.startX = start % w.width;
         w.startY = start / w.width;
-        for (int placed = 0; placed < spec.gems && placed + 1 < static_cast<int>(open.size());) {
+        for (int placed = 0; placed < request.gems && placed + 1 < static_cast<int>(open.size());) {
             const int i = open[static_cast<std::size_t>(_rng.Below(static_cast<int>(open.size())))];
             if (i != start && !w.gem[static_cast<std::size_t>(i)]) {
                 w.gem[static_cast<std::size_t>(i)] = 1;
@@ -58,7 +58,7 @@ std::optional<GeneratedWall> Generator::MakeWall(const WallSpec& spec, int attem
         if (!solver.CanPaintAll()) continue;
         Solution s = solver.Solve(options);
         if (!s.Solved() || !s.minimal) continue;
-        if (s.Length() < spec.minSlides || s.Length() > spec.maxSlides) continue;
+        if (s.Length() < request.minSlides || s.Length() > request.maxSlides) continue;
         _made.insert(w.Draw());
         return GeneratedWall{std::move(w), std::move(s)};
     }
@@ -79,33 +79,33 @@ LevelSide Generator::ToSide(const Wall& wall) {
     return side;
 }
 
-std::optional<GeneratedLevel> Generator::MakeLevel(const LevelSpec& spec, int attempts) {
+std::optional<GeneratedLevel> Generator::MakeLevel(const LevelRequest& request, int attempts) {
     GeneratedLevel out;
     FacadiaLevel& level = out.level;
-    level.width = spec.width;
-    level.depth = spec.depth;
-    level.height = spec.height;
-    level.roof = spec.roof;
-    level.type = spec.type;
+    level.width = request.width;
+    level.depth = request.depth;
+    level.height = request.height;
+    level.roof = request.roof;
+    level.type = request.type;
     level.isCreated = true;
-    level.itsChallenging = spec.challenging;
-    level.requireAd = spec.requireAd;
+    level.itsChallenging = request.challenging;
+    level.requireAd = request.requireAd;
     for (int k = 0; k < 4; ++k) {
-        WallSpec ws;
-        ws.width = k % 2 == 0 ? spec.width : spec.depth;
-        ws.height = spec.height;
-        ws.obstacles = static_cast<int>(std::lround(spec.obstacleDensity * ws.width * ws.height));
-        ws.gems = spec.gemsPerWall;
-        ws.minSlides = spec.minSlides;
-        ws.maxSlides = spec.maxSlides;
-        ws.maxStates = spec.maxStates;
+        WallRequest ws;
+        ws.width = k % 2 == 0 ? request.width : request.depth;
+        ws.height = request.height;
+        ws.obstacles = static_cast<int>(std::lround(request.obstacleDensity * ws.width * ws.height));
+        ws.gems = request.gemsPerWall;
+        ws.minSlides = request.minSlides;
+        ws.maxSlides = request.maxSlides;
+        ws.maxStates = request.maxStates;
         std::optional<GeneratedWall> wall = MakeWall(ws, attempts);
         if (!wall) return std::nullopt;
         level.sides.push_back(ToSide(wall->wall));
         out.minimumSlides += wall->solution.Length();
         out.paintableCells += PopCount(wall->wall.Paintable());
     }
-    if (spec.challenging) level.totalAllowedMovements = out.minimumSlides + spec.slack;
+    if (request.challenging) level.totalAllowedMovements = out.minimumSlides + request.slack;
     return out;
 }
 

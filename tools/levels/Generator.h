@@ -16,10 +16,11 @@
 
 namespace facadia::levels {
 
-/// SplitMix64: small, fast and fully specified.
+/// SplitMix64: small, fast, and the same output everywhere.
 class Rng {
 public:
     explicit Rng(std::uint64_t seed) : _state(seed) {}
+    /// The next 64 random bits.
     std::uint64_t Next();
     /// Uniform in [0, n) for n >= 1.
     int Below(int n);
@@ -30,7 +31,7 @@ private:
     std::uint64_t _state;
 };
 
-struct WallSpec {
+struct WallRequest {
     int width = 3;
     int height = 4;
     int obstacles = 2;
@@ -47,7 +48,7 @@ struct GeneratedWall {
     Solution solution;
 };
 
-struct LevelSpec {
+struct LevelRequest {
     int width = 3;
     int depth = 3;
     int height = 4;
@@ -78,12 +79,12 @@ public:
 
     explicit Generator(std::uint64_t seed) : _rng(seed) {}
 
-    /// A wall meeting `spec` whose minimum is proven, or nothing after `attempts` tries.
-    std::optional<GeneratedWall> MakeWall(const WallSpec& spec, int attempts = 4000);
+    /// A wall meeting `request` whose minimum is proven, or nothing after `attempts` tries.
+    std::optional<GeneratedWall> MakeWall(const WallRequest& request, int attempts = 4000);
     /// The level side of a wall, with obstacle and decoration codes picked at random.
     FacadiaEditor::Scripts::LevelSide ToSide(const Wall& wall);
-    /// A level meeting `spec`, none of whose walls was made before by this generator.
-    std::optional<GeneratedLevel> MakeLevel(const LevelSpec& spec, int attempts = 4000);
+    /// A level meeting `request`, none of whose walls was made before by this generator.
+    std::optional<GeneratedLevel> MakeLevel(const LevelRequest& request, int attempts = 4000);
 
 private:
     Rng _rng;

@@ -120,7 +120,7 @@ struct GenerateArgs {
     std::string out;
     std::string kind = "normal";
     int attempts = 20000;
-    LevelSpec spec;
+    LevelRequest request;
 };
 
 int Generate(GenerateArgs& args) {
@@ -136,9 +136,9 @@ int Generate(GenerateArgs& args) {
             return 2;
         }
         for (int n = args.first; n < args.first + args.count; ++n) {
-            LevelSpec spec = Curves::Spec(curve, n, args.first + args.count - 1);
-            spec.maxStates = args.spec.maxStates;
-            std::optional<GeneratedLevel> made = generator.MakeLevel(spec, args.attempts);
+            LevelRequest request = Curves::Request(curve, n, args.first + args.count - 1);
+            request.maxStates = args.request.maxStates;
+            std::optional<GeneratedLevel> made = generator.MakeLevel(request, args.attempts);
             if (!made) {
                 fmt::print(stderr, "level {}: no level met the request within the attempts\n", n);
                 return 1;
@@ -149,7 +149,7 @@ int Generate(GenerateArgs& args) {
                 return 1;
             }
             fmt::print("{}: {} paintable cells, {} slides{}\n", file.string(), made->paintableCells, made->minimumSlides,
-                       spec.challenging ? fmt::format(", budget {}", made->level.totalAllowedMovements) : "");
+                       request.challenging ? fmt::format(", budget {}", made->level.totalAllowedMovements) : "");
         }
         return 0;
     }
@@ -157,8 +157,8 @@ int Generate(GenerateArgs& args) {
         fmt::print(stderr, "unknown kind \"{}\" (normal, challenging)\n", args.kind);
         return 2;
     }
-    args.spec.challenging = args.kind == "challenging";
-    std::optional<GeneratedLevel> made = generator.MakeLevel(args.spec, args.attempts);
+    args.request.challenging = args.kind == "challenging";
+    std::optional<GeneratedLevel> made = generator.MakeLevel(args.request, args.attempts);
     if (!made) {
         fmt::print(stderr, "no level met the request within the attempts\n");
         return 1;
@@ -182,6 +182,10 @@ int main(int argc, char** argv) {
     std::size_t maxStates = SolveOptions{}.maxStates;
     app.add_option("--max-states", maxStates, "States the exact search may store per wall")->check(CLI::PositiveNumber);
 
+    double maxSeconds = 0;
+    app.add_option("--max-seconds", maxSeconds, "Seconds the exact search may run per wall (0: no limit)")
+        ->check(CLI::NonNegativeNumber);
+
     std::vector<std::string> validatePaths;
     int jobs = 0;
     bool quiet = false;
@@ -189,6 +193,9 @@ int main(int argc, char** argv) {
     validate->add_option("paths", validatePaths, "Level files, level folders or a resource root")->required();
     validate->add_option("--jobs", jobs, "Worker threads (0: every core)")->check(CLI::NonNegativeNumber);
     validate->add_flag("--quiet", quiet, "Print only problems and the summary");
+    std::string resourceRoot;
+    validate->add_option("--resources", resourceRoot,
+                         "Resource root of the block models and roofs (default: the folder above each level folder)");
 
     std::string solveFile;
     CLI::App* solve = app.add_subcommand("solve", "Fewest slides per wall and for the building");
@@ -208,38 +215,40 @@ int main(int argc, char** argv) {
     generate->add_option("--attempts", gen.attempts, "Random walls tried per wall before giving up")
         ->check(CLI::PositiveNumber);
     generate->add_option("--kind", gen.kind, "One level: normal or challenging");
-    generate->add_option("--width", gen.spec.width, "Columns of walls 0 and 2")->check(CLI::Range(1, 12));
-    generate->add_option("--depth", gen.spec.depth, "Columns of walls 1 and 3")->check(CLI::Range(1, 12));
-    generate->add_option("--height", gen.spec.height, "Rows of every wall")->check(CLI::Range(1, 15));
-    generate->add_option("--density", gen.spec.obstacleDensity, "Share of obstacle cells")->check(CLI::Range(0.0, 0.6));
-    generate->add_option("--gems", gen.spec.gemsPerWall, "Gems per wall")->check(CLI::NonNegativeNumber);
-    generate->add_option("--min-slides", gen.spec.minSlides, "Fewest slides a wall may need");
-    generate->add_option("--max-slides", gen.spec.maxSlides, "Most slides a wall may need");
-    generate->add_option("--slack", gen.spec.slack, "Challenging budget above the minimum")->check(CLI::NonNegativeNumber);
+    generate->add_option("--width", gen.request.width, "Columns of walls 0 and 2")->check(CLI::Range(1, 12));
+    generate->add_option("--depth", gen.request.depth, "Columns of walls 1 and 3")->check(CLI::Range(1, 12));
+    generate->add_option("--height", gen.request.height, "Rows of every wall")->check(CLI::Range(1, 15));
+    generate->add_option("--density", gen.request.obstacleDensity, "Share of obstacle cells")->check(CLI::Range(0.0, 0.6));
+    generate->add_option("--gems", gen.request.gemsPerWall, "Gems per wall")->check(CLI::NonNegativeNumber);
+    generate->add_option("--min-slides", gen.request.minSlides, "Fewest slides a wall may need");
+    generate->add_option("--max-slides", gen.request.maxSlides, "Most slides a wall may need");
+    generate->add_option("--slack", gen.request.slack, "Challenging budget above the minimum")->check(CLI::NonNegativeNumber);
     std::size_t proveWithin = std::size_t{1} << 16;
     generate->add_option("--prove-within", proveWithin,
                          "Accept only walls whose minimum is proven within this many states (keeps validation fast)")
         ->check(CLI::PositiveNumber);
-    generate->add_flag("--require-ad", gen.spec.requireAd, "Challenging: a video opens the level");
+    generate->add_flag("--require-ad", gen.request.requireAd, "Challenging: a video opens the level");
 
     CLI11_PARSE(app, argc, argv);
 
     SolveOptions options;
     options.maxStates = maxStates;
+    options.maxSeconds = maxSeconds;
     if (*validate) {
         ValidateOptions v;
         v.solve = options;
         v.jobs = jobs;
+        v.resourceRoot = resourceRoot;
         return Validate(validatePaths, v, quiet);
     }
     if (*solve) return Solve(solveFile, options);
     if (*show) return Show(showFile);
     if (*generate) {
-        if (gen.spec.width * gen.spec.height > kMaxCells || gen.spec.depth * gen.spec.height > kMaxCells) {
+        if (gen.request.width * gen.request.height > kMaxCells || gen.request.depth * gen.request.height > kMaxCells) {
             fmt::print(stderr, "walls of more than {} cells are too large for the solver\n", kMaxCells);
             return 2;
         }
-        gen.spec.maxStates = proveWithin;
+        gen.request.maxStates = proveWithin;
         return Generate(gen);
     }
     return 2;

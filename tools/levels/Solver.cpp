@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <functional>
 #include <unordered_set>
@@ -20,6 +21,8 @@ constexpr int kStepY[4] = {1, -1, 0, 0};
 constexpr int kPathBudget = 200000;
 // States of the first, short search (see Solve).
 constexpr std::size_t kQuickStates = 4096;
+// States the search may have seen (stored, or cut by a bound) per state it may store.
+constexpr std::size_t kSeenPerState = 4;
 
 inline Mask Encode(Mask painted, int pos) { return painted | (static_cast<Mask>(pos) << kPosShift); }
 inline int PosOf(Mask state) { return static_cast<int>(state >> kPosShift); }
@@ -37,6 +40,13 @@ inline std::uint64_t Hash(Mask s) {
 class StateSet {
 public:
     StateSet() { _slots.assign(1024, 0); }
+
+    std::size_t Size() const { return _count; }
+
+    void Clear() {
+        std::fill(_slots.begin(), _slots.end(), 0);
+        _count = 0;
+    }
 
     // True when `s` was stored already; otherwise stores it.
     bool Add(Mask s) {
@@ -192,6 +202,33 @@ void Solver::BuildComponents() {
     };
     visit(_wall.Start());
 
+    // From every stop cell, the fewest slides after which each cell is painted.
+    const auto n = static_cast<std::size_t>(cells);
+    _slidesToPaint.assign(n * n, 0xFF);
+    std::vector<int> dist(n), queue;
+    for (int from : _stops) {
+        std::fill(dist.begin(), dist.end(), -1);
+        dist[static_cast<std::size_t>(from)] = 0;
+        queue = {from};
+        std::uint8_t* row = &_slidesToPaint[static_cast<std::size_t>(from) * n];
+        for (std::size_t q = 0; q < queue.size(); ++q) {
+            const int u = queue[q];
+            const int du = dist[static_cast<std::size_t>(u)];
+            for (int d = 0; d < 4; ++d) {
+                const Slide& s = SlideAt(u, static_cast<Dir>(d));
+                if (s.to < 0) continue;
+                for (Mask m = s.paints; m; m &= m - 1) {
+                    std::uint8_t& best = row[LowestBit(m)];
+                    best = static_cast<std::uint8_t>(std::min<int>(best, du + 1));
+                }
+                if (dist[static_cast<std::size_t>(s.to)] < 0) {
+                    dist[static_cast<std::size_t>(s.to)] = du + 1;
+                    queue.push_back(s.to);
+                }
+            }
+        }
+    }
+
     for (std::size_t id = 0; id < _components.size(); ++id) {
         Component& comp = _components[id];
         for (int u : comp.cells)
@@ -208,10 +245,10 @@ void Solver::BuildComponents() {
     }
 }
 
-bool Solver::FindPath(std::vector<Stage>& path) const {
+Solver::PathResult Solver::FindPath(std::vector<Stage>& path) const {
     const int first = _componentOf[static_cast<std::size_t>(_wall.Start())];
     const Mask startPainted = Bit(_wall.Start());
-    if ((startPainted | _components[static_cast<std::size_t>(first)].reachable) != _all) return false;
+    if ((startPainted | _components[static_cast<std::size_t>(first)].reachable) != _all) return PathResult::None;
     struct Key {
         int component;
         Mask covered;
@@ -238,13 +275,19 @@ bool Solver::FindPath(std::vector<Stage>& path) const {
         return false;
     };
     path = {{first, -1, Dir::Up}};
-    return walk(first, startPainted);
+    if (walk(first, startPainted)) return PathResult::Found;
+    return budget < 0 ? PathResult::Unknown : PathResult::None;
 }
 
 bool Solver::CanPaintAll() const {
     if (!_valid) return false;
     std::vector<Stage> path;
-    return FindPath(path);
+    switch (FindPath(path)) {
+        case PathResult::Found: return true;
+        case PathResult::None: return false;
+        case PathResult::Unknown: break;
+    }
+    return Solve().Solved();
 }
 
 std::string Solver::BuildUpperBound(const std::vector<Stage>& path) const {
@@ -333,10 +376,10 @@ std::string Solver::BeamSearch(std::size_t width, int limit) const {
     std::vector<std::vector<Node>> depths;
     depths.push_back({{Encode(Bit(_wall.Start()), _wall.Start()), 0, 0, 0}});
     std::vector<Node> next;
-    std::unordered_set<std::uint64_t> seen;
+    StateSet seen;
     for (int depth = 0; depth < limit; ++depth) {
         next.clear();
-        seen.clear();
+        seen.Clear();
         const std::vector<Node>& layer = depths.back();
         for (std::size_t at = 0; at < layer.size(); ++at) {
             const Mask painted = layer[at].state & kCellBits;
@@ -348,7 +391,7 @@ std::string Solver::BeamSearch(std::size_t width, int limit) const {
                 if ((np | _components[static_cast<std::size_t>(_componentOf[static_cast<std::size_t>(s.to)])].reachable) != _all)
                     continue;
                 const Mask ns = Encode(np, s.to);
-                if (!seen.insert(Hash(ns)).second) continue;
+                if (seen.Add(ns)) continue;
                 if (np == _all) {
                     std::string back(1, kDirLetters[d]);
                     for (std::size_t i = depths.size() - 1, idx = at; i > 0; --i) {
@@ -389,6 +432,13 @@ int Solver::LowerBound(Mask unpainted) const {
     return count;
 }
 
+int Solver::FarthestCell(Mask unpainted, int pos) const {
+    const std::uint8_t* row = &_slidesToPaint[static_cast<std::size_t>(pos) * static_cast<std::size_t>(_wall.Cells())];
+    int farthest = 0;
+    for (Mask m = unpainted; m; m &= m - 1) farthest = std::max<int>(farthest, row[LowestBit(m)]);
+    return farthest;
+}
+
 Solution Solver::Search(const SolveOptions& options, int upper, std::string upperMoves) const {
     Solution result;
     const bool prune = options.prune;
@@ -418,6 +468,9 @@ Solution Solver::Search(const SolveOptions& options, int upper, std::string uppe
         result.states = 1;
         return result;
     }
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(options.maxSeconds));
     std::size_t begin = 0;
     for (int depth = 0;; ++depth) {
         const std::size_t end = states.size();
@@ -437,24 +490,31 @@ Solution Solver::Search(const SolveOptions& options, int upper, std::string uppe
                     return result;
                 }
                 // A state cut here stays in the set: met again later, at a greater depth, it
-                // would be cut again, so its bound is never computed twice.
+                // would be cut again, so its bound is never computed twice. The set counts
+                // against the memory bound too, at most kSeenPerState entries per stored state.
                 const Mask ns = Encode(next, s.to);
                 if (seen.Add(ns)) continue;
+                bool keep = true;
                 if (prune) {
-                    if ((next | _components[static_cast<std::size_t>(_componentOf[static_cast<std::size_t>(s.to)])].reachable) != _all)
-                        continue;
-                    if (depth + 2 + LowerBound(_all & ~next) > upper) continue;
+                    const Mask unpainted = _all & ~next;
+                    keep = (next | _components[static_cast<std::size_t>(_componentOf[static_cast<std::size_t>(s.to)])].reachable) == _all &&
+                           depth + 2 + LowerBound(unpainted) <= upper && depth + 2 + FarthestCell(unpainted, s.to) <= upper;
                 }
-                states.push_back(ns);
-                parent.push_back(static_cast<std::uint32_t>(at));
-                via.push_back(static_cast<std::uint8_t>(d));
-                if (states.size() > options.maxStates) {
+                if (keep) {
+                    states.push_back(ns);
+                    parent.push_back(static_cast<std::uint32_t>(at));
+                    via.push_back(static_cast<std::uint8_t>(d));
+                }
+                const bool outOfTime = options.maxSeconds > 0 && (result.examined & 0xFFFF) == 0 &&
+                                       std::chrono::steady_clock::now() > deadline;
+                if (states.size() > options.maxStates || seen.Size() > kSeenPerState * options.maxStates || outOfTime) {
                     // No sequence of depth + 1 slides or fewer was found: that much is proven.
                     result.states = states.size();
                     result.lowerBound = std::max(rootBound, depth + 1);
                     if (upper == INT_MAX) {
                         result.verdict = Solution::Verdict::Unknown;
-                        result.why = fmt::format("search passed {} states without an answer", options.maxStates);
+                        result.why = outOfTime ? fmt::format("search ran {} s without an answer", options.maxSeconds)
+                                               : fmt::format("search passed {} states without an answer", options.maxStates);
                     } else {
                         result.verdict = Solution::Verdict::Solved;
                         result.moves = std::move(upperMoves);
@@ -488,12 +548,17 @@ Solution Solver::Solve(const SolveOptions& options) const {
     }
     if (!options.prune) return Search(options, INT_MAX, {});
     std::vector<Stage> path;
-    if (!FindPath(path)) {
-        Solution none;
-        none.verdict = Solution::Verdict::Unsolvable;
-        return none;
+    switch (FindPath(path)) {
+        case PathResult::Found: break;
+        case PathResult::None: {
+            Solution none;
+            none.verdict = Solution::Verdict::Unsolvable;
+            return none;
+        }
+        case PathResult::Unknown: return Search(options, INT_MAX, {});  // the search decides alone
     }
     std::string upperMoves = BuildUpperBound(path);
+    if (upperMoves.empty() && Bit(_wall.Start()) != _all) return Search(options, INT_MAX, {});  // no bound to use
     const int rootBound = LowerBound(_all & ~Bit(_wall.Start()));
     auto proven = [&](std::string moves) {
         Solution quick;

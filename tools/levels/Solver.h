@@ -31,6 +31,9 @@ inline constexpr char kDirLetters[] = "UDLR";
 struct SolveOptions {
     /// States the exact search may store before it gives up on proving the minimum.
     std::size_t maxStates = std::size_t{1} << 20;
+    /// Seconds the exact search may run per wall before it gives up on proving (0: no limit).
+    /// Off by default: with it, a verdict can depend on the machine's speed.
+    double maxSeconds = 0;
     /// False gives the plain breadth-first search: no component check, no bound, no pruning.
     bool prune = true;
     /// States kept per depth by the beam search that tightens the upper bound (0: none).
@@ -53,7 +56,9 @@ struct Solution {
     /// Why the wall could not be judged (Invalid or Unknown).
     std::string why;
 
+    /// Slides of the witness.
     int Length() const { return static_cast<int>(moves.size()); }
+    /// True when the wall can be painted and `moves` does it.
     bool Solved() const { return verdict == Verdict::Solved; }
 };
 
@@ -97,10 +102,14 @@ private:
     const Slide& SlideAt(int cell, Dir d) const { return _slides[static_cast<std::size_t>(cell) * 4 + static_cast<std::size_t>(d)]; }
     void BuildSlides();
     void BuildComponents();
-    bool FindPath(std::vector<Stage>& path) const;
+    enum class PathResult { Found, None, Unknown };
+    PathResult FindPath(std::vector<Stage>& path) const;
     std::string BuildUpperBound(const std::vector<Stage>& path) const;
     std::string BeamSearch(std::size_t width, int limit) const;
+    // A matching of unpainted cells that no two slides can share.
     int LowerBound(Mask unpainted) const;
+    // Slides until the last of the unpainted cells can be painted, from stop cell `pos`.
+    int FarthestCell(Mask unpainted, int pos) const;
     Solution Search(const SolveOptions& options, int upper, std::string upperMoves) const;
 
     Wall _wall;
@@ -113,6 +122,7 @@ private:
     std::vector<Component> _components;   // in reverse topological order (sinks first)
     std::vector<Mask> _rowRuns;           // cells of each maximal horizontal run
     std::vector<std::uint8_t> _columnRunOf;  // per cell: its vertical run
+    std::vector<std::uint8_t> _slidesToPaint;  // [stop cell * cells + cell]: fewest slides that paint it
 };
 
 }  // namespace facadia::levels

@@ -6,6 +6,8 @@
 #include "game/puzzle/LevelAsset.h"
 #include "game/puzzle/LevelLookup.h"
 
+#include "engine/resources/PrefabReader.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -160,18 +162,22 @@ LevelReport Validator::ValidateFile(const fs::path& file, const fs::path& root, 
     for (const LevelProblem& p : problems) report.errors.push_back(LevelAsset::Describe(source, p));
     if (!problems.empty()) return report;
 
-    std::set<std::string> missingBlocks;
+    report.root = root;
+    std::set<std::string> seenBlocks;
     for (std::size_t k = 0; k < level.sides.size(); ++k)
         for (const LevelCol& col : level.sides[k].data)
-            for (const std::string& code : col.rows)
-                if (CellCode::IsBlock(code) && !missingBlocks.count(code) &&
-                    !PrefabExists(root, CellCode::BlockModelPath(code))) {
-                    missingBlocks.insert(code);
-                    report.errors.push_back(fmt::format("{}: wall {}: block code \"{}\" has no model at {}.json", source,
-                                                        k, code, CellCode::BlockModelPath(code)));
-                }
-    if (!level.roof.empty() && !PrefabExists(root, level.roof))
-        report.errors.push_back(fmt::format("{}: roof \"{}\" has no prefab at {}.json", source, level.roof, level.roof));
+            for (const std::string& code : col.rows) {
+                if (!CellCode::IsBlock(code) || !seenBlocks.insert(code).second) continue;
+                const std::string model = CellCode::BlockModelPath(code);
+                if (PrefabExists(root, model)) report.prefabs.push_back(model);
+                else
+                    report.errors.push_back(
+                        fmt::format("{}: wall {}: block code \"{}\" has no model at {}.json", source, k, code, model));
+            }
+    if (!level.roof.empty()) {
+        if (PrefabExists(root, level.roof)) report.prefabs.push_back(level.roof);
+        else report.errors.push_back(fmt::format("{}: roof \"{}\" has no prefab at {}.json", source, level.roof, level.roof));
+    }
 
     for (std::size_t k = 0; k < level.sides.size(); ++k) {
         const Wall wall = Wall::FromSide(level.sides[k]);
@@ -240,6 +246,8 @@ ValidateReport Validator::Run(const std::vector<fs::path>& paths, const Validate
         }
     }
 
+    if (!options.resourceRoot.empty())
+        for (Job& job : jobs) job.root = options.resourceRoot;
     report.levels.resize(jobs.size());
     int workers = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     workers = std::min<int>(workers, static_cast<int>(jobs.size()));
@@ -252,6 +260,19 @@ ValidateReport Validator::Run(const std::vector<fs::path>& paths, const Validate
     for (int t = 1; t < workers; ++t) threads.emplace_back(work);
     work();
     for (std::thread& t : threads) t.join();
+
+    // Each named prefab is built once, here on one thread: building one touches the engine's
+    // shared material library.
+    std::set<fs::path> built;
+    for (const LevelReport& level : report.levels)
+        for (const std::string& prefab : level.prefabs) {
+            const fs::path file = level.root / (prefab + ".json");
+            if (!built.insert(file).second) continue;
+            const std::optional<std::string> text = ReadText(file);
+            std::string error = "cannot read the file";
+            if (text && engine::ReadPrefab(*text, fs::path(prefab).filename().string(), error)) continue;
+            report.errors.push_back(fmt::format("{}: not a prefab the game can build: {}", file.string(), error));
+        }
     return report;
 }
 

@@ -28,7 +28,11 @@ struct LevelReport {
     std::vector<WallReport> walls;
     /// One line each, already naming the file.
     std::vector<std::string> errors;
+    /// The resource root and the prefab files (block models, roof) the level names that exist.
+    std::filesystem::path root;
+    std::vector<std::string> prefabs;
 
+    /// Paintable cells over the four walls.
     int PaintableCells() const;
     /// Slides of the solutions found, over the four walls.
     int Slides() const;
@@ -40,6 +44,8 @@ struct ValidateOptions {
     SolveOptions solve;
     /// Worker threads; 0 uses every core.
     int jobs = 0;
+    /// Where block models and roofs are looked up; empty: the folder above each level folder.
+    std::filesystem::path resourceRoot;
 };
 
 struct ValidateReport {
@@ -47,6 +53,7 @@ struct ValidateReport {
     /// Errors that concern a folder or a path rather than one level.
     std::vector<std::string> errors;
 
+    /// True when nothing failed.
     bool Ok() const;
     /// Every error line, folders first, then levels in order.
     std::vector<std::string> AllErrors() const;
@@ -54,8 +61,9 @@ struct ValidateReport {
 
 class Validator {
 public:
-    /// Folder names of the two kinds.
+    /// True for a challenging-level folder name ("ChallengingLevels_0").
     static bool IsChallengingFolder(const std::string& name);
+    /// True for a normal-level folder name ("Levels_0", "Levels_1").
     static bool IsNormalFolder(const std::string& name);
 
     /// Validates files and folders; a folder holding level folders (a resource root) is

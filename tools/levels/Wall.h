@@ -16,10 +16,13 @@ __extension__ typedef unsigned __int128 Mask;
 /// sponge's position.
 inline constexpr int kMaxCells = 120;
 
+/// The mask of cell `i` alone.
 inline constexpr Mask Bit(int i) { return static_cast<Mask>(1) << i; }
+/// Cells in a mask.
 inline int PopCount(Mask m) {
     return __builtin_popcountll(static_cast<std::uint64_t>(m)) + __builtin_popcountll(static_cast<std::uint64_t>(m >> 64));
 }
+/// The lowest cell of a non-empty mask.
 inline int LowestBit(Mask m) {
     const auto lo = static_cast<std::uint64_t>(m);
     return lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(m >> 64));
@@ -33,8 +36,11 @@ struct Wall {
     int startX = 0;
     int startY = 0;
 
+    /// Cells of the grid, obstacles included.
     int Cells() const { return width * height; }
+    /// The cell index of column x, row y.
     int Index(int x, int y) const { return y * width + x; }
+    /// The cell index of the start cell.
     int Start() const { return Index(startX, startY); }
     /// Every paintable cell.
     Mask Paintable() const;

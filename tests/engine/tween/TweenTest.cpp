@@ -40,6 +40,33 @@ TEST_F(TweenTest, StartsNextFrameFromWhereTheTargetIsAndEndsExactlyOnTime) {
     EXPECT_EQ(completed, 1);
 }
 
+TEST_F(TweenTest, ElapsedAndEndFrameSurviveAnEaseChangedMidway) {
+    // Plain local moves run in a fast loop on a clock of their own; changing the ease moves the
+    // tween out of it and must carry its time over exactly.
+    engine::Transform& a = NewObject("a");
+    engine::Transform& b = NewObject("b");
+    std::int64_t aEnded = 0, bEnded = 0;
+    Tween fast = Tween::MoveLocal(a, glm::vec3(1.0f), 1.0f).SetEase(Ease::Linear).OnComplete([&] {
+        aEnded = engine::Time::frameCount();
+    });
+    Tween slow = Tween::MoveLocalX(b, 1.0f, 1.0f).SetEase(Ease::InCubic).OnComplete([&] {
+        bEnded = engine::Time::frameCount();
+    });
+    Run(250);
+    EXPECT_FLOAT_EQ(fast.Elapsed(), 0.25f);
+    EXPECT_FLOAT_EQ(slow.Elapsed(), 0.25f);
+    EXPECT_FLOAT_EQ(fast.Duration(), 1.0f);
+    fast.SetEase(Ease::InOutSine);
+    slow.SetEase(Ease::Linear);
+    Run(250);
+    EXPECT_FLOAT_EQ(fast.Elapsed(), 0.5f);
+    EXPECT_FLOAT_EQ(a.LocalPosition().x, 0.5f);  // in-out sine is halfway at half time
+    EXPECT_FLOAT_EQ(b.LocalPosition().x, 0.5f);
+    Run(500);
+    EXPECT_EQ(aEnded, 1000);
+    EXPECT_EQ(bEnded, 1000);
+}
+
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
     engine::Transform& t = NewObject();
     Tween::MoveLocalX(t, 4.0f, 1.0f);
@@ -168,7 +195,7 @@ TEST_F(TweenTest, IncrementalSpinKeepsTurning) {
     building.SetLocalEulerAngles({0, -90, 0});
     Tween::RotateBy(building, {0, -360, 0}, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
     Run(2250);  // two and a quarter turns
-    EXPECT_NEAR(Yaw(building.LocalRotation()), 180.0f * (Yaw(building.LocalRotation()) > 0 ? 1 : -1), 1e-2f);
+    EXPECT_NEAR(std::abs(Yaw(building.LocalRotation())), 180.0f, 1e-2f);  // -90 - 810
     Run(250);
     EXPECT_NEAR(Yaw(building.LocalRotation()), 90.0f, 1e-2f);
 }

@@ -101,9 +101,12 @@ TEST_F(ViewManagerTest, TheSkipWallButtonPaintsTheWallWhenAnAdvertIsWatched) {
     gm->Init(1, false);
     Begin();
     view->ShowSkipSideButton();
-    VextAd::fill = true;
+    network->settings.fillRate = 1.0;
     ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/SkipSideHolder/SkipSide"));
-    Run(0.3);
+    Run(0.2);
+    EXPECT_FALSE(view->rewardedVideoLoadingPanel->ActiveSelf()) << "the advert is on screen";
+    ASSERT_TRUE(CloseAd());
+    Run(0.2);
     EXPECT_TRUE(Side(0).unpaintedCells.empty());
     EXPECT_EQ(gm->PaintedCells(), 6);
 }

@@ -270,7 +270,12 @@ TEST_F(GlobalConfigTest, AcceptedOddDocuments) {
 
     // A long list is still a valid document; the group picks within it.
     std::string huge = R"({"rewards":[)";
-    for (int i = 0; i < 2000; ++i) huge += (i ? "," : "") + std::string(R"({"paintedCellBias":)") + std::to_string(i) + "}";
+    for (int i = 0; i < 2000; ++i) {
+        if (i > 0) huge += ',';
+        huge += R"({"paintedCellBias":)";
+        huge += std::to_string(i);
+        huge += '}';
+    }
     huge += "]}";
     ASSERT_TRUE(GlobalConfig::SetData(huge));
     GlobalConfig::SetGroup(12345);  // 12345 % 2000 == 345

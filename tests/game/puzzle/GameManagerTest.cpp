@@ -17,10 +17,6 @@ using Manager::GameState;
 
 class GameManagerTest : public PuzzleFixture {
 protected:
-    bool Sent(const std::string& event) const {
-        const auto& sent = VextAnalytics::Sent();
-        return std::find(sent.begin(), sent.end(), event) != sent.end();
-    }
     float BuildingYaw() const {
         return glm::degrees(glm::eulerAngles(gm->building->transform().LocalRotation()).y);
     }
@@ -93,7 +89,7 @@ TEST_F(GameManagerTest, InterstitialsBetweenWallsOnlyAboveTheConfiguredLevel) {
     // Level 4 is not above the default minimum of 4; level 5 is.
     for (int level : {4, 5}) {
         SCOPED_TRACE(level);
-        VextAnalytics::Sent().clear();
+        sent.clear();
         Play({kStartOnly, kStartOnly, kStartOnly, kStartOnly}, level);
         EXPECT_EQ(gm->showInterstitialAd, level == 5);
         RunUntil([&] { return gm->state == GameState::Win; });
@@ -121,10 +117,12 @@ TEST_F(GameManagerTest, PaintingTheRestOfAWallCountsOnlyTheCellsLeftAndCompletes
 
 TEST_F(GameManagerTest, AtTheWinEveryPaintableCellIsCountedAlsoWhenWallsWereSkipped) {
     Play({{"...", "S#."}, {"..", "S."}, {"*..", "S.."}, {"..", "S#"}});
-    VextAd::fill = true;
+    network->settings.fillRate = 1.0;
     for (int k = 0; k < 4; ++k) {
         RunUntil([&] { return gm->state == GameState::Playing && gm->CurrentSideIndex() == k; });
         gm->PaintCurrentWallByShowingAd();
+        Run(0.2);
+        ASSERT_TRUE(CloseAd()) << "wall " << k;
         for (int i = 0; i < 1000 && gm->state == GameState::Playing && gm->CurrentSideIndex() == k; ++i) world->Step();
     }
     RunUntil([&] { return gm->state == GameState::Win; });

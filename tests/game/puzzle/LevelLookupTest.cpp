@@ -4,14 +4,14 @@
 
 #include "engine/json/JsonUtility.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
+#include <unistd.h>
 
 using namespace FacadiaEditor::Scripts;
 
@@ -74,17 +74,8 @@ TEST(LevelLookup, MissingOrBrokenAssetMeansComingSoon) {
     EXPECT_TRUE(LevelLookup::Find(1, false, 0, nullptr).ComingSoon());
 }
 
-TEST(LevelLookup, EveryShippedLevelLoadsThroughTheLookup) {
-    const char* sourceDir = std::getenv("FACADIA_SOURCE_DIR");
-    ASSERT_NE(sourceDir, nullptr);
-    const std::filesystem::path root = std::filesystem::path(sourceDir) / "content/Resources";
-    const LevelLookup::TextSource files = [&](const std::string& path) -> std::optional<std::string> {
-        std::ifstream in(root / (path + ".json"), std::ios::binary);
-        if (!in) return std::nullopt;
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
+TEST(LevelLookup, EveryShippedLevelLoadsThroughTheGamesResources) {
+    engine::Resources::SetRoots(engine::Resources::DefaultRoots());
     struct Set {
         bool challenging;
         int group;
@@ -93,8 +84,25 @@ TEST(LevelLookup, EveryShippedLevelLoadsThroughTheLookup) {
     engine::LogCapture log;
     for (const Set& set : sets) {
         int number = 1;
-        while (!LevelLookup::Find(number, set.challenging, set.group, files).ComingSoon()) ++number;
+        while (!LevelLookup::Find(number, set.challenging, set.group).ComingSoon()) ++number;
         EXPECT_GE(number - 1, set.atLeast) << LevelLookup::Folder(set.challenging, set.group);
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST(LevelLookup, FolderListingSkipsNamesThatAreNoNumbersAndReportsEmptyFolders) {
+    const auto base = std::filesystem::temp_directory_path() / ("facadia-lookup-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(base);
+    for (const char* name : {"0002", "0001", "0010", "notes"}) {
+        std::filesystem::create_directories(base / "Levels_0");
+        std::ofstream(base / "Levels_0" / (std::string(name) + ".json")) << "{}";
+    }
+    engine::Resources::SetRoots({base});
+    engine::LogCapture log;
+    EXPECT_EQ(LevelLookup::Numbers(false, 0), (std::vector<int>{1, 2, 10}));
+    EXPECT_TRUE(log.Contains("Levels_0/notes: the asset name is not a level number; it is left out", engine::LogLevel::Error));
+    EXPECT_TRUE(LevelLookup::Numbers(true, 0).empty());
+    EXPECT_TRUE(log.Contains("ChallengingLevels_0/: no level assets", engine::LogLevel::Error));
+    engine::Resources::SetRoots(engine::Resources::DefaultRoots());
+    std::filesystem::remove_all(base);
 }

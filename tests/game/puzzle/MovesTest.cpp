@@ -77,11 +77,14 @@ TEST_F(MovesTest, ExtraMovesFromTheOfferSetTheCounterToFiveAndPlayResumes) {
     Slide('R');
     Move('U');
     ASSERT_TRUE(view->extraMovementsPanel->ActiveSelf());
-    VextAd::fill = true;
+    network->settings.fillRate = 1.0;
     ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/ExtraMovements/Video"));
     EXPECT_FALSE(view->extraMovementsPanel->ActiveSelf());
     EXPECT_TRUE(view->rewardedVideoLoadingPanel->ActiveSelf());
-    Run(0.3);
+    Run(0.2);
+    EXPECT_EQ(gm->state, GameState::NotPlaying) << "not before the advert was watched";
+    ASSERT_TRUE(CloseAd());
+    Run(0.2);
     EXPECT_EQ(gm->state, GameState::Playing);
     EXPECT_EQ(Counter(), "5");
     Slide('U');

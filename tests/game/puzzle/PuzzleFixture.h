@@ -17,6 +17,10 @@
 #include "game/services/VextAd.h"
 #include "game/services/VextAnalytics.h"
 
+#include "sdk/ads/HouseAdNetwork.h"
+#include "sdk/analytics/AnalyticsService.h"
+
+#include "engine/input/TestInput.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/resources/Resources.h"
@@ -28,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -76,6 +81,39 @@ inline Picture Plain(int cols, int rows) {
     return p;
 }
 
+/// An analytics service that keeps what the game sends, one line an event
+/// ("Levels.Start 0 7", "Levels.Complete 0 7 0", "Ad.Interstitial.Show side_1").
+class RecordingAnalytics final : public analytics::AnalyticsService {
+public:
+    explicit RecordingAnalytics(std::vector<std::string>& sent) : _sent(sent) {}
+    void Initialize() override {}
+    void SubscribeRemoteConfigUpdates(std::function<void()>) override {}
+    void SetCustomDimension(int, const std::string&) override {}
+    bool IsRemoteConfigReady() const override { return false; }
+    std::string GetRemoteConfigValue(const std::string&, const std::string& defaultValue) const override {
+        return defaultValue;
+    }
+    std::string GetRemoteConfigContent() const override { return ""; }
+    void AddResourceEvent(analytics::ResourceFlow, const std::string&, float, const std::string&,
+                          const std::string&) override {}
+    void AddProgressionEvent(analytics::ProgressionStatus status, const std::string& p1, const std::string& p2,
+                             const std::string& p3, int score) override {
+        if (status == analytics::ProgressionStatus::Start)
+            _sent.push_back(p1 + ".Start " + p2 + " " + p3);
+        else
+            _sent.push_back(p1 + ".Complete " + p2 + " " + p3 + " " + std::to_string(score));
+    }
+    void AddAdEvent(analytics::AdAction action, analytics::AdType type, const std::string&,
+                    const std::string& placement) override {
+        if (action == analytics::AdAction::Show && type == analytics::AdType::Interstitial)
+            _sent.push_back("Ad.Interstitial.Show " + placement);
+    }
+    void AddDesignEvent(const std::string&, float) override {}
+
+private:
+    std::vector<std::string>& _sent;
+};
+
 class PuzzleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,8 +122,8 @@ protected:
         Config::Stats::Unload();
         Config::GlobalConfig::Unload();
         Manager::Utility::Seed(7);
-        VextAd::fill = false;
-        VextAnalytics::Sent().clear();
+        sent.clear();
+        VextAnalytics::SetService(std::make_unique<RecordingAnalytics>(sent));
         Manager::GameManager::currentLevelIsChallenging = false;
         Manager::GameManager::challenginglevelIsRuning = false;
         Manager::GameManager::_currentLevelNum = 0;
@@ -97,8 +135,16 @@ protected:
         std::vector<std::filesystem::path> roots{levels.Path()};
         for (const auto& r : engine::Resources::DefaultRoots()) roots.push_back(r);
         engine::Resources::SetRoots(roots);
-        world = MakeWorld();
+        world = MakeWorld(step);
         engine::EventSystem::Install(*world);
+        // The house-ad network fills nothing unless a test says so; a card can be closed at once.
+        auto owned = std::make_unique<ads::HouseAdNetwork>();
+        network = owned.get();
+        network->settings.fillRate = 0.0;
+        network->settings.latencySeconds = 0.05f;
+        network->settings.earlyClose = true;
+        VextAd::SetNetwork(std::move(owned));
+        VextAd::OnRuntimeInitialized();
         Manager::SceneBuilder::Build(world->GetScene());
         world->Step();
         gm = Manager::GameManager::instance;
@@ -114,8 +160,14 @@ protected:
         Config::Stats::Unload();
         Config::GlobalConfig::Unload();
         engine::Prefs::Use(nullptr);
-        VextAd::fill = false;
+        VextAd::SetNetwork(nullptr);
+        VextAnalytics::SetService(nullptr);
     }
+
+    /// Closes the advert card the house network put up; false when none is up.
+    bool CloseAd() { return engine::TestInput::Press(*world, "HouseAds/Card/Close"); }
+    /// The analytics line was sent.
+    bool Sent(const std::string& event) const { return std::find(sent.begin(), sent.end(), event) != sent.end(); }
 
     /// Writes a level file at folder + number, as the lookup names it.
     void WriteLevel(const std::string& folder, int number, const std::string& json) {
@@ -172,7 +224,11 @@ protected:
     Manager::BuildingSide& Side(int k) { return *gm->sides[static_cast<std::size_t>(k)]; }
     glm::ivec2 SpongeAt() const { return gm->sponge->currentPosition; }
 
+    /// The frame step; a test fixture may choose a coarser one.
+    engine::Ticks step = engine::FixedStepClock::kTestStep;
     TempDir levels;
+    std::vector<std::string> sent;
+    ads::HouseAdNetwork* network = nullptr;
     std::unique_ptr<engine::World> world;
     Manager::GameManager* gm = nullptr;
     Manager::ViewManager* view = nullptr;
