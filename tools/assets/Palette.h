@@ -44,7 +44,9 @@ inline constexpr Colour kVideo = kLavender;          // anything that plays a re
 inline constexpr Colour kDanger = kCoral;            // leave, close, crossed out
 inline constexpr Colour kShadow = Hex(0x4A3F55, 0.28f);
 
-/// Colours of buildings' walls, in the order a level set cycles through them.
-inline constexpr std::array<Colour, 6> kBuildings = {kCoral, kMint, kSky, kButter, kLavender, kPink};
+/// Painted colours of buildings' walls, in the order a level set cycles through them: the friendly
+/// hues taken down to mid-tones so each stands well apart from the unpainted putty in grey scale.
+inline constexpr std::array<Colour, 6> kBuildings = {Hex(0xE8685A), kPainted, Hex(0x4F8FD6),
+                                                     Hex(0xE0A526), Hex(0x8A72D8), Hex(0xE07AA6)};
 
 }  // namespace assets::palette
