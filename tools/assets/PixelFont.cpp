@@ -100,20 +100,34 @@ Shape Text(std::string_view text, glm::vec2 centre, float height) {
                 if (g->rows[static_cast<std::size_t>(y)][x] == '#')
                     lit[static_cast<std::size_t>(y * columns + static_cast<int>(i) * (kColumns + 1) + x)] = 1;
     }
-    const float half = cell * 0.5f, radius = cell * 0.3f;
+    // Lit cells are joined into round-ended strokes: to the lit neighbour at the right, above,
+    // and diagonally where no straight path joins the two.
+    const float radius = cell * 0.42f;
     constexpr int kReach = 2;
-    return {[lit = std::move(lit), columns, origin, half, radius, cell](glm::vec2 p) {
+    return {[lit = std::move(lit), columns, origin, radius, cell](glm::vec2 p) {
+                auto on = [&](int x, int y) {
+                    return x >= 0 && y >= 0 && x < columns && y < kRows && lit[static_cast<std::size_t>(y * columns + x)];
+                };
+                auto segment = [&](glm::vec2 a, glm::vec2 b) {
+                    const glm::vec2 pa = p - a, ba = b - a;
+                    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+                    return glm::length(pa - ba * h);
+                };
                 const glm::vec2 local = (p - origin) / cell;
                 const int cx = static_cast<int>(std::floor(local.x)), cy = static_cast<int>(std::floor(local.y));
                 float best = cell * kReach;
-                for (int y = std::max(0, cy - kReach); y <= std::min(kRows - 1, cy + kReach); ++y)
-                    for (int x = std::max(0, cx - kReach); x <= std::min(columns - 1, cx + kReach); ++x) {
-                        if (!lit[static_cast<std::size_t>(y * columns + x)]) continue;
+                for (int y = cy - kReach; y <= cy + kReach; ++y)
+                    for (int x = cx - kReach; x <= cx + kReach; ++x) {
+                        if (!on(x, y)) continue;
                         const glm::vec2 c = origin + (glm::vec2(x, y) + 0.5f) * cell;
-                        // A square a hair larger than the cell, so neighbours fuse into strokes.
-                        const glm::vec2 q = glm::abs(p - c) - (half + cell * 0.02f) + radius;
-                        const float d = glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-                        best = std::min(best, d);
+                        float d = glm::length(p - c);
+                        if (on(x + 1, y)) d = std::min(d, segment(c, c + glm::vec2(cell, 0)));
+                        if (on(x, y + 1)) d = std::min(d, segment(c, c + glm::vec2(0, cell)));
+                        if (on(x + 1, y + 1) && !on(x + 1, y) && !on(x, y + 1))
+                            d = std::min(d, segment(c, c + glm::vec2(cell, cell)));
+                        if (on(x - 1, y + 1) && !on(x - 1, y) && !on(x, y + 1))
+                            d = std::min(d, segment(c, c + glm::vec2(-cell, cell)));
+                        best = std::min(best, d - radius);
                     }
                 return best;
             },

@@ -1,7 +1,6 @@
 #pragma once
-// A tiny built-in 5 x 7 font for captions and labels. Each lit cell is a rounded square and the
-// cells of a text merge into one shape, so captions are anti-aliased and can be outlined by
-// growing the shape.
+// A tiny built-in 5 x 7 font for captions and labels, drawn as round-ended strokes through the
+// lit cells of each glyph: one anti-aliased shape per text, which can be outlined by growing it.
 
 #include "Sdf.h"
 

@@ -253,9 +253,9 @@ std::string_view MeshName(Primitive m) {
     return "Box";
 }
 
-float Round4(float v) { return std::round(v * 10000.0f) / 10000.0f; }
+double Round4(float v) { return std::round(static_cast<double>(v) * 10000.0) / 10000.0; }
 
-nlohmann::json Vec(glm::vec3 v) { return nlohmann::json::array({Round4(v.x), Round4(v.y), Round4(v.z)}); }
+nlohmann::ordered_json Vec(glm::vec3 v) { return nlohmann::ordered_json::array({Round4(v.x), Round4(v.y), Round4(v.z)}); }
 
 // Front view: world units to pixels, y up.
 struct View {
@@ -306,8 +306,8 @@ std::string SkinPath(const std::string& id) { return "Sponges/" + id + "/" + id;
 std::string SkinPrefabJson(const Skin& skin) {
     nlohmann::ordered_json root;
     root["name"] = skin.id;
-    root["components"] = nlohmann::json::array();
-    nlohmann::ordered_json children = nlohmann::json::array();
+    root["components"] = nlohmann::ordered_json::array();
+    nlohmann::ordered_json children = nlohmann::ordered_json::array();
     for (const SkinPart& part : skin.parts) {
         nlohmann::ordered_json child;
         child["name"] = part.name;
@@ -317,8 +317,8 @@ std::string SkinPrefabJson(const Skin& skin) {
         nlohmann::ordered_json renderer;
         renderer["type"] = "MeshRenderer";
         renderer["mesh"] = MeshName(part.mesh);
-        renderer["color"] = nlohmann::json::array({Round4(part.colour.r), Round4(part.colour.g), Round4(part.colour.b), 1.0f});
-        child["components"] = nlohmann::json::array({renderer});
+        renderer["color"] = nlohmann::ordered_json::array({Round4(part.colour.r), Round4(part.colour.g), Round4(part.colour.b), 1.0});
+        child["components"] = nlohmann::ordered_json::array({renderer});
         children.push_back(std::move(child));
     }
     root["children"] = std::move(children);
