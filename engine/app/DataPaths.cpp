@@ -40,7 +40,7 @@ void DataPaths::SetRoot(const std::filesystem::path& root) { g_root = root; }
 std::filesystem::path DataPaths::Root() {
     if (!g_root.empty()) return g_root;
     if (auto dir = EnvPath("FACADIA_DATA_DIR"); !dir.empty()) return dir;
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and ignored.
     if (auto xdg = EnvPath("XDG_DATA_HOME"); !xdg.empty() && xdg.is_absolute()) return xdg / kFolderName;
     if (auto home = HomeDirectory(); !home.empty()) return home / ".local" / "share" / kFolderName;
     return std::filesystem::current_path() / (std::string(kFolderName) + "-data");
@@ -50,7 +50,20 @@ std::filesystem::path DataPaths::PrefsFile() { return Root() / kPrefsFileName; }
 
 std::filesystem::path DataPaths::LogDirectory() { return Root() / kLogFolderName; }
 
-std::filesystem::path DataPaths::PersistentDataPath() { return Root() / kPersistentFolderName; }
+std::filesystem::path DataPaths::PersistentDataPath() {
+    // Callers test for and write files in it straight away, as on a phone where it always exists.
+    static std::filesystem::path made;
+    std::filesystem::path dir = Root() / kPersistentFolderName;
+    if (dir != made) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec)
+            Log::Error("DataPaths: cannot create '{}': {}", dir.string(), ec.message());
+        else
+            made = dir;
+    }
+    return dir;
+}
 
 bool DataPaths::EnsureDirectories() {
     bool ok = true;

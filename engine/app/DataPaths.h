@@ -20,13 +20,13 @@ class DataPaths {
 public:
     /// Uses `root` as the data root from now on; an empty path goes back to the default search.
     static void SetRoot(const std::filesystem::path& root);
-    /// The data root (not created).
+    /// The data root (not created here).
     static std::filesystem::path Root();
     /// The preference store's file, directly in the root.
     static std::filesystem::path PrefsFile();
     /// The folder for log files.
     static std::filesystem::path LogDirectory();
-    /// The persistent data directory: where downloaded files are kept.
+    /// The persistent data directory, where downloaded files are kept; created if missing.
     static std::filesystem::path PersistentDataPath();
 
     /// Creates the root, the log folder and the persistent data directory; false (logged) on failure.

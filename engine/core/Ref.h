@@ -5,6 +5,8 @@
 // object and a weak view of its token, so once the object is gone the handle reads as empty instead
 // of dangling. Copying an object gives the copy a token of its own.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -14,13 +16,18 @@ public:
     Tracked() = default;
     Tracked(const Tracked&) : Tracked() {}
     Tracked& operator=(const Tracked&) { return *this; }
-    virtual ~Tracked() = default;
+    virtual ~Tracked() { _ended.fetch_add(1, std::memory_order_relaxed); }
 
     /// The token whose expiry tells weak handles that this object is gone.
     const std::shared_ptr<const void>& LifetimeToken() const { return _token; }
 
+    /// How many tracked objects have ended so far. While it stays the same, every handle that
+    /// was found alive is still alive, so systems that hold many handles can skip re-checking them.
+    static std::uint64_t EndedCount() { return _ended.load(std::memory_order_relaxed); }
+
 private:
     std::shared_ptr<const void> _token = std::make_shared<char>(0);
+    static inline std::atomic<std::uint64_t> _ended{0};
 };
 
 template <class T>

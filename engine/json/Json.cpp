@@ -2,15 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <vector>
+
 namespace engine {
 
 namespace {
 
-// Thrown from the parser callback to abandon a document that nests too deeply; the partial tree
-// it leaves behind is at most `maxDepth` levels deep, so tearing it down is safe.
-struct TooDeep {
-    int depth;
-};
+// Thrown from the parser callback to abandon a document; the partial tree it leaves behind is
+// within the limits, so tearing it down is safe and quick.
+struct TooDeep {};
+struct TooWide {};
 
 }  // namespace
 
@@ -20,20 +21,35 @@ std::string_view StripBom(std::string_view text) {
     return text;
 }
 
-JsonResult ParseJson(std::string_view text, Json& out, int maxDepth) {
+JsonResult ParseJson(std::string_view text, Json& out, int maxDepth, int maxMembers) {
     text = StripBom(text);
-    const auto limitDepth = [maxDepth](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= maxDepth)
-            throw TooDeep{depth};
+    std::vector<int> members;  // per open array or object, how many keys it has so far
+    const auto limit = [&](int depth, Json::parse_event_t event, Json&) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                if (depth >= maxDepth) throw TooDeep{};
+                members.push_back(0);
+                break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                if (!members.empty()) members.pop_back();
+                break;
+            case Json::parse_event_t::key:
+                if (!members.empty() && ++members.back() > maxMembers) throw TooWide{};
+                break;
+            default: break;
+        }
         return true;
     };
     try {
-        Json parsed = Json::parse(text.begin(), text.end(), limitDepth);
+        Json parsed = Json::parse(text.begin(), text.end(), limit);
         out = std::move(parsed);
         return JsonResult::Ok();
     } catch (const TooDeep&) {
         return JsonResult::Fail(fmt::format("nesting deeper than {} levels", maxDepth));
+    } catch (const TooWide&) {
+        return JsonResult::Fail(fmt::format("an object with more than {} members", maxMembers));
     } catch (const Json::exception& e) {
         return JsonResult::Fail(e.what());
     } catch (const std::exception& e) {

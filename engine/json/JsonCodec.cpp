@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+
 
 namespace engine {
 
@@ -36,9 +38,16 @@ const char* KindName(const Json& j) {
 
 Json FloatToJson(float f) {
     if (!std::isfinite(f)) return Json(static_cast<double>(f));  // written as null, as the library does
-    // Read back by the library, which ignores the process locale's decimal separator.
-    // "2" comes back as an integer; keep it a floating-point number so that it is written as 2.0.
-    return Json(Json::parse(fmt::format("{}", f)).get<double>());
+    const std::string shortest = fmt::format("{}", f);
+#if defined(__cpp_lib_to_chars)
+    double d = 0.0;
+    std::from_chars(shortest.data(), shortest.data() + shortest.size(), d);
+    return Json(d);
+#else
+    // Read back by the library, which ignores the process locale's decimal separator. "2" comes
+    // back as an integer; keep it floating point so that it is written as 2.0.
+    return Json(Json::parse(shortest).get<double>());
+#endif
 }
 
 }  // namespace json_detail

@@ -37,10 +37,15 @@ class JsonReadPath {
 public:
     /// Throws a `JsonFieldError` for the current path.
     [[noreturn]] void Fail(std::string_view what) const;
+    /// Steps into an object's member.
     void PushKey(std::string_view key);
+    /// Steps into a list's element.
     void PushIndex(std::size_t index);
+    /// Steps back out to a length that `Size` returned before stepping in.
     void Pop(std::size_t toSize) { _path.resize(toSize); }
+    /// The length of the path text, to return to with `Pop`.
     std::size_t Size() const { return _path.size(); }
+    /// The path as text ("entries[2].moves"); empty at the top.
     const std::string& Text() const { return _path; }
 
 private:

@@ -1,6 +1,9 @@
 #include "engine/prefs/Prefs.h"
 
 #include "engine/app/DataPaths.h"
+#include "engine/log/Log.h"
+
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -12,7 +15,14 @@ std::unique_ptr<PrefsStore>& Slot() {
 
 PrefsStore& Prefs::Store() {
     auto& store = Slot();
-    if (!store) store = PrefsStore::Open(DataPaths::PrefsFile());
+    if (store) return *store;
+    const char* mode = std::getenv("FACADIA_PREFS");
+    if (mode != nullptr && std::string_view(mode) == "memory") {
+        Log::Info("Prefs: FACADIA_PREFS=memory: preferences are kept in memory only");
+        store = PrefsStore::InMemory();
+    } else {
+        store = PrefsStore::Open(DataPaths::PrefsFile());
+    }
     return *store;
 }
 

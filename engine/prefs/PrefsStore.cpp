@@ -51,8 +51,7 @@ bool SetAside(const std::filesystem::path& file) {
     const std::string stamp = UtcStamp();
     std::filesystem::path target;
     for (int n = 0;; ++n) {
-        target = file;
-        target += ".broken-" + stamp + (n == 0 ? std::string() : "-" + std::to_string(n));
+        target = file.string() + (n == 0 ? fmt::format(".broken-{}", stamp) : fmt::format(".broken-{}-{}", stamp, n));
         if (!Exists(target)) break;
     }
     std::error_code ec;

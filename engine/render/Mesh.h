@@ -22,6 +22,7 @@ public:
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  ///< three per triangle
 
+    /// How many triangles the index list holds.
     std::size_t TriangleCount() const { return indices.size() / 3; }
     /// The smallest and largest corner of the box around every vertex (zero when empty).
     glm::vec3 BoundsMin() const;

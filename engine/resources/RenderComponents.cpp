@@ -56,7 +56,7 @@ JsonResult ApplyMeshRenderer(MeshRenderer& renderer, const Json& fields) {
     }
     std::optional<glm::vec4> colour;
     if (auto it = fields.find("color"); it != fields.end()) {
-        glm::vec4 c;
+        glm::vec4 c(1.0f);
         if (JsonResult r = ReadColour(*it, c); !r) return r;
         colour = c;
     }

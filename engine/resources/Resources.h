@@ -1,9 +1,10 @@
 #pragma once
 // The resource loader: typed assets by path without extension, from an ordered list of roots.
 //
-// By default the roots are the committed content (`content/Resources`) and the asset tool's
-// output (`generated/Resources`), each taken from beside the executable when it is there and
-// otherwise from the source and build trees this binary was built from. `SetRoots` replaces them
+// By default the roots are the committed content and the asset tool's output:
+// `<executable's folder>/content/Resources` and `<executable's folder>/generated/Resources` when
+// those exist (an installed or copied game), otherwise `<source tree>/content/Resources` and
+// `<build tree>/generated/Resources` of the build that made the binary. `SetRoots` replaces them
 // (the command line does). A path is looked up root by root, the first match wins.
 //
 // A missing or bad asset is logged as an error and comes back as null; nothing throws. Loaded
@@ -23,6 +24,13 @@
 #include <vector>
 
 namespace engine {
+
+/// An asset with the name it was found under.
+template <class T>
+struct NamedAsset {
+    std::string name;
+    std::shared_ptr<const T> asset;
+};
 
 class Resources {
 public:
@@ -71,8 +79,16 @@ public:
     /// in several roots is taken from the first. Assets that fail to load are logged and left out.
     template <class T>
     static std::vector<std::shared_ptr<const T>> LoadAll(std::string_view folder) {
-        using Type = ResourceType<T>;
         std::vector<std::shared_ptr<const T>> assets;
+        for (auto& named : LoadAllNamed<T>(folder)) assets.push_back(std::move(named.asset));
+        return assets;
+    }
+
+    /// As `LoadAll`, with each asset's name (its file name without extension: "0007").
+    template <class T>
+    static std::vector<NamedAsset<T>> LoadAllNamed(std::string_view folder) {
+        using Type = ResourceType<T>;
+        std::vector<NamedAsset<T>> assets;
         std::string why;
         folder = TrimTrailingSlashes(folder);
         if (!IsSafeResourcePath(folder, why, true)) {
@@ -81,11 +97,18 @@ public:
         }
         bool (*excludes)(std::string_view) = nullptr;
         if constexpr (requires { Type::Excludes(std::string_view()); }) excludes = &Type::Excludes;
-        for (const std::string& name : NamesIn(folder, Type::Extensions(), excludes)) {
+        for (std::string& name : NamesIn(folder, Type::Extensions(), excludes)) {
             const std::string path = folder.empty() ? name : std::string(folder) + "/" + name;
-            if (auto asset = Load<T>(path)) assets.push_back(std::move(asset));
+            if (auto asset = Load<T>(path)) assets.push_back({std::move(name), std::move(asset)});
         }
         return assets;
+    }
+
+    /// True when some root has a file for a T at `path` (nothing is loaded or logged).
+    template <class T>
+    static bool Exists(std::string_view path) {
+        std::string why;
+        return IsSafeResourcePath(path, why) && Locate(path, ResourceType<T>::Extensions()).has_value();
     }
 
     /// The file a path resolves to for the given extensions (tried in order within each root).

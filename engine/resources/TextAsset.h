@@ -11,6 +11,7 @@ public:
 
     std::string name;
 
+    /// The file's content, byte for byte.
     const std::string& Text() const { return _text; }
 
 private:

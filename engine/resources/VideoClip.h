@@ -12,6 +12,7 @@ public:
 
     std::string name;
 
+    /// The .mp4 file on disk.
     const std::filesystem::path& File() const { return _file; }
     /// A file:// URL of the clip (percent-encoded), for a video player's URL source.
     std::string Url() const;

@@ -41,8 +41,11 @@ public:
     /// curve serves as an ease.
     float EvaluateNormalized(float fraction) const;
 
+    /// True when the curve has no key.
     bool Empty() const { return !_keys || _keys->empty(); }
+    /// The number of keys.
     int Length() const { return _keys ? static_cast<int>(_keys->size()) : 0; }
+    /// The keys, sorted by time.
     const std::vector<Keyframe>& Keys() const;
 
 private:

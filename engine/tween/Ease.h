@@ -6,7 +6,7 @@
 
 namespace engine {
 
-enum class Ease {
+enum class Ease : unsigned char {
     Unset,  ///< the tween's default: out-quad for tweens, linear for sequences and punches
     Linear,
     InQuad, OutQuad, InOutQuad,

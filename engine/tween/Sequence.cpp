@@ -12,11 +12,11 @@ public:
     // The sequence's slot if items may still be added, else null (with the reason logged).
     static TweenManager::Slot* Open(TweenManager* m, const TweenHandle& seq, const char* what) {
         TweenManager::Slot* s = m ? m->Resolve(seq) : nullptr;
-        if (!s || s->state != TweenManager::State::Active || s->kind != TweenManager::Kind::Sequence) {
+        if (!s || s->hot->state != TweenManager::State::Active || s->hot->kind != TweenManager::Kind::Sequence) {
             Log::Error("Sequence: {} on a sequence that is not running; ignored", what);
             return nullptr;
         }
-        if (s->started || s->nested) {
+        if (s->started || s->hot->nested) {
             Log::Error("Sequence: {} after the sequence started or joined another; ignored", what);
             return nullptr;
         }
@@ -29,11 +29,11 @@ public:
         TweenManager::Slot* s = Open(m, seq, what);
         if (!s) return false;
         TweenManager::Slot* c = m->Resolve(tween);
-        if (!c || c->state != TweenManager::State::Active) {
+        if (!c || c->hot->state != TweenManager::State::Active) {
             Log::Error("Sequence: {} of a tween that is not running; ignored", what);
             return false;
         }
-        if (c->started || c->nested || c->elapsed > 0) {
+        if (c->started || c->hot->nested || c->elapsed > 0) {
             Log::Error("Sequence: {} of a tween that already started or sits in a sequence; ignored", what);
             return false;
         }
@@ -44,7 +44,7 @@ public:
                 return false;
             }
         }
-        if (atEnd) at = s->duration;
+        if (atEnd) at = s->hot->duration;
         if (join) at = s->lastStart;
         return m->AddToSequence(seq._slot, tween._slot, at);
     }
@@ -63,9 +63,9 @@ public:
         TweenManager::Slot* s = Open(m, seq, what);
         if (!s) return;
         TweenManager::Item item;
-        item.start = atEnd ? s->duration : at;
+        item.start = atEnd ? s->hot->duration : at;
         item.callback = std::move(callback);
-        s->duration = std::max(s->duration, item.start);
+        s->hot->duration = std::max(s->hot->duration, item.start);
         s->items.push_back(std::move(item));
     }
 };
@@ -99,7 +99,7 @@ Sequence& Sequence::InsertCallback(float seconds, std::function<void()> callback
 Sequence& Sequence::AppendInterval(float seconds) {
     TweenManager* m = TweenManager::Existing();
     if (TweenManager::Slot* s = SequenceBuilder::Open(m, *this, "AppendInterval"))
-        s->duration += SequenceBuilder::Seconds(seconds, "AppendInterval");
+        s->hot->duration += SequenceBuilder::Seconds(seconds, "AppendInterval");
     return *this;
 }
 
@@ -109,7 +109,7 @@ Sequence& Sequence::PrependInterval(float seconds) {
     if (!s) return *this;
     const Ticks shift = SequenceBuilder::Seconds(seconds, "PrependInterval");
     for (TweenManager::Item& item : s->items) item.start += shift;
-    s->duration += shift;
+    s->hot->duration += shift;
     s->lastStart += shift;
     return *this;
 }

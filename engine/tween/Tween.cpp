@@ -25,30 +25,30 @@ Ticks DurationTicks(float seconds, const char* what) {
 bool TweenHandle::IsActive() const {
     TweenManager* m = TweenManager::Existing();
     const TweenManager::Slot* s = m ? m->Resolve(*this) : nullptr;
-    return s && s->state == TweenManager::State::Active;
+    return s && s->hot->state == TweenManager::State::Active;
 }
 
 void TweenHandle::Kill(bool complete) {
     TweenManager* m = TweenManager::Existing();
     TweenManager::Slot* s = m ? m->Resolve(*this) : nullptr;
-    if (!s || s->state != TweenManager::State::Active) return;
+    if (!s || s->hot->state != TweenManager::State::Active) return;
     m->KillSlot(_slot, complete);
 }
 
 float TweenHandle::Duration(bool includeLoops) const {
     TweenManager* m = TweenManager::Existing();
     const TweenManager::Slot* s = m ? m->Resolve(*this) : nullptr;
-    if (!s || s->state != TweenManager::State::Active) return 0.0f;
-    if (!includeLoops) return static_cast<float>(TicksToSeconds(s->duration));
+    if (!s || s->hot->state != TweenManager::State::Active) return 0.0f;
+    if (!includeLoops) return static_cast<float>(TicksToSeconds(s->hot->duration));
     if (s->loops < 0) return -1.0f;
-    return static_cast<float>(TicksToSeconds(s->duration * s->loops));
+    return static_cast<float>(TicksToSeconds(s->hot->duration * s->loops));
 }
 
 float TweenHandle::Elapsed() const {
     TweenManager* m = TweenManager::Existing();
     const TweenManager::Slot* s = m ? m->Resolve(*this) : nullptr;
-    if (!s || s->state != TweenManager::State::Active) return 0.0f;
-    return static_cast<float>(TicksToSeconds(s->elapsed));
+    if (!s || s->hot->state != TweenManager::State::Active) return 0.0f;
+    return static_cast<float>(TicksToSeconds(m->ElapsedOf(*s)));
 }
 
 namespace {
@@ -56,7 +56,7 @@ namespace {
 // The slot of a handle that may still be set up: active and not yet started.
 TweenManager::Slot* Settable(TweenManager::Slot* s, const char* what) {
     if (!s) return nullptr;
-    if (s->started || s->nested) {
+    if (s->started || s->hot->nested) {
         Log::Error("Tween: {} must be set before the tween starts or joins a sequence; ignored", what);
         return nullptr;
     }
@@ -68,8 +68,9 @@ TweenManager::Slot* Settable(TweenManager::Slot* s, const char* what) {
 void TweenHandle::SetEaseOf(Ease ease) {
     TweenManager* m = TweenManager::Existing();
     if (TweenManager::Slot* s = m ? m->Resolve(*this) : nullptr) {
-        s->ease = ease;
+        s->hot->ease = ease;
         s->useCurve = false;
+        m->RefreshSimple(*s);
     }
 }
 
@@ -78,11 +79,12 @@ void TweenHandle::SetCurveOf(const AnimationCurve& curve) {
     TweenManager::Slot* s = m ? m->Resolve(*this) : nullptr;
     if (!s) return;
     if (curve.Empty()) {
-        Log::Error("Tween: an empty curve cannot serve as an ease; the ease stays {}", EaseName(s->ease));
+        Log::Error("Tween: an empty curve cannot serve as an ease; the ease stays {}", EaseName(s->hot->ease));
         return;
     }
     s->curve = curve;
     s->useCurve = true;
+    m->RefreshSimple(*s);
 }
 
 void TweenHandle::SetLoopsOf(int loops, LoopType type) {
@@ -132,8 +134,8 @@ public:
         }
         const std::uint32_t index = m->Allocate(kind);
         TweenManager::Slot& s = m->At(index);
-        s.duration = DurationTicks(duration, what);
-        s.transform = transform;
+        s.hot->duration = DurationTicks(duration, what);
+        s.hot->transform = transform;
         if (target) {
             s.target = Ref<Tracked>(target);
             s.hasTarget = true;
@@ -154,8 +156,8 @@ Tween MakeTransformTween(Kind kind, Transform& t, glm::vec4 to, float duration, 
                          int axis = 0) {
     Tween tween = TweenFactory::Make(kind, &t.gameObject(), &t, duration, what);
     if (TweenManager::Slot* s = TweenFactory::SlotOf(tween)) {
-        s->to = to;
-        s->axis = static_cast<std::uint8_t>(axis);
+        TweenManager::SetTo(*s, to);
+        s->hot->axis = static_cast<std::uint8_t>(axis & 3);
     }
     return tween;
 }
@@ -244,7 +246,7 @@ Tween Tween::To(Tracked& owner, Property<float> property, float target, float du
     Tween tween = TweenFactory::Make(Kind::Float, &owner, nullptr, duration, "To");
     if (TweenManager::Slot* s = TweenFactory::SlotOf(tween)) {
         s->floatProperty = property;
-        s->to = glm::vec4(target);
+        TweenManager::SetTo(*s, glm::vec4(target));
     }
     return tween;
 }
@@ -253,7 +255,7 @@ Tween Tween::To(Tracked& owner, Property<glm::vec3> property, glm::vec3 target, 
     Tween tween = TweenFactory::Make(Kind::Vec3, &owner, nullptr, duration, "To");
     if (TweenManager::Slot* s = TweenFactory::SlotOf(tween)) {
         s->vec3Property = property;
-        s->to = glm::vec4(target, 0.0f);
+        TweenManager::SetTo(*s, glm::vec4(target, 0.0f));
     }
     return tween;
 }
@@ -262,7 +264,7 @@ Tween Tween::To(Tracked& owner, Property<glm::vec4> property, glm::vec4 target, 
     Tween tween = TweenFactory::Make(Kind::Vec4, &owner, nullptr, duration, "To");
     if (TweenManager::Slot* s = TweenFactory::SlotOf(tween)) {
         s->vec4Property = property;
-        s->to = target;
+        TweenManager::SetTo(*s, target);
     }
     return tween;
 }
@@ -274,7 +276,7 @@ Tween Tween::Fade(Tracked& owner, Property<glm::vec4> color, float alpha, float 
     Tween tween = TweenFactory::Make(Kind::Alpha, &owner, nullptr, duration, "Fade");
     if (TweenManager::Slot* s = TweenFactory::SlotOf(tween)) {
         s->vec4Property = color;
-        s->to = glm::vec4(alpha);
+        TweenManager::SetTo(*s, glm::vec4(alpha));
     }
     return tween;
 }
@@ -308,13 +310,13 @@ namespace {
 
 TweenManager::Slot* FromSlot(const TweenHandle& h, std::initializer_list<Kind> kinds, const char* what) {
     TweenManager::Slot* s = TweenFactory::SlotOf(h);
-    if (!s || s->state != TweenManager::State::Active) return nullptr;
+    if (!s || s->hot->state != TweenManager::State::Active) return nullptr;
     if (s->started) {
         Log::Error("Tween: From({}) after the tween started; ignored", what);
         return nullptr;
     }
     for (Kind k : kinds)
-        if (s->kind == k) return s;
+        if (s->hot->kind == k) return s;
     Log::Error("Tween: From({}) does not fit this kind of tween; ignored", what);
     return nullptr;
 }
@@ -325,7 +327,7 @@ Tween& Tween::From(float value) {
     TweenManager::Slot* s = FromSlot(*this, {Kind::PositionAxis, Kind::LocalPositionAxis, Kind::Float, Kind::Alpha},
                                      "float");
     if (s) {
-        s->from = glm::vec4(value);
+        TweenManager::SetFrom(*s, glm::vec4(value));
         s->fromSet = true;
         TweenManager::Existing()->WriteFrom(*s);
     }
@@ -336,7 +338,7 @@ Tween& Tween::From(glm::vec3 value) {
     TweenManager::Slot* s = FromSlot(*this, {Kind::Position, Kind::LocalPosition, Kind::LocalScale, Kind::Vec3},
                                      "vec3");
     if (s) {
-        s->from = glm::vec4(value, 0.0f);
+        TweenManager::SetFrom(*s, glm::vec4(value, 0.0f));
         s->fromSet = true;
         TweenManager::Existing()->WriteFrom(*s);
     }
@@ -346,7 +348,7 @@ Tween& Tween::From(glm::vec3 value) {
 Tween& Tween::From(glm::vec4 value) {
     TweenManager::Slot* s = FromSlot(*this, {Kind::Vec4}, "vec4");
     if (s) {
-        s->from = value;
+        TweenManager::SetFrom(*s, value);
         s->fromSet = true;
         TweenManager::Existing()->WriteFrom(*s);
     }

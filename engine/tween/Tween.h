@@ -38,7 +38,7 @@ class Transform;
 class Sequence;
 class TweenManager;
 
-enum class LoopType { Restart, Incremental };
+enum class LoopType : unsigned char { Restart, Incremental };
 
 /// What every tween and sequence handle can do. A default-constructed handle is inactive.
 class TweenHandle {
@@ -55,6 +55,7 @@ public:
     /// Seconds played so far, delay excluded; 0 when inactive.
     float Elapsed() const;
 
+    /// Handles are equal when they name the same tween.
     bool operator==(const TweenHandle& other) const = default;
 
 protected:

@@ -18,6 +18,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/world/FrameSystem.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,7 @@ public:
     /// The current world's tween system if it has one, else null.
     static TweenManager* Existing();
 
+    /// Advances the tweens by the world's frame step (the Tweens phase).
     void OnFrame() override;
     /// Advances every running tween by `delta` ticks; tweens made in frame `frame` wait for the next.
     void Advance(Ticks delta, std::int64_t frame);
@@ -66,36 +68,52 @@ public:
         bool done = false;
     };
 
-    struct Slot {
-        // Read every frame.
-        std::uint32_t generation = 1;
+    // What the per-frame loop reads, one cache line per tween kept in blocks of its own, so that
+    // playing many tweens streams through little more memory than a bare loop over the same
+    // values would. The fourth components of start and end (quaternions, colours) live in the
+    // slot: only rotation and colour tweens read them.
+    struct alignas(64) Hot {
+        Transform* transform = nullptr;
+        Ticks origin = 0;  // simple tweens: the manager's time at which elapsed was 0
+        Ticks duration = 0;
+        glm::vec3 from{0.0f};
+        glm::vec3 to{0.0f};
+        float invDuration = 0.0f;  // 1 / duration, set when the tween starts
+        float easeA = 0.0f;        // fast tweens ease as u * (easeA + easeB * u): linear, in- or
+        float easeB = 0.0f;        // out-quad, without a call or a branch
         State state = State::Free;
         Kind kind = Kind::LocalPosition;
-        std::uint8_t axis = 0;
-        LoopType loopType = LoopType::Restart;
         Ease ease = Ease::Unset;
+        bool nested : 1 = false;
+        bool simple : 1 = false;  // a started one-loop local move with a quadratic ease: the
+                                  // fast path
+        std::uint8_t axis : 2 = 0;
+    };
+    static_assert(sizeof(Hot) == 64);
+
+    struct Slot {
+        Hot* hot = nullptr;  // this slot's entry in the hot blocks
+        std::uint32_t index = 0;
+        float fromW = 0.0f;
+        float toW = 0.0f;
+        Ticks elapsed = 0;  // played so far, delay excluded (see ElapsedOf for simple tweens)
+        std::uint32_t generation = 1;
+        LoopType loopType = LoopType::Restart;
         bool started = false;
-        bool nested = false;
+        bool useCurve = false;
         bool hasTarget = false;
         bool hasLink = false;
-        bool useCurve = false;
         bool fromSet = false;
         int loops = 1;
         std::int64_t createdFrame = 0;
         Ticks delayLeft = 0;
-        Ticks duration = 0;
-        Ticks elapsed = 0;
-        Transform* transform = nullptr;
-        Ref<Tracked> target;
-        glm::vec4 from{0.0f};
-        glm::vec4 to{0.0f};
-        // Read less often.
         int vibrato = 0;
         float elasticity = 0.0f;
         int loopIndex = 0;  // sequences: the loop being played
         std::uint32_t parent = kNoSlot;
         Ticks delay = 0;
         Ticks lastStart = 0;  // sequences: where the last added tween starts (for Join)
+        Ref<Tracked> target;
         Ref<Tracked> link;
         Property<float> floatProperty;
         Property<glm::vec3> vec3Property;
@@ -104,6 +122,18 @@ public:
         std::function<void()> onComplete;
         std::vector<Item> items;  // sequences, sorted by start once locked
     };
+
+    // A tween's start and end as four components (the hot entry holds three).
+    static void SetFrom(Slot& s, glm::vec4 v) {
+        s.hot->from = glm::vec3(v);
+        s.fromW = v.w;
+    }
+    static void SetTo(Slot& s, glm::vec4 v) {
+        s.hot->to = glm::vec3(v);
+        s.toW = v.w;
+    }
+    static glm::vec4 From4(const Slot& s) { return glm::vec4(s.hot->from, s.fromW); }
+    static glm::vec4 To4(const Slot& s) { return glm::vec4(s.hot->to, s.toW); }
 
     // Which root run a nested evaluation belongs to, to notice a callback ending it.
     struct Run {
@@ -125,6 +155,7 @@ private:
     const Slot& At(std::uint32_t index) const {
         return (*_blocks[index >> kBlockBits])[index & (kBlockSize - 1)];
     }
+    Hot& HotAt(std::uint32_t index) { return (*_hotBlocks[index >> kBlockBits])[index & (kBlockSize - 1)]; }
     std::uint32_t Capacity() const { return static_cast<std::uint32_t>(_blocks.size()) * kBlockSize; }
     void Grow();
 
@@ -145,28 +176,42 @@ private:
     bool Running(const Run& run) const;
     void Startup(Slot& s);
     void Capture(Slot& s);
+    void VerifyTargets();
     void AdvanceRoot(std::uint32_t index, Ticks delta);
     void CompleteSlot(std::uint32_t index);
     void Finish(std::uint32_t index);
     bool Goto(std::uint32_t index, Ticks time, int increments, const Run& run);
     void ApplyTween(Slot& s, Ticks time, int increments);
-    void Write(Slot& s, float eased, int increments);
+    void Write(Slot& s, float eased, int increments) { Write(*s.hot, s, eased, increments); }
+    void Write(Hot& h, Slot& s, float eased, int increments);
+    void RefreshSimple(Slot& s);
+    // Simple tweens do not count their time up: it is the manager's clock minus their origin, so
+    // that the per-frame loop only reads their entries.
+    Ticks ElapsedOf(const Slot& s) const {
+        return s.hot->simple ? std::min(_now - s.hot->origin, s.hot->duration) : s.elapsed;
+    }
     bool ApplySequence(std::uint32_t index, Ticks time, int increments, const Run& run);
     bool RunSpan(std::uint32_t index, Ticks position, int increments, const Run& run);
     void Rewind(Slot& seq, bool values);
     float EaseOf(const Slot& s, float u) const;
     static Ticks FullDuration(const Slot& s);
     void Invoke(const std::function<void()>& callback);
+    void Bury(Slot& s);  // marks a slot dead; its memory is recycled by the next Compact
     void Compact();
     void FreeSlot(std::uint32_t index);
 
     World* _world;
     std::uint32_t _serial;
     std::vector<std::unique_ptr<std::array<Slot, kBlockSize>>> _blocks;
+    std::vector<std::unique_ptr<std::array<Hot, kBlockSize>>> _hotBlocks;
     std::vector<std::uint32_t> _free;   // recycled slots, taken from the back
     std::vector<std::uint32_t> _roots;  // top-level tweens and sequences, in start order
+    Ticks _now = 0;                     // the sum of every update's delta
     int _busy = 0;                      // > 0 while tween code or a callback is running
     int _alive = 0;
+    bool _dirty = false;                  // some root died or moved into a sequence
+    std::size_t _freshFrom = 0;             // roots from here on were added since the last update
+    std::uint64_t _verifiedEnded = ~0ull;  // Tracked::EndedCount() when every target was last checked
 };
 
 }  // namespace engine

@@ -54,21 +54,29 @@ public:
     static const ShopData& Shop();
     /// The update policy of the tree in force.
     static Data::Update& Update();
-    /// Entries in force of the five tuning lists, chosen by `Group()`.
+    /// The game-play entry in force (the group's row of `gamePlay`).
     static Data::GamePlay& GamePlay();
+    /// The wheel-of-fortune entry in force.
     static Data::WheelOfFortune& WOF();
+    /// The gem-reward entry in force.
     static Data::Rewards& Rewards();
+    /// The advert-placement entry in force.
     static Data::Advertisement& Advertisement();
+    /// The reminder entry in force.
     static Data::Notifications& Notifications();
 
-    /// A/B group of the tuning lists (preference, default 0).
+    /// A/B group of the tuning lists (preference, default 0); any value names a row, negative
+    /// ones included.
     static std::int32_t Group();
+    /// Stores the A/B group of the tuning lists; the next accessor call uses it.
     static void SetGroup(std::int32_t value);
     /// A/B group of the level set (preference, default 0): 0 the first set, any other the second.
     static std::int32_t LevelGroup();
+    /// Stores the A/B group of the level set.
     static void SetLevelGroup(std::int32_t value);
     /// Debug flag: true when the stored integer is greater than 0.
     static bool DebugMode();
+    /// Stores the debug flag as 1 or 0.
     static void SetDebugMode(bool value);
 
     /// Replaces the tuning tree from a JSON document and saves a copy; false (logged, previous tree

@@ -3,18 +3,18 @@
 // the advert the network has loaded for it. The facade reaches it as `VextAd::Segment`; the
 // configuration's placements supply the zone.
 
-#include <optional>
 #include <string>
 
 class VextAdSegment {
 public:
     virtual ~VextAdSegment() = default;
 
-    /// The zone id the network returned with the advert it loaded; absent or empty: none loaded.
-    std::optional<std::string> ResponseZone;
+    /// The zone id the network returned with the advert it loaded; empty: none loaded (clearing it
+    /// is assigning the empty text).
+    std::string ResponseZone;
 
     /// True when an advert is loaded for this placement (the response zone has text).
-    bool IsReady() const { return ResponseZone.has_value() && !ResponseZone->empty(); }
+    bool IsReady() const { return !ResponseZone.empty(); }
 
     /// The zone to request next; empty when the placement has none. Reading it may advance state.
     virtual std::string ZoneId() = 0;

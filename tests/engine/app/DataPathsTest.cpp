@@ -1,5 +1,6 @@
 #include "engine/app/DataPaths.h"
 #include "engine/log/Log.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -53,19 +54,22 @@ TEST(DataPaths, TheRootIsFoundInOrderOfPrecedence) {
 }
 
 TEST(DataPaths, StoreLogsAndDownloadsAreApart) {
-    DataPaths::SetRoot("/r");
+    facadia::test::TempDir dir;
+    DataPaths::SetRoot(dir.Path());
     EXPECT_EQ(DataPaths::PrefsFile().parent_path(), DataPaths::Root());
     EXPECT_EQ(DataPaths::LogDirectory().parent_path(), DataPaths::Root());
     EXPECT_EQ(DataPaths::PersistentDataPath().parent_path(), DataPaths::Root());
     EXPECT_NE(DataPaths::PersistentDataPath(), DataPaths::Root());
     EXPECT_NE(DataPaths::PersistentDataPath(), DataPaths::LogDirectory());
+    EXPECT_TRUE(std::filesystem::is_directory(DataPaths::PersistentDataPath()));
     DataPaths::SetRoot({});
 }
 
 // Downloaded names come from URLs: only a plain file name may become a path, and it always lands
 // directly inside the persistent data directory, never on the store beside it.
 TEST(DataPaths, OnlyPlainNamesBecomeFilesInThePersistentDataDirectory) {
-    DataPaths::SetRoot("/r");
+    facadia::test::TempDir dir;
+    DataPaths::SetRoot(dir.Path());
     const std::string nul("a\0b", 3);
     const struct {
         std::string name;

@@ -109,6 +109,8 @@ TEST(JsonUtility, AcceptsLeadingByteOrderMarkAndIntegralFloats) {
     EXPECT_EQ(r.speed, 3.0f);
 }
 
+std::string WideObject(int members);
+
 std::string Nested(int depth) {
     return "{\"entries\":" + std::string(static_cast<std::size_t>(depth), '[') +
            std::string(static_cast<std::size_t>(depth), ']') + "}";
@@ -143,6 +145,7 @@ TEST(JsonUtility, BadInputIsAnErrorAndLeavesTheObjectUnchanged) {
         {"invalid UTF-8", "{\"name\":\"a\xC3\x28\"}", "UTF-8"},
         {"100,000 levels", Nested(100'000), "nesting deeper than 128"},
         {"100,000 open brackets", std::string(100'000, '['), "nesting deeper than 128"},
+        {"100,000 keys", WideObject(100'000), "more than 1024 members"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -159,11 +162,24 @@ TEST(JsonUtility, BadInputIsAnErrorAndLeavesTheObjectUnchanged) {
     }
 }
 
-TEST(JsonUtility, NestingLimitIsExact) {
+std::string WideObject(int members) {
+    std::string text = "{\"inner\":{";
+    for (int i = 0; i < members; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":[1,{\"a\":1}]";
+    return text + "}}";
+}
+
+TEST(JsonUtility, NestingAndMemberLimitsAreExact) {
     engine::Json tree;
     EXPECT_TRUE(engine::ParseJson(std::string(128, '[') + std::string(128, ']'), tree));
     EXPECT_FALSE(engine::ParseJson(std::string(129, '[') + std::string(129, ']'), tree));
     EXPECT_EQ(tree.size(), 1u);  // the failed parse left the previous tree alone
+
+    // Members are counted per object: the inner objects' own keys do not add to their parent's.
+    EXPECT_TRUE(engine::ParseJson(WideObject(1024), tree));
+    EXPECT_EQ(tree["inner"].size(), 1024u);
+    const auto wide = engine::ParseJson(WideObject(1025), tree);
+    EXPECT_FALSE(wide);
+    EXPECT_EQ(wide.error, "an object with more than 1024 members");
 }
 
 TEST(JsonUtility, InvalidUtf8InAStringIsWrittenWithReplacement) {
@@ -173,6 +189,31 @@ TEST(JsonUtility, InvalidUtf8InAStringIsWrittenWithReplacement) {
     EXPECT_NE(text.find("\"name\":\"a\xEF\xBF\xBD" "b\""), std::string::npos) << text;
     Record back;
     EXPECT_TRUE(engine::FromJson(text, back));
+}
+
+}  // namespace
+
+namespace {
+
+// A base's fields, reused by a derived type the way configuration assets share theirs.
+struct Base {
+    int version = 1;
+    static constexpr auto JsonFields() { return JsonFieldList(JsonField("version", &Base::version)); }
+};
+
+struct Derived : Base {
+    std::string title = "t";
+    static constexpr auto JsonFields() {
+        return std::tuple_cat(Base::JsonFields(), JsonFieldList(JsonField("title", &Derived::title)));
+    }
+};
+
+TEST(JsonUtility, DerivedTypesExtendTheirBaseFields) {
+    Derived d;
+    ASSERT_TRUE(engine::ApplyJson(R"({"title":"x","version":3})", d));
+    EXPECT_EQ(d.version, 3);
+    EXPECT_EQ(d.title, "x");
+    EXPECT_EQ(engine::ToJson(d), R"({"version":3,"title":"x"})");
 }
 
 }  // namespace

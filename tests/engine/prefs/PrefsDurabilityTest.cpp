@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -24,8 +25,8 @@ constexpr int kIntKeys = 8;
 
 std::string RecordFor(int n) {
     // About the size of the player's record with a long list of skins.
-    std::string json = "{\"currentLevel\":" + std::to_string(n) + ",\"unlockedSponges\":[";
-    while (json.size() < 2000) json += "\"sponge_" + std::to_string(n) + "\",";
+    std::string json = fmt::format("{{\"currentLevel\":{},\"unlockedSponges\":[", n);
+    while (json.size() < 2000) json += fmt::format("\"sponge_{}\",", n);
     return json + "\"last\"]}";
 }
 
@@ -33,7 +34,7 @@ std::string RecordFor(int n) {
 [[noreturn]] void WriteForever(const std::filesystem::path& file, int out) {
     auto store = PrefsStore::Open(file);
     for (int n = store->GetInt("k0") + 1;; ++n) {
-        for (int k = 0; k < kIntKeys; ++k) store->SetInt("k" + std::to_string(k), n);
+        for (int k = 0; k < kIntKeys; ++k) store->SetInt(fmt::format("k{}", k), n);
         store->SetString("stats", RecordFor(n));
         if (!store->Flush()) _exit(3);
         if (write(out, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
@@ -72,7 +73,7 @@ TEST(PrefsDurability, AKilledWriterLeavesTheLastCompletedFlushWhole) {
         const int found = store->GetInt("k0");
         // The flush that was running when the signal came may have committed before it died.
         EXPECT_TRUE(found == reported || found == reported + 1) << found << " after " << reported;
-        for (int k = 1; k < kIntKeys; ++k) EXPECT_EQ(store->GetInt("k" + std::to_string(k)), found);
+        for (int k = 1; k < kIntKeys; ++k) EXPECT_EQ(store->GetInt(fmt::format("k{}", k)), found);
         EXPECT_EQ(store->GetString("stats"), RecordFor(found));
         lastSeen = found;
     }
@@ -90,7 +91,6 @@ TEST(PrefsDurability, SigtermQuitsTheWorldAndSavesWhatWasInMemory) {
         engine::Prefs::Use(PrefsStore::Open(file));
         engine::QuitSignals::Install();
         auto world = facadia::test::MakeWorld();
-        world->AddSystem<engine::QuitOnSignalSystem>(engine::FramePhase::Input);
         engine::Prefs::SetString("RTIME_leave", "13412345678");  // set, never saved by hand
         const char go = 'g';
         if (write(ready[1], &go, 1) != 1) _exit(4);

@@ -124,7 +124,15 @@ TEST_F(Resources, DescribedStructsLoadAsDataAssets) {
         EXPECT_FALSE(engine::Resources::Load<LevelData>(bad));
         EXPECT_TRUE(log.Contains(bad, engine::LogLevel::Error));
     }
-    EXPECT_EQ(engine::Resources::LoadAll<LevelData>("Levels_0").size(), 1u);
+    const auto named = engine::Resources::LoadAllNamed<LevelData>("Levels_0");
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].name, "0007");
+    EXPECT_EQ(named[0].asset, level);
+    engine::LogCapture quiet;
+    EXPECT_TRUE(engine::Resources::Exists<LevelData>("Levels_0/0008"));
+    EXPECT_FALSE(engine::Resources::Exists<LevelData>("Levels_0/0010"));
+    EXPECT_FALSE(engine::Resources::Exists<LevelData>("../Levels_0/0007"));
+    EXPECT_TRUE(quiet.Lines().empty());
 }
 
 TEST_F(Resources, VideoClipsAreCheckedReferencesToTheirFile) {

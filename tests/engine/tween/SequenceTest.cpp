@@ -169,6 +169,22 @@ TEST_F(SequenceTest, RestartLoopsReplayAndIncrementalLoopsAccumulate) {
     EXPECT_NEAR(b.LocalPosition().z, 6.0f, 1e-5f);
 }
 
+TEST_F(SequenceTest, AnEndlessSequenceCompletesAtTheEndOfItsCurrentLoop) {
+    engine::Transform& t = NewObject();
+    Sequence seq = Tween::NewSequence();
+    seq.Append(Tween::MoveLocalX(t, 1.0f, 0.1f).SetEase(Ease::Linear))
+        .AppendCallback(Note("lap"))
+        .SetLoops(-1)
+        .OnComplete(Note("complete"));
+    Run(350);
+    EXPECT_EQ(events.size(), 3u);
+    EXPECT_NEAR(t.LocalPosition().x, 0.5f, 1e-5f);
+    seq.Kill(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"lap@100", "lap@200", "lap@300", "lap@350", "complete@350"}));
+    EXPECT_EQ(t.LocalPosition().x, 1.0f);
+    EXPECT_FALSE(seq.IsActive());
+}
+
 TEST_F(SequenceTest, TheWholeSequenceTakesOneEase) {
     engine::Transform& t = NewObject();
     Sequence seq = Tween::NewSequence();

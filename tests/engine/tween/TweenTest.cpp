@@ -221,6 +221,7 @@ TEST_F(TweenTest, ATargetDestroyedMidTweenEndsItSilently) {
     Swatch& swatch = NewObject("swatch").gameObject().AddComponent<Swatch>();
     int callbacks = 0;
     Tween move = Tween::MoveLocalX(t, 1.0f, 1.0f).OnComplete([&] { ++callbacks; });
+    Tween plain = Tween::MoveLocal(t, glm::vec3(1.0f), 1.0f).OnComplete([&] { ++callbacks; });
     Tween fade = Tween::Fade(swatch, kSwatchColor, 0.0f, 1.0f).OnComplete([&] { ++callbacks; });
     Run(100);
     engine::Destroy(t.gameObject());
@@ -229,6 +230,7 @@ TEST_F(TweenTest, ATargetDestroyedMidTweenEndsItSilently) {
     engine::LogCapture log;
     Run(2000);
     EXPECT_FALSE(move.IsActive());
+    EXPECT_FALSE(plain.IsActive());
     EXPECT_FALSE(fade.IsActive());
     move.Kill(true);
     EXPECT_EQ(callbacks, 0);

@@ -239,6 +239,8 @@ TEST_F(GlobalConfigTest, RefusedDocumentsKeepThePreviousTree) {
         R"({"notification":[{"items":[{"delay":1,"texts":[null]}]}]})",
         "{\"gamePlay\":[{\"joyLimit\":1}]}\x01garbage",
         "{\"update\":" + deep + "}",
+        std::string(100000, '[') + std::string(100000, ']'),
+        "{\"gamePlay\":[" + std::string(100000, '{'),
         "\xff\xfe{}",
     };
     for (const std::string& text : bad) {
@@ -265,6 +267,19 @@ TEST_F(GlobalConfigTest, AcceptedOddDocuments) {
         EXPECT_TRUE(GlobalConfig::SetData(text));
     }
     EXPECT_EQ(GlobalConfig::Update().mode, GlobalConfig::Data::Update::Mode::Force);
+
+    // A long list is still a valid document; the group picks within it.
+    std::string huge = R"({"rewards":[)";
+    for (int i = 0; i < 2000; ++i) {
+        if (i > 0) huge += ',';
+        huge += R"({"paintedCellBias":)";
+        huge += std::to_string(i);
+        huge += '}';
+    }
+    huge += "]}";
+    ASSERT_TRUE(GlobalConfig::SetData(huge));
+    GlobalConfig::SetGroup(12345);  // 12345 % 2000 == 345
+    EXPECT_EQ(GlobalConfig::Rewards().paintedCellBias, 345);
 }
 
 TEST_F(GlobalConfigTest, ShopListsSplitTheCatalogueInOrder) {

@@ -43,7 +43,7 @@ TEST(SegmentTest, ReadyOnlyWithAResponseZoneThatHasText) {
     EXPECT_FALSE(segment.IsReady());
     segment.ResponseZone = "zone-7";
     EXPECT_TRUE(segment.IsReady());
-    segment.ResponseZone.reset();
+    segment.ResponseZone.clear();
     EXPECT_FALSE(segment.IsReady());
 }
 

@@ -1,0 +1,130 @@
+#include "engine/web/WebRequest.h"
+
+#include "engine/log/Log.h"
+#include "engine/web/WebSystem.h"
+#include "engine/web/WebTransfer.h"
+#include "engine/world/World.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+namespace {
+
+// RFC 9110 token characters.
+bool IsToken(std::string_view name) {
+    if (name.empty()) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return std::isalnum(u) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+    });
+}
+
+bool IsHeaderValue(std::string_view value) {
+    return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+const std::string kNoError;
+
+}  // namespace
+
+WebRequest::Transfer::~Transfer() {
+    if (easy != nullptr) curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+}
+
+void WebRequest::Transfer::Fail(std::string why) {
+    phase = Phase::Done;
+    networkError = true;
+    responseCode = 0;
+    body.clear();
+    body.shrink_to_fit();
+    error = std::move(why);
+    Log::Warning("WebRequest: GET {} failed: {}", url, error);
+}
+
+WebRequest::WebRequest(std::unique_ptr<Transfer> transfer) : _transfer(std::move(transfer)) {}
+
+WebRequest WebRequest::Get(std::string url) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->url = std::move(url);
+    transfer->settings = Settings();
+    return WebRequest(std::move(transfer));
+}
+
+WebSettings& WebRequest::Settings() {
+    static WebSettings settings;
+    return settings;
+}
+
+WebRequest::WebRequest(WebRequest&& other) noexcept = default;
+
+WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
+    if (this != &other) {
+        if (_transfer && _transfer->system) _transfer->system->Abandon(*_transfer);
+        _transfer = std::move(other._transfer);
+    }
+    return *this;
+}
+
+WebRequest::~WebRequest() {
+    if (_transfer && _transfer->system) _transfer->system->Abandon(*_transfer);
+}
+
+void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
+    if (!_transfer || _transfer->phase != Transfer::Phase::Prepared) {
+        Log::Error("WebRequest: header '{}' set after the request was sent", name);
+        return;
+    }
+    if (!IsToken(name) || !IsHeaderValue(value)) {
+        Log::Error("WebRequest: refused header '{}' for {}: not a valid header", name, _transfer->url);
+        return;
+    }
+    const std::string line = std::string(name) + ": " + std::string(value);
+    curl_slist* grown = curl_slist_append(_transfer->headers, line.c_str());
+    if (grown == nullptr) {
+        Log::Error("WebRequest: out of memory adding header '{}'", name);
+        return;
+    }
+    _transfer->headers = grown;
+}
+
+void WebRequest::SetTimeout(double seconds) {
+    if (_transfer && _transfer->phase == Transfer::Phase::Prepared) _transfer->settings.timeoutSeconds = seconds;
+}
+
+void WebRequest::Send() {
+    if (!_transfer) return;
+    if (_transfer->phase != Transfer::Phase::Prepared) {
+        Log::Error("WebRequest: {} was already sent", _transfer->url);
+        return;
+    }
+    World* world = World::Current();
+    if (world == nullptr) {
+        _transfer->Fail("no world runs web transfers");
+        return;
+    }
+    WebSystem::Of(*world).Start(*_transfer);
+}
+
+bool WebRequest::IsDone() const { return _transfer && _transfer->phase == Transfer::Phase::Done; }
+
+bool WebRequest::IsNetworkError() const { return _transfer && _transfer->networkError; }
+
+const std::string& WebRequest::Error() const { return _transfer ? _transfer->error : kNoError; }
+
+long WebRequest::ResponseCode() const { return _transfer ? _transfer->responseCode : 0; }
+
+std::string_view WebRequest::Text() const {
+    if (!_transfer || _transfer->phase != Transfer::Phase::Done) return {};
+    return _transfer->body;
+}
+
+std::span<const std::uint8_t> WebRequest::Data() const {
+    const std::string_view text = Text();
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+const std::string& WebRequest::Url() const { return _transfer ? _transfer->url : kNoError; }
+
+}  // namespace engine

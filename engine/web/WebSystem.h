@@ -1,0 +1,43 @@
+#pragma once
+// Runs the world's web transfers: one libcurl multi handle, advanced without waiting once per
+// frame in the Input phase, so that a request completes at the start of some frame and game code
+// sees it in that frame's updates and routines.
+
+#include "engine/web/WebRequest.h"
+#include "engine/world/FrameSystem.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class WebSystem final : public FrameSystem {
+public:
+    WebSystem();
+    WebSystem(const WebSystem&) = delete;
+    WebSystem& operator=(const WebSystem&) = delete;
+    /// Ends every running transfer as a network error: the world that ran it is gone.
+    ~WebSystem() override;
+
+    /// The world's web system, added to its Input phase on first use.
+    static WebSystem& Of(World& world);
+
+    /// Advances every transfer and finishes those that ended.
+    void OnFrame() override;
+    /// How many transfers are running.
+    std::size_t ActiveCount() const { return _active.size(); }
+
+    /// Starts a prepared transfer (WebRequest::Send).
+    void Start(WebRequest::Transfer& transfer);
+    /// Stops a running transfer and releases it (its request is being destroyed).
+    void Abandon(WebRequest::Transfer& transfer);
+
+private:
+    void Finish(WebRequest::Transfer& transfer, int result);
+    void Release(WebRequest::Transfer& transfer);
+
+    void* _multi = nullptr;  // CURLM, kept out of this header
+    std::vector<WebRequest::Transfer*> _active;
+};
+
+}  // namespace engine
