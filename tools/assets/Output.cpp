@@ -60,6 +60,9 @@ bool Output::Finish(std::string& error) {
             continue;
         std::error_code ec;
         fs::remove(_root / line, ec);
+        // Folders emptied by the removal go too (a dropped sponge's skin folder).
+        for (fs::path dir = fs::path(line).parent_path(); !dir.empty(); dir = dir.parent_path())
+            if (!fs::is_empty(_root / dir, ec) || ec || !fs::remove(_root / dir, ec)) break;
     }
     std::string text;
     for (const std::string& file : now) text += file + "\n";

@@ -19,6 +19,8 @@ namespace pal = palette;
 // Body of most skins: a slab facing the camera, its front face at z = -kDepth / 2.
 constexpr float kDepth = 0.36f;
 constexpr float kFront = -kDepth / 2;
+// Looks of each kind.
+constexpr int kLooks = 9;
 
 SkinPart Part(std::string name, Primitive mesh, glm::vec3 position, glm::vec3 scale, Colour colour, float roll = 0) {
     SkinPart p;
@@ -72,20 +74,20 @@ std::vector<SkinPart> Buyable(int look, int cycle, std::string& name) {
             break;
         }
         case 1: {
-            name = "scrubber";
-            p.push_back(Part("sponge", Primitive::RoundedBox, {0, -0.1f, 0}, {0.8f, 0.5f, kDepth}, Variant(pal::kPeach, cycle)));
+            name = "lemon";
+            p.push_back(Part("sponge", Primitive::RoundedBox, {0, -0.1f, 0}, {0.8f, 0.5f, kDepth}, Variant(Hex(0xFFE45C), cycle)));
             p.push_back(Part("scrub", Primitive::RoundedBox, {0, 0.25f, 0}, {0.8f, 0.2f, kDepth}, pal::kLeaf));
             break;
         }
         case 2: {
-            name = "stripes";
+            name = "mint";
             p.push_back(Part("body", Primitive::RoundedBox, {0, 0, 0}, {0.8f, 0.7f, kDepth}, Variant(pal::kMint, cycle)));
             for (int i = -1; i <= 1; ++i)
                 p.push_back(Part("stripe", Primitive::Box, {0, 0.2f * i, kFront}, {0.8f, 0.07f, 0.03f}, pal::kWhite));
             break;
         }
         case 3: {
-            name = "round";
+            name = "cherry";
             const Colour body = Variant(pal::kCoral, cycle);
             p.push_back(Disc("body", {0, 0, 0}, 0.85f, kDepth, body));
             for (int i = 0; i < 6; ++i) {
@@ -95,7 +97,7 @@ std::vector<SkinPart> Buyable(int look, int cycle, std::string& name) {
             break;
         }
         case 4: {
-            name = "checks";
+            name = "ocean";
             const Colour body = Variant(pal::kSky, cycle);
             p.push_back(Part("body", Primitive::Box, {0, 0, 0}, {0.78f, 0.72f, kDepth}, body));
             for (int y = 0; y < 2; ++y)
@@ -105,15 +107,15 @@ std::vector<SkinPart> Buyable(int look, int cycle, std::string& name) {
             break;
         }
         case 5: {
-            name = "pebble";
+            name = "grape";
             const Colour body = Variant(pal::kLavender, cycle);
             p.push_back(Part("body", Primitive::Sphere, {0, 0, 0}, {0.9f, 0.66f, 0.42f}, body));
             p.push_back(Part("band", Primitive::Box, {0, -0.02f, -0.17f}, {0.8f, 0.1f, 0.05f}, pal::kPlum));
             break;
         }
         case 6: {
-            name = "flower";
-            p.push_back(Disc("body", {0, 0, 0}, 0.84f, kDepth, Variant(pal::kPink, cycle)));
+            name = "peach";
+            p.push_back(Disc("body", {0, 0, 0}, 0.84f, kDepth, Variant(pal::kPeach, cycle)));
             for (int i = 0; i < 5; ++i) {
                 const float a = glm::radians(72.0f * static_cast<float>(i));
                 p.push_back(Dot("petal", {0.2f * std::sin(a), 0.2f * std::cos(a)}, 0.17f, kFront, pal::kWhite));
@@ -122,17 +124,17 @@ std::vector<SkinPart> Buyable(int look, int cycle, std::string& name) {
             break;
         }
         case 7: {
-            name = "zigzag";
-            p.push_back(Part("body", Primitive::RoundedBox, {0, 0, 0}, {0.56f, 0.86f, kDepth}, Variant(pal::kTeal, cycle)));
+            name = "frost";
+            p.push_back(Part("body", Primitive::RoundedBox, {0, 0, 0}, {0.56f, 0.86f, kDepth}, Variant(Hex(0x9FD8EE), cycle)));
             for (int i = -1; i <= 1; ++i)
                 p.push_back(Part("slash", Primitive::Box, {0, 0.24f * i, kFront}, {0.5f, 0.06f, 0.03f}, pal::kWhite, 28));
             break;
         }
         default: {
-            name = "spots";
-            p.push_back(Part("body", Primitive::Sphere, {0, 0, 0}, {0.84f, 0.84f, 0.46f}, Variant(pal::kLeaf, cycle)));
+            name = "cocoa";
+            p.push_back(Part("body", Primitive::Sphere, {0, 0, 0}, {0.84f, 0.84f, 0.46f}, Variant(Hex(0xA9744F), cycle)));
             const glm::vec2 spots[] = {{-0.18f, 0.16f}, {0.2f, 0.1f}, {-0.06f, -0.18f}, {0.16f, -0.2f}};
-            for (const glm::vec2& s : spots) p.push_back(Dot("spot", s, 0.13f, -0.21f, pal::kButter));
+            for (const glm::vec2& s : spots) p.push_back(Dot("spot", s, 0.13f, -0.21f, pal::kCream));
             break;
         }
     }
@@ -165,7 +167,7 @@ std::vector<SkinPart> Reward(int look, int cycle, std::string& name) {
             break;
         }
         case 2: {
-            name = "starry";
+            name = "galaxy";
             p.push_back(Disc("aura", {0, 0, 0.3f}, 1.0f, 0.04f, pal::kButter));
             p.push_back(Part("body", Primitive::Sphere, {0, 0, 0}, {0.78f, 0.78f, 0.44f}, Variant(pal::kPlum, cycle)));
             const glm::vec2 stars[] = {{-0.16f, 0.16f}, {0.18f, 0.08f}, {-0.02f, -0.2f}, {0.12f, 0.26f}, {-0.22f, -0.06f}};
@@ -173,7 +175,7 @@ std::vector<SkinPart> Reward(int look, int cycle, std::string& name) {
             break;
         }
         case 3: {
-            name = "jewel";
+            name = "diamond";
             p.push_back(Part("body", Primitive::RoundedBox, {0, 0, 0}, {0.78f, 0.78f, kDepth}, Variant(pal::kTeal, cycle)));
             p.push_back(Diamond("jewel", {0, 0}, 0.34f, kFront - 0.02f, pal::kSky));
             p.push_back(Diamond("jewelShine", {-0.04f, 0.05f}, 0.12f, kFront - 0.05f, pal::kWhite));
@@ -183,42 +185,38 @@ std::vector<SkinPart> Reward(int look, int cycle, std::string& name) {
             break;
         }
         case 4: {
-            name = "wings";
-            p.push_back(Part("wingLeft", Primitive::Sphere, {-0.44f, 0.12f, 0.08f}, {0.42f, 0.24f, 0.08f}, pal::kSky, -25));
-            p.push_back(Part("wingRight", Primitive::Sphere, {0.44f, 0.12f, 0.08f}, {0.42f, 0.24f, 0.08f}, pal::kSky, 25));
+            name = "leaf";
+            p.push_back(Part("wingLeft", Primitive::Sphere, {-0.44f, 0.12f, 0.08f}, {0.42f, 0.24f, 0.08f}, pal::kLeaf, -25));
+            p.push_back(Part("wingRight", Primitive::Sphere, {0.44f, 0.12f, 0.08f}, {0.42f, 0.24f, 0.08f}, pal::kLeaf, 25));
             p.push_back(Part("body", Primitive::RoundedBox, {0, 0, 0}, {0.6f, 0.62f, kDepth}, Variant(pal::kCream, cycle)));
             p.push_back(Part("halo", Primitive::Cylinder, {0, 0.42f, 0}, {0.4f, 0.05f, 0.4f}, gold));
             Face(p, kFront);
             break;
         }
         case 5: {
-            name = "robot";
-            const Colour body = Variant(pal::kSky, cycle);
-            p.push_back(Part("antenna", Primitive::Cylinder, {0, 0.42f, 0}, {0.05f, 0.2f, 0.05f}, pal::kStone));
-            p.push_back(Part("bulb", Primitive::Sphere, {0, 0.54f, 0}, {0.12f, 0.12f, 0.12f}, pal::kCoral));
-            p.push_back(Part("body", Primitive::Box, {0, 0, 0}, {0.74f, 0.66f, kDepth}, body));
-            p.push_back(Disc("eyeLeft", {-0.16f, 0.08f, kFront}, 0.2f, 0.03f, pal::kWhite));
-            p.push_back(Disc("eyeRight", {0.16f, 0.08f, kFront}, 0.2f, 0.03f, pal::kWhite));
-            p.push_back(Dot("pupilLeft", {-0.16f, 0.08f}, 0.08f, kFront - 0.03f, pal::kInk));
-            p.push_back(Dot("pupilRight", {0.16f, 0.08f}, 0.08f, kFront - 0.03f, pal::kInk));
-            p.push_back(Part("grille", Primitive::Box, {0, -0.18f, kFront}, {0.36f, 0.08f, 0.03f}, gold));
+            name = "moon";
+            p.push_back(Disc("aura", {0, 0, 0.3f}, 1.02f, 0.04f, pal::kLavender));
+            p.push_back(Part("body", Primitive::Sphere, {0, 0, 0}, {0.76f, 0.76f, 0.44f}, Variant(Hex(0xFFF0B8), cycle)));
+            p.push_back(Dot("crater", {-0.14f, 0.14f}, 0.16f, -0.2f, Hex(0xE8D48F)));
+            p.push_back(Dot("crater", {0.16f, -0.12f}, 0.12f, -0.21f, Hex(0xE8D48F)));
+            p.push_back(Dot("crater", {0.12f, 0.2f}, 0.07f, -0.2f, Hex(0xE8D48F)));
+            p.push_back(Diamond("twinkle", {0.42f, 0.36f}, 0.12f, -0.1f, gold));
+            p.push_back(Diamond("twinkle", {-0.42f, -0.34f}, 0.09f, -0.1f, gold));
             break;
         }
         case 6: {
-            name = "bear";
-            const Colour body = Variant(pal::kPeach, cycle);
-            p.push_back(Part("earLeft", Primitive::Sphere, {-0.3f, 0.34f, 0.02f}, {0.26f, 0.26f, 0.2f}, Shade(body, -0.15f)));
-            p.push_back(Part("earRight", Primitive::Sphere, {0.3f, 0.34f, 0.02f}, {0.26f, 0.26f, 0.2f}, Shade(body, -0.15f)));
-            p.push_back(Part("body", Primitive::RoundedBox, {0, -0.04f, 0}, {0.78f, 0.66f, kDepth}, body));
-            p.push_back(Dot("muzzle", {0, -0.14f}, 0.3f, kFront, pal::kCream));
-            p.push_back(Dot("nose", {0, -0.1f}, 0.09f, kFront - 0.03f, pal::kInk));
-            p.push_back(Dot("eyeLeft", {-0.16f, 0.08f}, 0.09f, kFront, pal::kInk));
-            p.push_back(Dot("eyeRight", {0.16f, 0.08f}, 0.09f, kFront, pal::kInk));
-            p.push_back(Part("bow", Primitive::Box, {0, -0.36f, kFront}, {0.12f, 0.12f, 0.06f}, gold, 45));
+            name = "flame";
+            p.push_back(Part("outer", Primitive::Sphere, {0, -0.06f, 0}, {0.74f, 0.78f, 0.42f}, Variant(pal::kCoral, cycle)));
+            p.push_back(Part("tip", Primitive::Box, {0, 0.3f, 0.02f}, {0.36f, 0.36f, 0.3f}, Variant(pal::kCoral, cycle), 45));
+            p.push_back(Part("inner", Primitive::Sphere, {0, -0.14f, -0.1f}, {0.44f, 0.46f, 0.3f}, pal::kButter));
+            p.push_back(Part("innerTip", Primitive::Box, {0, 0.06f, -0.1f}, {0.2f, 0.2f, 0.2f}, pal::kButter, 45));
+            p.push_back(Dot("spark", {-0.4f, 0.3f}, 0.08f, -0.1f, gold));
+            p.push_back(Dot("spark", {0.42f, 0.1f}, 0.06f, -0.1f, gold));
+            Face(p, -0.26f, -0.12f);
             break;
         }
         case 7: {
-            name = "angel";
+            name = "heart";
             p.push_back(Part("body", Primitive::Sphere, {0, -0.06f, 0}, {0.8f, 0.74f, 0.44f}, Variant(pal::kPink, cycle)));
             p.push_back(Part("halo", Primitive::Cylinder, {0, 0.44f, 0}, {0.5f, 0.06f, 0.5f}, gold));
             p.push_back(Dot("cheekLeft", {-0.24f, -0.12f}, 0.1f, -0.2f, pal::kCoral));
@@ -227,7 +225,7 @@ std::vector<SkinPart> Reward(int look, int cycle, std::string& name) {
             break;
         }
         default: {
-            name = "sun";
+            name = "star";
             for (int i = 0; i < 8; ++i) {
                 const float a = 45.0f * static_cast<float>(i);
                 const float r = glm::radians(a);
@@ -287,15 +285,44 @@ Shape Silhouette(const SkinPart& part, const View& view) {
 }  // namespace
 
 std::vector<Skin> MakeSkins(const std::vector<SpongeEntry>& sponges) {
+    // An id that names one of its kind's looks gets that look ("crown" wears the crown); the other
+    // ids take the looks left over, in catalogue order, then cycle through all nine in new colours.
+    auto lookName = [](bool reward, int look) {
+        std::string name;
+        if (reward) Reward(look, 0, name);
+        else Buyable(look, 0, name);
+        return name;
+    };
+    std::vector<int> look(sponges.size(), -1);
+    for (bool reward : {false, true}) {
+        std::vector<bool> taken(kLooks, false);
+        for (std::size_t i = 0; i < sponges.size(); ++i) {
+            if (sponges[i].isReward != reward) continue;
+            for (int l = 0; l < kLooks; ++l)
+                if (!taken[static_cast<std::size_t>(l)] && lookName(reward, l) == sponges[i].id) {
+                    taken[static_cast<std::size_t>(l)] = true;
+                    look[i] = l;
+                    break;
+                }
+        }
+        int next = 0, cycle = 0;
+        for (std::size_t i = 0; i < sponges.size(); ++i) {
+            if (sponges[i].isReward != reward || look[i] >= 0) continue;
+            while (cycle == 0 && next < kLooks && taken[static_cast<std::size_t>(next)]) ++next;
+            if (next >= kLooks) {
+                next = 0;
+                ++cycle;
+            }
+            look[i] = next++ + cycle * kLooks;
+        }
+    }
     std::vector<Skin> skins;
-    int buyable = 0, reward = 0;
-    for (const SpongeEntry& s : sponges) {
+    for (std::size_t i = 0; i < sponges.size(); ++i) {
         Skin skin;
-        skin.id = s.id;
-        skin.isReward = s.isReward;
-        int& n = s.isReward ? reward : buyable;
-        skin.parts = s.isReward ? Reward(n % 9, n / 9, skin.look) : Buyable(n % 9, n / 9, skin.look);
-        ++n;
+        skin.id = sponges[i].id;
+        skin.isReward = sponges[i].isReward;
+        const int l = look[i] % kLooks, cycle = look[i] / kLooks;
+        skin.parts = skin.isReward ? Reward(l, cycle, skin.look) : Buyable(l, cycle, skin.look);
         skins.push_back(std::move(skin));
     }
     return skins;

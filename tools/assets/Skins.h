@@ -3,8 +3,9 @@
 // parts make the 3D prefab and the shop picture (a front view of them), so the two always agree.
 //
 // Buyable skins get one of nine everyday looks; reward skins one of nine special ones, with gold
-// trim, extra pieces and a glow in their picture. Looks are handed out in catalogue order within
-// each kind; a catalogue longer than nine of a kind repeats the looks in other colours.
+// trim, extra pieces and a glow in their picture. An id that names a look of its kind gets it;
+// the others take the remaining looks in catalogue order, and a catalogue longer than nine of a
+// kind repeats the looks in other colours.
 
 #include "Canvas.h"
 #include "Catalogue.h"

@@ -4,12 +4,14 @@
 #include "AssetMaker.h"
 #include "Catalogue.h"
 #include "Output.h"
+#include "Skins.h"
 
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <set>
 
 namespace facadia::test {
 namespace {
@@ -63,6 +65,25 @@ TEST(AssetCatalogueReadTest, BadEntriesAreReportedAndLeftOut) {
     }
 }
 
+TEST(AssetSkinLookTest, IdsNamingALookWearItAndTheRestShareOutTheOthers) {
+    std::vector<assets::SpongeEntry> sponges = {{"first", false}, {"mint", false}, {"crown", true}, {"mint", true}};
+    for (int i = 0; i < 9; ++i) sponges.push_back({"extra" + std::to_string(i), false});
+    const std::vector<assets::Skin> skins = assets::MakeSkins(sponges);
+    ASSERT_EQ(skins.size(), sponges.size());
+    EXPECT_EQ(skins[1].look, "mint");
+    EXPECT_EQ(skins[2].look, "crown");
+    EXPECT_NE(skins[3].look, "mint") << "a reward id gets a reward look";
+    EXPECT_EQ(skins[0].look, "classic") << "the first look nobody named";
+    // Eleven buyable ids for nine looks: two looks come round again, in other colours.
+    std::set<std::string> prefabs;
+    for (const assets::Skin& s : skins) {
+        assets::Skin unnamed = s;
+        unnamed.id.clear();
+        prefabs.insert(assets::SkinPrefabJson(unnamed));
+    }
+    EXPECT_EQ(prefabs.size(), skins.size());
+}
+
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(root))
@@ -93,7 +114,7 @@ TEST(AssetMakerRunTest, RunsRepeatablyAndRemovesWhatADroppedSpongeLeftBehind) {
     ASSERT_TRUE(fs::exists(dropped));
     assets::MakeAssets(options);
     EXPECT_TRUE(fs::exists(kept));
-    EXPECT_FALSE(fs::exists(dropped));
+    EXPECT_FALSE(fs::exists(dropped.parent_path()));
     EXPECT_FALSE(fs::exists(dir / "second/Resources/Images/SpongeImage/Sponge_Crown_Image.png"));
     EXPECT_TRUE(fs::exists(dir / "second/Resources/Mine/note.txt"));
 }
