@@ -150,4 +150,14 @@ void BM_FrameDuringFiveCellSlide(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDuringFiveCellSlide)->Unit(benchmark::kMicrosecond);
 
+// The same level standing still: what a frame costs before the slide adds anything.
+void BM_IdleFrameOnLargestLevel(benchmark::State& state) {
+    Game game;
+    game.gm->Init(game.largest.number, false);
+    game.gm->StartLevel();
+    game.world->RunFrames(120);
+    for (auto _ : state) game.world->Step();
+}
+BENCHMARK(BM_IdleFrameOnLargestLevel)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

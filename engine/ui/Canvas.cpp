@@ -12,7 +12,22 @@
 
 namespace engine {
 
+std::vector<Canvas*>& Canvas::Awoken() {
+    static std::vector<Canvas*> awoken;
+    return awoken;
+}
+
+Canvas::~Canvas() { Forget(); }
+
+void Canvas::OnDestroy() { Forget(); }
+
+void Canvas::Forget() {
+    auto& awoken = Awoken();
+    awoken.erase(std::remove(awoken.begin(), awoken.end(), this), awoken.end());
+}
+
 void Canvas::Awake() {
+    if (std::find(Awoken().begin(), Awoken().end(), this) == Awoken().end()) Awoken().push_back(this);
     RectTransform::Of(gameObject());
     if (IsRootCanvas()) FitToScreen();
 }
@@ -51,13 +66,29 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(const Scene& scene) {
-    std::vector<Canvas*> found;
-    for (int i = 0; i < scene.RootCount(); ++i)
-        for (Canvas* c : scene.GetRoot(i).GetComponentsInChildren<Canvas>())
-            if (c->enabled && c->IsRootCanvas()) found.push_back(c);
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return found;
+    // Scene order is the depth-first order of the objects: the lexicographic order of the sibling
+    // indices from the root down.
+    std::vector<std::pair<std::vector<int>, Canvas*>> found;
+    for (Canvas* c : Awoken()) {
+        const GameObject& object = c->gameObject();
+        if (object.GetScene() != &scene || !object.ActiveInHierarchy() || !c->enabled || !c->IsRootCanvas()) continue;
+        std::vector<int> path;
+        const Transform* t = &object.transform();
+        for (; t->Parent(); t = t->Parent()) path.push_back(t->GetSiblingIndex());
+        int root = 0;
+        while (root < scene.RootCount() && &scene.GetRoot(root) != &t->gameObject()) ++root;
+        path.push_back(root);
+        std::reverse(path.begin(), path.end());
+        found.emplace_back(std::move(path), c);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+        return a.first < b.first;
+    });
+    std::vector<Canvas*> canvases;
+    canvases.reserve(found.size());
+    for (auto& entry : found) canvases.push_back(entry.second);
+    return canvases;
 }
 
 }  // namespace engine

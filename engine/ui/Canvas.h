@@ -19,7 +19,11 @@ class Canvas final : public ComponentOf<Canvas> {
 public:
     int sortingOrder = 0;
 
+    Canvas() = default;
+    Canvas(const Canvas& other) : ComponentOf(other), sortingOrder(other.sortingOrder) {}
+    ~Canvas() override;
     void Awake() override;
+    void OnDestroy() override;
 
     /// Canvas units to screen pixels (from the canvas scaler beside it, 1 without one).
     float ScaleFactor() const;
@@ -33,6 +37,12 @@ public:
     static void ForceUpdateCanvases();
     /// The root canvases of active objects in the scene, in drawing order (bottom first).
     static std::vector<Canvas*> RootCanvases(const Scene& scene);
+
+private:
+    // Awoken canvases of every scene, so that finding the root canvases each frame does not walk
+    // every object of the scene.
+    static std::vector<Canvas*>& Awoken();
+    void Forget();
 };
 
 }  // namespace engine
