@@ -3,6 +3,7 @@
 // the advert the network has loaded for it. The facade reaches it as `VextAd::Segment`; the
 // configuration's placements supply the zone.
 
+#include <memory>
 #include <string>
 
 class VextAdSegment {
@@ -19,8 +20,21 @@ public:
     /// The zone to request next; empty when the placement has none. Reading it may advance state.
     virtual std::string ZoneId() = 0;
 
+    /// Expires when this placement is destroyed or overwritten, so that a network answer that
+    /// arrives afterwards is not applied to whatever now lives at its address.
+    std::weak_ptr<const void> LifetimeToken() const { return _token; }
+
 protected:
     VextAdSegment() = default;
-    VextAdSegment(const VextAdSegment&) = default;
-    VextAdSegment& operator=(const VextAdSegment&) = default;
+    // A copy is a new placement with a token of its own; an overwritten one forgets its adverts'
+    // pending answers.
+    VextAdSegment(const VextAdSegment& other) : ResponseZone(other.ResponseZone) {}
+    VextAdSegment& operator=(const VextAdSegment& other) {
+        ResponseZone = other.ResponseZone;
+        _token = std::make_shared<char>(0);
+        return *this;
+    }
+
+private:
+    std::shared_ptr<const void> _token = std::make_shared<char>(0);
 };

@@ -1,0 +1,137 @@
+#include "HouseAdScreen.h"
+
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+
+namespace ads {
+namespace {
+
+// A child rectangle spanning the given fractions of its parent.
+engine::RectTransform& Span(engine::GameObject& parent, const char* name, glm::vec2 min, glm::vec2 max) {
+    engine::GameObject& o = parent.CreateChild(name);
+    auto& rect = engine::RectTransform::Of(o);
+    rect.SetAnchors(min, max);
+    rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    return rect;
+}
+
+engine::Text& Label(engine::GameObject& parent, const char* name, glm::vec2 min, glm::vec2 max, int size) {
+    auto& text = Span(parent, name, min, max).gameObject().AddComponent<engine::Text>();
+    text.fontSize = size;
+    text.raycastTarget = false;
+    return text;
+}
+
+}  // namespace
+
+HouseAdScreen& HouseAdScreen::Create(engine::Scene& scene) {
+    engine::GameObject& root = scene.CreateObject(kObjectName);
+    scene.DontDestroyOnLoad(root);
+    root.AddComponent<engine::Canvas>().sortingOrder = kSortingOrder;
+    root.AddComponent<engine::CanvasScaler>();
+    auto& self = root.AddComponent<HouseAdScreen>();
+    self.Build();
+    return self;
+}
+
+void HouseAdScreen::Build() {
+    engine::GameObject& root = gameObject();
+
+    engine::GameObject& card = Span(root, "Card", {0, 0}, {1, 1}).gameObject();
+    card.AddComponent<engine::Image>().color = {0.05f, 0.05f, 0.1f, 0.96f};
+    _title = &Label(card, "Title", {0.1f, 0.6f}, {0.9f, 0.75f}, 72);
+    _countdown = &Label(card, "Countdown", {0.3f, 0.4f}, {0.7f, 0.55f}, 96);
+    auto& closeRect = Span(card, "Close", {1, 1}, {1, 1});
+    closeRect.SetPivot({1, 1});
+    closeRect.SetSizeDelta({140, 140});
+    closeRect.SetAnchoredPosition({-40, -40});
+    engine::GameObject& close = closeRect.gameObject();
+    close.AddComponent<engine::Image>().color = {0.9f, 0.9f, 0.9f, 1.0f};
+    close.AddComponent<engine::Button>().onClick.AddListener(*this, &HouseAdScreen::CloseCard);
+    // assign(count, char): GCC 12 at -O3 misreads a short literal assigned to a string (-Wrestrict).
+    Label(close, "Label", {0, 0}, {1, 1}, 64).text.assign(1, 'X');
+    _close = &close;
+    close.SetActive(false);
+    _card = &card;
+    card.SetActive(false);
+
+    auto& bannerRect = Span(root, "Banner", {0, 0}, {1, 0});
+    bannerRect.SetPivot({0.5f, 0.0f});
+    bannerRect.SetSizeDelta({0, kBannerHeight});
+    engine::GameObject& banner = bannerRect.gameObject();
+    banner.AddComponent<engine::Image>().color = {1.0f, 0.85f, 0.3f, 1.0f};
+    _bannerLabel = &Label(banner, "Label", {0, 0}, {1, 1}, 48);
+    _banner = &banner;
+    banner.SetActive(false);
+}
+
+void HouseAdScreen::ShowCard(const std::string& title, float seconds, bool closeEarly,
+                             std::function<void()> onCountdownEnd, std::function<void()> onClose) {
+    if (!_card) return;
+    CancelInvoke(_countdownCall);
+    _onCountdownEnd = std::move(onCountdownEnd);
+    _onClose = std::move(onClose);
+    _title->text = title;
+    _countdownEnd = engine::Time::ticks() + engine::SecondsToTicks(seconds);
+    _counting = true;
+    RefreshCountdown();
+    _close->SetActive(closeEarly);
+    _card->SetActive(true);
+    _countdownCall = ScheduleCall([this] { EndCountdown(); }, seconds);
+}
+
+bool HouseAdScreen::CardShowing() const { return _card && _card->ActiveSelf(); }
+
+void HouseAdScreen::ShowBanner(const std::string& text) {
+    if (!_banner) return;
+    _bannerLabel->text = text;
+    _banner->SetActive(true);
+}
+
+void HouseAdScreen::HideBanner() {
+    if (_banner) _banner->SetActive(false);
+}
+
+bool HouseAdScreen::BannerShowing() const { return _banner && _banner->ActiveSelf(); }
+
+void HouseAdScreen::Update() {
+    if (_counting) RefreshCountdown();
+}
+
+void HouseAdScreen::RefreshCountdown() {
+    const double left = engine::TicksToSeconds(std::max<engine::Ticks>(0, _countdownEnd - engine::Time::ticks()));
+    _countdown->text = std::to_string(static_cast<int>(std::ceil(left)));
+}
+
+void HouseAdScreen::EndCountdown() {
+    _counting = false;
+    _countdown->text.clear();
+    _close->SetActive(true);
+    // Moved out first: the handler may put up the next card.
+    auto done = std::move(_onCountdownEnd);
+    _onCountdownEnd = nullptr;
+    if (done) done();
+}
+
+void HouseAdScreen::CloseCard() {
+    if (!CardShowing()) return;
+    CancelInvoke(_countdownCall);
+    _counting = false;
+    _onCountdownEnd = nullptr;
+    _card->SetActive(false);
+    auto closed = std::move(_onClose);
+    _onClose = nullptr;
+    if (closed) closed();
+}
+
+}  // namespace ads
