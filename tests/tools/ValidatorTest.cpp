@@ -35,8 +35,8 @@ protected:
         root = fs::temp_directory_path() / ("facadia-validator-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
-        Touch("Prefab/Blocks/blockBrick/blockBrick.json");
-        Touch("Prefab/Roofs/roofDome/roofDome.json");
+        Touch("Prefab/Blocks/blockBrick/blockBrick.prefab.json");
+        Touch("Prefab/Roofs/roofDome/roofDome.prefab.json");
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -107,9 +107,9 @@ TEST_F(ValidatorTest, LevelRulesEachGiveOnePreciseLine) {
     Touch("one/0004.json", "{\"sides\": 5}");
     EXPECT_THAT(Errors({root / "one/0001.json", root / "one/0002.json", root / "one/0003.json", root / "one/0004.json"}),
                 ElementsAre(P("one/0001.json") + ": wall 3: block code \"blockTrampoline\" has no model at "
-                                                   "Prefab/Blocks/blockTrampoline/blockTrampoline.json",
+                                                   "Prefab/Blocks/blockTrampoline/blockTrampoline.prefab.json",
                             P("one/0002.json") + ": roof \"Prefab/Roofs/roofSpire/roofSpire\" has no prefab at "
-                                                   "Prefab/Roofs/roofSpire/roofSpire.json",
+                                                   "Prefab/Roofs/roofSpire/roofSpire.prefab.json",
                             P("one/0003.json") + ": wall 1: cannot be fully painted from start cell (0, 0)",
                             P("one/0004.json") + ": sides: expected a list, got a number"));
 }
