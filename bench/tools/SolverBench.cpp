@@ -5,6 +5,8 @@
 #include "tools/levels/Solver.h"
 #include "tools/levels/Validator.h"
 
+#include "support/RandomWall.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,21 +21,7 @@ std::vector<Wall> Walls(int width, int height, double density, int count) {
     Rng rng(static_cast<std::uint64_t>(width * 100 + height));
     std::vector<Wall> walls;
     while (static_cast<int>(walls.size()) < count) {
-        Wall w;
-        w.width = width;
-        w.height = height;
-        w.block.assign(static_cast<std::size_t>(width * height), 0);
-        w.gem.assign(static_cast<std::size_t>(width * height), 0);
-        const int obstacles = static_cast<int>(density * width * height);
-        for (int placed = 0; placed < obstacles;) {
-            const auto i = static_cast<std::size_t>(rng.Below(width * height));
-            if (!w.block[i]) w.block[i] = 1, ++placed;
-        }
-        int s;
-        do s = rng.Below(width * height);
-        while (w.block[static_cast<std::size_t>(s)]);
-        w.startX = s % width;
-        w.startY = s / width;
+        Wall w = facadia::test::RandomWall(rng, width, height, static_cast<int>(density * width * height));
         if (Solver(w).CanPaintAll()) walls.push_back(std::move(w));
     }
     return walls;

@@ -20,6 +20,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -95,7 +97,20 @@ struct WaitForSeconds {
 };
 
 /// Resume on the first later frame on which `predicate` holds (checked once per frame).
+///
+/// GCC 12 destroys a temporary made inside a `co_await` expression twice. A lambda that only
+/// captures pointers, references or plain values takes no harm from that; one whose captures own
+/// something (a shared_ptr, a string) would be released twice. Such a predicate must be a named
+/// variable, and a temporary one does not compile:
+///
+///   auto loaded = [request] { return request->IsDone(); };
+///   co_await WaitUntil{loaded};
 struct WaitUntil {
+    template <class F>
+    explicit WaitUntil(F&& condition) : predicate(std::forward<F>(condition)) {
+        static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                      "a WaitUntil predicate that owns its captures must be a named variable (see Routine.h)");
+    }
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) {

@@ -181,3 +181,24 @@ TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutineAndIsLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoutineTest, ANamedPredicateThatOwnsItsCapturesIsReleasedOnce) {
+    auto gate = std::make_shared<bool>(false);
+    std::weak_ptr<bool> watch = gate;
+    bool done = false;
+    host.StartRoutine([](std::shared_ptr<bool> open, bool* finished) -> Routine {
+        auto opened = [open] { return *open; };
+        co_await WaitUntil{opened};
+        *finished = true;
+    }(gate, &done));
+    world->RunFrames(3);
+    *gate = true;
+    world->Step();
+    EXPECT_TRUE(done);
+    gate.reset();
+    EXPECT_TRUE(watch.expired());  // neither leaked nor released early (ASan would see that)
+}
+
+}  // namespace

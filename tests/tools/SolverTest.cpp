@@ -2,6 +2,8 @@
 #include "tools/levels/Solver.h"
 #include "tools/levels/Wall.h"
 
+#include "support/RandomWall.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -50,23 +52,7 @@ int BruteForceMinimum(const Wall& w) {
     return -1;
 }
 
-Wall RandomWall(Rng& rng, int width, int height, int obstacles) {
-    Wall w;
-    w.width = width;
-    w.height = height;
-    w.block.assign(static_cast<std::size_t>(width * height), 0);
-    w.gem.assign(static_cast<std::size_t>(width * height), 0);
-    for (int placed = 0; placed < obstacles;) {
-        const auto i = static_cast<std::size_t>(rng.Below(width * height));
-        if (!w.block[i]) w.block[i] = 1, ++placed;
-    }
-    int s;
-    do s = rng.Below(width * height);
-    while (w.block[static_cast<std::size_t>(s)]);
-    w.startX = s % width;
-    w.startY = s / width;
-    return w;
-}
+using facadia::test::RandomWall;
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "tools/levels/LevelWriter.h"
 #include "tools/levels/Validator.h"
 
+#include "support/LevelFixtures.h"
+
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -17,17 +19,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-// A 3 x 2 / 2 x 2 building that any start cell can paint, with one brick on wall 0.
-FacadiaLevel Building() {
-    FacadiaLevel level;
-    level.width = 3;
-    level.depth = 2;
-    level.height = 2;
-    level.SetSides();
-    for (LevelSide& side : level.sides) side.spongePosition = {0, 0};
-    level.sides[0][2][1] = "blockBrick";
-    return level;
-}
+using facadia::test::SmallBuilding;
 
 class ValidatorTest : public ::testing::Test {
 protected:
@@ -46,7 +38,7 @@ protected:
     }
     void Put(const std::string& rel, const FacadiaLevel& level) { ASSERT_TRUE(LevelWriter::Write(root / rel, level)); }
     void PutFolder(const std::string& folder, int count) {
-        for (int n = 1; n <= count; ++n) Put(folder + "/" + fmt::format("{:04}", n) + ".json", Building());
+        for (int n = 1; n <= count; ++n) Put(folder + "/" + fmt::format("{:04}", n) + ".json", SmallBuilding());
     }
     std::vector<std::string> Errors(const std::vector<fs::path>& paths) {
         ValidateOptions options;
@@ -62,7 +54,7 @@ protected:
 
 TEST_F(ValidatorTest, AGoodResourceRootPassesAndReportsSolutions) {
     PutFolder("Levels_0", 4);
-    FacadiaLevel challenging = Building();
+    FacadiaLevel challenging = SmallBuilding();
     challenging.totalAllowedMovements = 40;
     challenging.roof = "Prefab/Roofs/roofDome/roofDome";
     Put("ChallengingLevels_0/0001.json", challenging);
@@ -78,7 +70,7 @@ TEST_F(ValidatorTest, AGoodResourceRootPassesAndReportsSolutions) {
 
 TEST_F(ValidatorTest, FolderRulesEachGiveOnePreciseLine) {
     PutFolder("Levels_0", 3);
-    Put("Levels_0/0005.json", Building());
+    Put("Levels_0/0005.json", SmallBuilding());
     Touch("Levels_0/extra.json");
     Touch("Levels_0/07.json");
     fs::create_directories(root / "Levels_1");
@@ -93,11 +85,11 @@ TEST_F(ValidatorTest, FolderRulesEachGiveOnePreciseLine) {
 }
 
 TEST_F(ValidatorTest, LevelRulesEachGiveOnePreciseLine) {
-    FacadiaLevel unknownBlock = Building();
+    FacadiaLevel unknownBlock = SmallBuilding();
     unknownBlock.sides[3][1][1] = "blockTrampoline";
-    FacadiaLevel badRoof = Building();
+    FacadiaLevel badRoof = SmallBuilding();
     badRoof.roof = "Prefab/Roofs/roofSpire/roofSpire";
-    FacadiaLevel trapped = Building();
+    FacadiaLevel trapped = SmallBuilding();
     trapped.sides[1][1][0] = "blockBrick";  // the right column of wall 1 is cut off
     trapped.sides[1][1][1] = "wall";
     trapped.sides[1][0][1] = "blockBrick";
@@ -115,7 +107,7 @@ TEST_F(ValidatorTest, LevelRulesEachGiveOnePreciseLine) {
 }
 
 TEST_F(ValidatorTest, ChallengingBudgetsAreCheckedAgainstAWitness) {
-    FacadiaLevel level = Building();
+    FacadiaLevel level = SmallBuilding();
     level.totalAllowedMovements = 1;
     Put("ChallengingLevels_0/0001.json", level);
     level.totalAllowedMovements = 0;

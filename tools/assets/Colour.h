@@ -1,7 +1,6 @@
 #pragma once
 // Straight-alpha colours in 0..1, as the palette and the drawing code use them.
 
-#include <algorithm>
 #include <cstdint>
 
 namespace assets {

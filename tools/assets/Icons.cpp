@@ -57,7 +57,7 @@ Shape Cross(vec2 c, float s) {
 }
 
 Shape Retry(vec2 c, float s) {
-    const Shape arc = sdf::Intersect(sdf::Ring(c, s * 0.3f, s * 0.12f), sdf::Grow(sdf::Sector(c, s * 0.6f, 40, 330), 0));
+    const Shape arc = sdf::Intersect(sdf::Ring(c, s * 0.3f, s * 0.12f), sdf::Sector(c, s * 0.6f, 40, 330));
     const vec2 head[] = {c + vec2(0.02f, -0.48f) * s, c + vec2(0.34f, -0.3f) * s, c + vec2(0.02f, -0.12f) * s};
     return sdf::Union(arc, sdf::Polygon(head, s * 0.02f));
 }

@@ -110,7 +110,8 @@ std::vector<SkinPart> Buyable(int look, int cycle, std::string& name) {
             name = "grape";
             const Colour body = Variant(pal::kLavender, cycle);
             p.push_back(Part("body", Primitive::Sphere, {0, 0, 0}, {0.9f, 0.66f, 0.42f}, body));
-            p.push_back(Part("band", Primitive::Box, {0, -0.02f, -0.17f}, {0.8f, 0.1f, 0.05f}, pal::kPlum));
+            // Far enough forward to stand out of the pebble's curved front.
+            p.push_back(Part("band", Primitive::Box, {0, -0.02f, -0.2f}, {0.8f, 0.1f, 0.05f}, pal::kPlum));
             break;
         }
         case 6: {

@@ -7,6 +7,8 @@
 #include "game/puzzle/LevelLookup.h"
 
 #include "engine/resources/PrefabReader.h"
+#include "engine/resources/ResourceType.h"
+#include "engine/scene/GameObject.h"
 
 #include <fmt/format.h>
 
@@ -34,13 +36,15 @@ bool IsLevelFolder(const fs::path& dir) {
     return Validator::IsChallengingFolder(name) || Validator::IsNormalFolder(name);
 }
 
-// The extension the resource loader reads prefab descriptions with.
-constexpr const char* kPrefabExtension = ".prefab.json";
+// The file the engine reads a prefab from: the resource path with the prefab extension.
+std::string PrefabFileName(const std::string& resourcePath) {
+    return resourcePath + std::string(engine::ResourceType<engine::GameObject>::Extensions().front());
+}
 
 // A prefab exists when its description file does.
 bool PrefabExists(const fs::path& root, const std::string& resourcePath) {
     std::error_code ec;
-    return !resourcePath.empty() && fs::is_regular_file(root / (resourcePath + kPrefabExtension), ec);
+    return !resourcePath.empty() && fs::is_regular_file(root / PrefabFileName(resourcePath), ec);
 }
 
 struct Job {
@@ -175,11 +179,11 @@ LevelReport Validator::ValidateFile(const fs::path& file, const fs::path& root, 
                 if (PrefabExists(root, model)) report.prefabs.push_back(model);
                 else
                     report.errors.push_back(
-                        fmt::format("{}: wall {}: block code \"{}\" has no model at {}.prefab.json", source, k, code, model));
+                        fmt::format("{}: wall {}: block code \"{}\" has no model at {}", source, k, code, PrefabFileName(model)));
             }
     if (!level.roof.empty()) {
         if (PrefabExists(root, level.roof)) report.prefabs.push_back(level.roof);
-        else report.errors.push_back(fmt::format("{}: roof \"{}\" has no prefab at {}.prefab.json", source, level.roof, level.roof));
+        else report.errors.push_back(fmt::format("{}: roof \"{}\" has no prefab at {}", source, level.roof, PrefabFileName(level.roof)));
     }
 
     for (std::size_t k = 0; k < level.sides.size(); ++k) {
@@ -269,7 +273,7 @@ ValidateReport Validator::Run(const std::vector<fs::path>& paths, const Validate
     std::set<fs::path> built;
     for (const LevelReport& level : report.levels)
         for (const std::string& prefab : level.prefabs) {
-            const fs::path file = level.root / (prefab + kPrefabExtension);
+            const fs::path file = level.root / PrefabFileName(prefab);
             if (!built.insert(file).second) continue;
             const std::optional<std::string> text = ReadText(file);
             std::string error = "cannot read the file";

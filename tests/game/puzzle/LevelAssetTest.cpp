@@ -3,6 +3,8 @@
 #include "engine/json/JsonUtility.h"
 #include "engine/log/Log.h"
 
+#include "support/LevelFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,23 +13,13 @@ using namespace FacadiaEditor::Scripts;
 
 namespace {
 
-// Four 3 x 2 / 2 x 2 walls, start cells at the bottom left, one obstacle on wall 0.
-FacadiaLevel GoodLevel() {
-    FacadiaLevel level;
-    level.width = 3;
-    level.depth = 2;
-    level.height = 2;
-    level.SetSides();
-    for (LevelSide& side : level.sides) side.spongePosition = {0, 0};
-    level.sides[0][2][1] = "blockBrick";
-    return level;
-}
+using facadia::test::SmallBuilding;
 
 }  // namespace
 
 TEST(LevelAsset, AGoodLevelLoadsWithoutErrors) {
     engine::LogCapture log;
-    const std::optional<FacadiaLevel> level = LevelAsset::Parse(engine::ToJson(GoodLevel()), "Levels_0/0001");
+    const std::optional<FacadiaLevel> level = LevelAsset::Parse(engine::ToJson(SmallBuilding()), "Levels_0/0001");
     ASSERT_TRUE(level);
     EXPECT_EQ(level->sides[0][2][1], "blockBrick");
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
@@ -70,7 +62,7 @@ TEST(LevelAsset, BrokenLevelsAreRefusedWithOneLineNamingFileWallAndRule) {
          "L/0001: type 7 is not a building type (0 Normal, 1 Rare, 2 Epic)"},
     };
     for (const Case& c : cases) {
-        FacadiaLevel level = GoodLevel();
+        FacadiaLevel level = SmallBuilding();
         c.breakIt(level);
         engine::LogCapture log;
         EXPECT_FALSE(LevelAsset::Parse(engine::ToJson(level), "L/0001")) << c.name;
@@ -80,7 +72,7 @@ TEST(LevelAsset, BrokenLevelsAreRefusedWithOneLineNamingFileWallAndRule) {
 }
 
 TEST(LevelAsset, AWallOfObstaclesAloneIsReportedAsHavingNoPaintableCell) {
-    FacadiaLevel level = GoodLevel();
+    FacadiaLevel level = SmallBuilding();
     for (LevelCol& c : level.sides[3].data)
         for (std::string& code : c.rows) code = "blockAC";
     const std::vector<LevelProblem> problems = LevelAsset::Check(level);

@@ -63,11 +63,12 @@ TEST_F(AssetQualityTest, PicturesHaveASilhouetteAndMoreThanOneColour) {
 }
 
 TEST_F(AssetQualityTest, NoTwoPicturesAreTheSame) {
-    std::map<std::vector<std::uint8_t>, std::string> seen;
+    std::map<std::string, std::string> seen;  // pixels as bytes -> the first path that had them
     for (const std::string& path : ManifestResources(".png")) {
         auto tex = engine::Resources::Load<engine::Texture>(path);
         ASSERT_TRUE(tex) << path;
-        auto [it, fresh] = seen.emplace(tex->Pixels(), path);
+        const auto& px = tex->Pixels();
+        auto [it, fresh] = seen.emplace(std::string(px.begin(), px.end()), path);
         EXPECT_TRUE(fresh) << path << " is the same picture as " << it->second;
     }
 }
