@@ -154,6 +154,14 @@ TEST_F(SpongeTest, TheSpongeStandsOnItsStartCellInFrontOfTheWall) {
     EXPECT_FLOAT_EQ(p.y, 0.0f);
     EXPECT_FLOAT_EQ(p.z, -1.7f);
     EXPECT_TRUE(gm->sponge->sponge->ActiveSelf());
+    // Wearing the selected skin; the next wall's start replaces it rather than adding another.
+    world->Step();
+    engine::Transform& skins = gm->sponge->spongeParent->transform();
+    ASSERT_EQ(skins.ChildCount(), 1);
+    EXPECT_EQ(skins.GetChild(0).gameObject().name, Config::Stats::Instance().selectedSpongeId);
+    gm->sponge->Init(4, 3, {0, 0});
+    world->Step();
+    EXPECT_EQ(skins.ChildCount(), 1);
 }
 
 }  // namespace
