@@ -3,6 +3,8 @@
 
 #include "PuzzleFixture.h"
 
+#include "sdk/ads/HouseAdScreen.h"
+
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 
@@ -98,6 +100,30 @@ TEST_F(GameManagerTest, InterstitialsBetweenWallsOnlyAboveTheConfiguredLevel) {
         EXPECT_TRUE(Sent("Ad.Interstitial.Show win"));
         EXPECT_TRUE(Sent("Levels.Start 0 " + std::to_string(level)));
     }
+}
+
+TEST_F(GameManagerTest, WithAdvertsTheWinWaitsForTheLevelFinishedInterstitialToClose) {
+    network->settings.fillRate = 1.0;
+    Play({kStartOnly, kStartOnly, kStartOnly, {"S.."}}, 5);
+    ads::HouseAdScreen* screen = network->Screen();
+    ASSERT_NE(screen, nullptr);
+    // An interstitial as each of walls 1, 2 and 3 becomes playable; play goes on beneath it.
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        RunUntil([&] { return screen->CardShowing(); }, 5.0);
+        EXPECT_EQ(gm->CurrentSideIndex(), k);
+        ASSERT_TRUE(CloseAd());
+    }
+    Move('R');
+    RunUntil([&] { return screen->CardShowing(); }, 2.0);
+    Run(1.0);
+    EXPECT_TRUE(app->Completions().empty()) << "the win waits for the advert";
+    EXPECT_EQ(gm->state, GameState::Playing);
+    ASSERT_TRUE(CloseAd());
+    RunUntil([&] { return gm->state == GameState::Win; }, 1.0);
+    EXPECT_EQ(app->Completions().size(), 1u);
+    EXPECT_TRUE(Sent("Ad.Interstitial.Show side_3"));
+    EXPECT_TRUE(Sent("Ad.Interstitial.Show win"));
 }
 
 TEST_F(GameManagerTest, PaintingTheRestOfAWallCountsOnlyTheCellsLeftAndCompletesItOnce) {

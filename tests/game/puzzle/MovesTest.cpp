@@ -116,6 +116,29 @@ TEST_F(MovesTest, TheOfferLeftAloneLosesAndRetryRestoresTheFullBudget) {
     EXPECT_EQ(gm->PaintedCells(), 1);
 }
 
+TEST_F(MovesTest, LeavingALostLevelStopsPlayAndClosesItsPanelsUnderTheCurtain) {
+    PlayChallenging(kRoomy, 1);
+    view->ShowSkipSideButton();
+    gm->Lose();
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/YouLose/Leave"));
+    EXPECT_EQ(gm->state, GameState::NotPlaying);
+    EXPECT_TRUE(view->youLosePanel->ActiveSelf()) << "until the curtain covers the screen";
+    Run(1.1);
+    EXPECT_FALSE(view->youLosePanel->ActiveSelf());
+    EXPECT_FALSE(view->skipSideButton->gameObject().ActiveSelf());
+}
+
+TEST_F(MovesTest, AChallengingNumberWithoutALevelStillClearsTheCounterAndShowsTheChallengeCaption) {
+    PlayChallenging(kRoomy, 2);
+    ASSERT_EQ(Counter(), "2");
+    view->UpdateLevelText(false);
+    gm->Init(900, true);
+    world->Step();
+    EXPECT_EQ(Counter(), "");
+    EXPECT_TRUE(view->comingSoon->ActiveSelf());
+    EXPECT_EQ(view->levelText->text.rfind("challenge ", 0), 0u);
+}
+
 TEST_F(MovesTest, LoseDestroysTheCounterAndClearsTheRunningFlag) {
     PlayChallenging(kRoomy, 2);
     gm->Lose();
