@@ -19,6 +19,7 @@ public:
         int gems = 0;
     };
 
+    /// Registers as the instance.
     void Awake() override;
     void OnDestroy() override;
 

@@ -23,6 +23,7 @@ public:
     std::int32_t sfxPoolCount = 40;
     Clip sideComplete, button, wofArrow, wofAppear, wofSelected, win, transition, gemCollected, spongeMove, levelStart;
 
+    /// Registers as the instance and makes the pool of inactive sources.
     void Awake() override;
     void OnDestroy() override;
     /// The copy starts with its own empty pool (made when it wakes).

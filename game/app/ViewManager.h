@@ -48,8 +48,10 @@ public:
     engine::Ref<engine::GameObject> transition;
     engine::Ref<engine::Text> levelText;
 
+    /// Registers as the instance.
     void Awake() override;
     void OnDestroy() override;
+    /// Points the widget references at the copied ones.
     void OnCloned(const engine::CloneMap& map) override;
 
     /// Level caption: "Level " and the saved level, or "challenge " and the challenging level.
@@ -62,7 +64,9 @@ public:
     void HideBuildingType();
     /// Shows or hides the swipe hint.
     void ShowTutorial(bool isActive);
+    /// Shows the control that offers to paint the current wall by a video.
     void ShowSkipSideButton();
+    /// Hides that control.
     void HideSkipSideButton();
     /// The extra-moves offer: a ring that fills over the waiting time, then the lose panel.
     void ShowExtraMovementsPanel();
@@ -70,16 +74,19 @@ public:
     void HideExtraMovementsPanel();
     /// Shows the lose panel and closes the offer.
     void ShowYouLosePanel();
+    /// Hides the lose panel.
     void HideYouLosePanel();
     /// Shows the waiting panel; its cancel control becomes usable after the maximum wait.
     void ShowRewardedVideoLoadingPanel();
     /// Makes the cancel control usable if the waiting panel is shown.
     void EnableRewardedVideoRequestCancellationButton();
+    /// Makes the cancel control unusable.
     void DisableRewardedVideoRequestCancellationButton();
     /// Disables the cancel control and hides the notice and the waiting panel.
     void HideRewardedVideoLoadingPanel();
     /// The waiting panel with the no-ad notice, its cancel control usable at once.
     void ShowThereIsNoAdText();
+    /// Hides the no-ad notice.
     void HideThereIsNoAdText();
     /// Covers the screen with the curtain, runs `action` while covered, then uncovers.
     void ShowTransition(std::function<void()> action, float firstInterval = 0.0f);

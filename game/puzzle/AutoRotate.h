@@ -15,6 +15,7 @@ public:
     /// Degrees per second about x, y and z.
     glm::vec3 rotation{0.0f};
 
+    /// Turns by the rate times the frame time.
     void Update() override;
 };
 

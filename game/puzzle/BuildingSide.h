@@ -54,6 +54,7 @@ public:
     /// The cell at (x, y).
     Cell& CellAt(int x, int y) const;
 
+    /// Points the container at the copied one.
     void OnCloned(const engine::CloneMap& map) override { cellContainer = map.Remap(cellContainer); }
 
 private:

@@ -35,6 +35,7 @@ public:
     /// Writes the cell's position and obstacle flag to the debug log.
     void PrintStat() const;
 
+    /// Points the scene references at the copied cell's parts.
     void OnCloned(const engine::CloneMap& map) override;
 };
 

@@ -79,8 +79,10 @@ public:
     float buildingChangeSideDuration = 1.0f;
     float buildingWinRotationDuration = 10.0f;
 
+    /// Registers as the instance, or destroys itself when one is registered already.
     void Awake() override;
     void OnDestroy() override;
+    /// Points the scene references at the copied tree.
     void OnCloned(const engine::CloneMap& map) override;
 
     // --- loading and play ---
@@ -94,8 +96,11 @@ public:
     void GainTheGem(int x, int y);
     /// Try one slide in the direction; ignored while a slide runs or play is off.
     void MoveSpongeUp();
+    /// As MoveSpongeUp, downwards.
     void MoveSpongeDown();
+    /// As MoveSpongeUp, to the right.
     void MoveSpongeRight();
+    /// As MoveSpongeUp, to the left; writes its debug line first, even when ignored.
     void MoveSpongeLeft();
     /// True in state Playing; writes a debug line on every call.
     bool IsPlaying() const;
@@ -105,9 +110,13 @@ public:
     void PaintCurrentWallByShowingAd();
     /// Paints every paintable cell of the current wall.
     void PaintCurrentSide();
+    /// Builds the four walls from the level, each standing out by half its neighbour's width.
     void InitSides();
+    /// Makes the current wall playable: the sponge on its start cell, which is painted at once.
     void SetCurrentSidePlayable();
+    /// After a paint: a finished wall turns the building half a second later, the last one wins.
     void CheckPaintCompletion();
+    /// Hides the sponge and turns the building to the next wall.
     void NextSide();
     /// Plays the gem effect at the world position of cell (x, y) of the current wall.
     void SpawnGemGainParticle(int x, int y);
@@ -147,12 +156,17 @@ public:
     // --- read access for the rest of the game ---
     /// The wall being played, or null before the first level.
     BuildingSide* CurrentSide() const;
+    /// Index of the wall being played, 0 to 3.
     int CurrentSideIndex() const { return _currentSide; }
+    /// Cells painted in this level, over all walls.
     int PaintedCells() const { return _paintedCells; }
+    /// Paintable cells left unpainted on all four walls.
     int TotalUnpaintedCells() const { return _totalUnpaintedCells; }
+    /// A slide is under way.
     bool SpongeMoving() const { return _spongeMoving; }
     /// The loaded level, if any.
     const std::optional<FacadiaEditor::Scripts::FacadiaLevel>& CurrentLevel() const { return _currentLevel; }
+    /// Rarity of the loaded level; Epic before the first load.
     FacadiaEditor::Scripts::BuildingType CurrentBuildingType() const { return _currentBuildingType; }
     /// Building width, height and depth in cells.
     glm::ivec3 Footprint() const { return {_x, _y, _z}; }

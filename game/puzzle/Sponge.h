@@ -35,8 +35,11 @@ public:
     void HideSponge();
     /// Slides `num` cells (at least 1) in the direction, painting on the way.
     void MoveUp(int num);
+    /// As MoveUp, downwards.
     void MoveDown(int num);
+    /// As MoveUp, to the right.
     void MoveRight(int num);
+    /// As MoveUp, to the left.
     void MoveLeft(int num);
     /// The paint-and-burst step for one cell.
     void EachFrameAnimation(int x, int y);
@@ -48,6 +51,7 @@ public:
     /// The sequence that runs now (the slide or its bump).
     const engine::Sequence& CurrentSequence() const { return _seq; }
 
+    /// Points the scene references at the copied piece.
     void OnCloned(const engine::CloneMap& map) override;
 
 private:
