@@ -208,8 +208,8 @@ void SceneBuilder::BuildInterface(engine::Scene& scene) {
     view.buildingTypeImage = engine::Ref<engine::Image>(badgeImage);
     view.buildingTypeText = engine::Ref<engine::Text>(Label(badge.gameObject(), "Text", "", {360, 120}, {0, 0}));
     badge.gameObject().SetActive(false);
-    view.rareBuildingSprite = std::make_shared<engine::Sprite>("RareBuilding", nullptr);
-    view.epicBuildingSprite = std::make_shared<engine::Sprite>("EpicBuilding", nullptr);
+    view.rareBuildingSprite = engine::Resources::Load<engine::Sprite>(kRareBadgePicture);
+    view.epicBuildingSprite = engine::Resources::Load<engine::Sprite>(kEpicBadgePicture);
 
     GameManager* manager = GameManager::instance;
     engine::GameObject& skipHolder = FullScreen(canvasObject, "SkipSideHolder").gameObject();

@@ -15,6 +15,9 @@ class SceneBuilder {
 public:
     /// Resource folder of the effect clips, each at kSoundFolder + clip name.
     static constexpr std::string_view kSoundFolder = "Sounds/";
+    /// Pictures of the building-type badge.
+    static constexpr std::string_view kRareBadgePicture = "Images/Badges/Rare";
+    static constexpr std::string_view kEpicBadgePicture = "Images/Badges/Epic";
 
     /// The sound manager with its pool and the effect clips.
     static void BuildAudio(engine::Scene& scene);
