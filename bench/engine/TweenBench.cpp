@@ -160,40 +160,34 @@ void Report(benchmark::State& state, const Timing& t) {
     state.counters["allocs_per_frame"] = static_cast<double>(t.frameAllocations) / kFrames;
 }
 
+// Times `run` on every round; the counters show the best round.
+template <class Run>
+void BestRound(benchmark::State& state, Stage& stage, Run run) {
+    Timing t;
+    for (auto _ : state) {
+        const Timing round = run(stage);
+        state.SetIterationTime(round.seconds);
+        if (t.seconds == 0 || round.seconds < t.seconds) t = round;
+    }
+    Report(state, t);
+}
+
 void BM_Ours(benchmark::State& state) {
     Stage stage;
     RunOurs(stage);  // warm: the pool reaches its size
-    Timing t;
-    for (auto _ : state) {
-        const Timing run = RunOurs(stage);
-        state.SetIterationTime(run.seconds);
-        if (t.seconds == 0 || run.seconds < t.seconds) t = run;  // the counters show the best round
-    }
-    Report(state, t);
+    BestRound(state, stage, RunOurs);
 }
 BENCHMARK(BM_Ours)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Tweeny(benchmark::State& state) {
     Stage stage;
-    Timing t;
-    for (auto _ : state) {
-        const Timing run = RunTweeny(stage);
-        state.SetIterationTime(run.seconds);
-        if (t.seconds == 0 || run.seconds < t.seconds) t = run;  // the counters show the best round
-    }
-    Report(state, t);
+    BestRound(state, stage, RunTweeny);
 }
 BENCHMARK(BM_Tweeny)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_BareLoop(benchmark::State& state) {
     Stage stage;
-    Timing t;
-    for (auto _ : state) {
-        const Timing run = RunBare(stage);
-        state.SetIterationTime(run.seconds);
-        if (t.seconds == 0 || run.seconds < t.seconds) t = run;  // the counters show the best round
-    }
-    Report(state, t);
+    BestRound(state, stage, RunBare);
 }
 BENCHMARK(BM_BareLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
