@@ -1,0 +1,186 @@
+#include "Autoplay.h"
+
+#include "WallSolver.h"
+
+#include "game/app/ViewManager.h"
+#include "game/config/Stats.h"
+#include "game/puzzle/GameManager.h"
+
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+namespace facadia::app {
+namespace {
+
+using Manager::GameManager;
+using Manager::GameState;
+using Manager::ViewManager;
+
+constexpr const char* kAdCard = "HouseAds/Card";
+constexpr const char* kAdClose = "HouseAds/Card/Close";
+
+// "Canvas/Main/PlayButton": the path a script would press.
+std::string PathOf(const engine::GameObject& object) {
+    std::string path = object.name;
+    for (const engine::Transform* t = object.transform().Parent(); t; t = t->Parent())
+        path = t->gameObject().name + "/" + path;
+    return path;
+}
+
+bool Shown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
+
+glm::vec2 Direction(char letter) {
+    switch (letter) {
+        case 'U': return {0, 1};
+        case 'D': return {0, -1};
+        case 'L': return {-1, 0};
+        default: return {1, 0};
+    }
+}
+
+}  // namespace
+
+Autoplay::Autoplay(GameLoop& loop, std::FILE* out, WallShow* show) : _loop(loop), _out(out), _show(show) {}
+
+void Autoplay::Print(const std::string& line) {
+    std::fputs((line + "\n").c_str(), _out);
+    std::fflush(_out);
+    if (_show) _show->Interrupted();
+}
+
+// An advert card is closed as soon as it lets the player close it; a rewarded one pays first.
+static void CloseAdCard(GameLoop& loop) {
+    engine::Scene& scene = loop.World().GetScene();
+    if (Shown(scene.Find(kAdCard)) && Shown(scene.Find(kAdClose))) {
+        std::string ignored;
+        loop.Press(kAdClose, ignored);
+    }
+}
+
+bool Autoplay::WaitForMainScreen(std::string& why) {
+    const bool up = _loop.RunUntil(
+        [&] {
+            CloseAdCard(_loop);
+            const GameManager* gm = GameManager::instance;
+            const ViewManager* view = ViewManager::Instance;
+            if (!gm || !view || gm->state != GameState::NotPlaying) return false;
+            return Shown(view->playBtn.Get()) || Shown(view->comingSoon.Get());
+        },
+        120.0);
+    if (!up) why = _loop.Ended() ? "the game ended" : "the main screen did not come up within 120 s of game time";
+    return up;
+}
+
+bool Autoplay::StartLevel(std::string& why) {
+    ViewManager* view = ViewManager::Instance;
+    GameManager* gm = GameManager::instance;
+    // The play control may still lie under the curtain for a moment: press until play starts.
+    const bool started = _loop.RunUntil(
+        [&] {
+            if (gm->state != GameState::NotPlaying) return true;
+            std::string covered;
+            if (Shown(view->playBtn.Get())) _loop.Press(PathOf(*view->playBtn), covered);
+            return gm->state != GameState::NotPlaying;
+        },
+        30.0);
+    if (!started) why = "the play control did not start the level";
+    return started;
+}
+
+bool Autoplay::PlayWalls(LevelResult& result, std::string& why) {
+    GameManager* gm = GameManager::instance;
+    const auto& level = gm->CurrentLevel();
+    if (!level) {
+        why = "no level is loaded";
+        return false;
+    }
+    result.walls = static_cast<int>(level->sides.size());
+    for (int k = 0; k < result.walls; ++k) {
+        std::string unsolved;
+        const std::optional<std::string> slides = WallSolver::Solve(level->sides[static_cast<std::size_t>(k)], unsolved);
+        if (!slides) {
+            why = fmt::format("wall {}: {}", k + 1, unsolved);
+            return false;
+        }
+        const bool ready = _loop.RunUntil(
+            [&] {
+                CloseAdCard(_loop);
+                result.gems = std::max(result.gems, gm->inLevelGainedGems);
+                return gm->CurrentSideIndex() == k && gm->state == GameState::Playing && !gm->SpongeMoving();
+            },
+            60.0);
+        if (!ready) {
+            why = fmt::format("wall {} did not become playable", k + 1);
+            return false;
+        }
+        for (char letter : *slides) {
+            _loop.Swipe(Direction(letter));
+            ++result.slides;
+            const bool settled = _loop.RunUntil(
+                [&] {
+                    result.gems = std::max(result.gems, gm->inLevelGainedGems);
+                    return !gm->SpongeMoving();
+                },
+                30.0);
+            if (!settled || gm->state == GameState::NotPlaying) {
+                why = fmt::format("wall {}: the slides stopped after {}", k + 1, result.slides);
+                return false;
+            }
+        }
+    }
+    const bool won = _loop.RunUntil(
+        [&] {
+            CloseAdCard(_loop);
+            if (gm->state != GameState::Win) result.gems = std::max(result.gems, gm->inLevelGainedGems);
+            return gm->state == GameState::Win;
+        },
+        60.0);
+    if (!won) why = "the level was not won after its last slide";
+    return won;
+}
+
+bool Autoplay::TakeReward(LevelResult& result, std::string& why) {
+    (void)why;
+    result.balance = Config::Stats::Instance().gemCount;
+    return true;
+}
+
+ExitCode Autoplay::Run(int levels, std::string& why) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    const engine::Ticks gameStart = _loop.World().Clock().now;
+    int played = 0, slides = 0, gems = 0, rewards = 0;
+    for (int i = 0; i < levels; ++i) {
+        if (!WaitForMainScreen(why)) return _loop.Ended() ? ExitCode::Ok : ExitCode::Aborted;
+        if (Shown(ViewManager::Instance->comingSoon.Get())) {
+            Print(fmt::format("level {}: not made yet; every level is played", Config::Stats::Instance().currentLevel));
+            break;
+        }
+        LevelResult result;
+        result.level = GameManager::_currentLevelNum;
+        if (!StartLevel(why) || !PlayWalls(result, why) || !TakeReward(result, why)) {
+            why = fmt::format("level {}: {}", result.level, why);
+            return _loop.Ended() ? ExitCode::Ok : ExitCode::Aborted;
+        }
+        Print(fmt::format("level {}: {} walls, {} slides, {} gems collected, reward {}, balance {}", result.level,
+                          result.walls, result.slides, result.gems,
+                          result.reward < 0 ? std::string("none") : std::to_string(result.reward), result.balance));
+        ++played;
+        slides += result.slides;
+        gems += result.gems;
+        rewards += std::max(0, result.reward);
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double game = engine::TicksToSeconds(_loop.World().Clock().now - gameStart);
+    Print(fmt::format("autoplay: {} levels, {} slides, {} gems collected, {} gems rewarded, balance {}; "
+                      "next level {}; {:.1f} s of game time in {:.2f} s",
+                      played, slides, gems, rewards, Config::Stats::Instance().gemCount,
+                      Config::Stats::Instance().currentLevel, game, wall));
+    return ExitCode::Ok;
+}
+
+}  // namespace facadia::app

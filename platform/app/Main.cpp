@@ -1,0 +1,129 @@
+// facadia: the game. Parses the command line, builds the game, and runs it headless — plainly,
+// through a script of player actions, or as an autoplay — until it quits.
+
+#include "Autoplay.h"
+#include "CommandLine.h"
+#include "GameHost.h"
+#include "GameLoop.h"
+#include "Script.h"
+#include "ScriptRunner.h"
+#include "WallShow.h"
+
+#include "engine/log/Log.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+using namespace facadia::app;
+
+bool ReadScript(const std::string& source, Script& script) {
+    std::string text;
+    if (source == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        script = Script::Parse(text, "standard input");
+        return true;
+    }
+    std::ifstream in(source, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    script = Script::Parse(text, source);
+    return true;
+}
+
+WallPicture::Colour ColourFor(ColorMode mode) {
+    const char* colorTerm = std::getenv("COLORTERM");
+    const bool truecolour = colorTerm && (std::string(colorTerm) == "truecolor" || std::string(colorTerm) == "24bit");
+    if (mode == ColorMode::Never) return WallPicture::Colour::None;
+    if (mode == ColorMode::Auto) {
+        const char* term = std::getenv("TERM");
+        if (!::isatty(STDOUT_FILENO) || std::getenv("NO_COLOR") || !term || std::string(term) == "dumb")
+            return WallPicture::Colour::None;
+    }
+    return truecolour ? WallPicture::Colour::TrueColour : WallPicture::Colour::Palette256;
+}
+
+int Run(int argc, char** argv) {
+    AppOptions options;
+    if (auto code = CommandLine::Parse(argc, argv, options)) return ToInt(*code);
+
+    engine::LogLevel level = engine::LogLevel::Warning;
+    engine::Log::ParseLevel(options.logLevel, level);
+    engine::Log::SetLevel(level);
+
+    Script script;
+    if (!options.script.empty()) {
+        if (!ReadScript(options.script, script)) {
+            fmt::print(stderr, "facadia: cannot read the script '{}'\n", options.script);
+            return ToInt(ExitCode::BadOptions);
+        }
+        if (!script.errors.empty()) {
+            for (const auto& e : script.errors) fmt::print(stderr, "{}\n", e);
+            return ToInt(ExitCode::ScriptFailed);
+        }
+    }
+
+    if (!options.headless) fmt::print(stderr, "facadia: no window in this build yet; running headless\n");
+
+    ExitCode failure = ExitCode::Aborted;
+    std::string why;
+    std::unique_ptr<GameHost> host = GameHost::Create(options, failure, why);
+    if (!host) {
+        fmt::print(stderr, "facadia: {}\n", why);
+        return ToInt(failure);
+    }
+
+    // A plain run has nobody driving it, so it runs at a player's pace instead of spinning.
+    const bool plain = options.script.empty() && options.autoplay == 0;
+    GameLoop loop(host->World(), options.stepMicros, options.realtime || plain, options.seconds);
+    std::unique_ptr<WallShow> show;
+    if (options.show) {
+        const WallPicture::Colour colour = ColourFor(options.color);
+        show = std::make_unique<WallShow>(stdout, colour, ::isatty(STDOUT_FILENO) != 0);
+        loop.AddObserver([s = show.get()] { s->OnFrame(); });
+    }
+
+    ExitCode code = ExitCode::Ok;
+    if (!options.script.empty()) {
+        const ScriptRunner::Result result = ScriptRunner::Run(script, loop);
+        if (!result.passed) {
+            fmt::print(stderr, "{}\n", result.message);
+            code = ExitCode::ScriptFailed;
+        }
+    }
+    if (code == ExitCode::Ok && options.autoplay > 0 && !loop.Ended()) {
+        Autoplay autoplay(loop, stdout, show.get());
+        code = autoplay.Run(options.autoplay, why);
+        if (code != ExitCode::Ok) {
+            engine::Log::Error("autoplay stopped: {}", why);
+            fmt::print(stderr, "facadia: autoplay stopped: {}\n", why);
+        }
+    }
+    if (plain)
+        while (!loop.Ended()) loop.Step();
+
+    // Quitting runs the game's quit handling (the leave time stone) and saves the store.
+    if (!host->World().QuitRequested()) host->World().Quit();
+    host.reset();
+    return ToInt(code);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        engine::Log::Error("facadia stopped: {}", e.what());
+        fmt::print(stderr, "facadia: stopped: {}\n", e.what());
+        return ToInt(ExitCode::Aborted);
+    }
+}
