@@ -1,5 +1,6 @@
 #include "Autoplay.h"
 
+#include "ShellView.h"
 #include "WallSolver.h"
 
 #include "game/app/ViewManager.h"
@@ -24,15 +25,10 @@ using Manager::ViewManager;
 constexpr const char* kAdCard = "HouseAds/Card";
 constexpr const char* kAdClose = "HouseAds/Card/Close";
 
-// "Canvas/Main/PlayButton": the path a script would press.
-std::string PathOf(const engine::GameObject& object) {
-    std::string path = object.name;
-    for (const engine::Transform* t = object.transform().Parent(); t; t = t->Parent())
-        path = t->gameObject().name + "/" + path;
-    return path;
-}
+using facadia::app::ShellView;
 
-bool Shown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
+bool Shown(const engine::GameObject* object) { return ShellView::Shown(object); }
+std::string PathOf(const engine::GameObject& object) { return ShellView::PathOf(object); }
 
 glm::vec2 Direction(char letter) {
     switch (letter) {
@@ -66,10 +62,7 @@ bool Autoplay::WaitForMainScreen(std::string& why) {
     const bool up = _loop.RunUntil(
         [&] {
             CloseAdCard(_loop);
-            const GameManager* gm = GameManager::instance;
-            const ViewManager* view = ViewManager::Instance;
-            if (!gm || !view || gm->state != GameState::NotPlaying) return false;
-            return Shown(view->playBtn.Get()) || Shown(view->comingSoon.Get());
+            return ShellView::MainViewShown();
         },
         120.0);
     if (!up) why = _loop.Ended() ? "the game ended" : "the main screen did not come up within 120 s of game time";

@@ -76,6 +76,16 @@ bool MakeStep(const std::vector<std::string>& w, ScriptStep& step, std::string& 
         step.kind = Kind::Wait;
         return true;
     }
+    if (action == "wait-until" && args >= 1 && w[1] == "main-view") {
+        if (args > 2) return wrongCount("main-view and at most seconds");
+        step.kind = Kind::WaitMainView;
+        step.seconds = 30.0;
+        if (args == 2 && (!Number(w[2], step.seconds) || step.seconds < 0)) {
+            why = fmt::format("'{}' is not a number of seconds", w[2]);
+            return false;
+        }
+        return true;
+    }
     if (action == "wait-until") {
         if (args != 2 && args != 3) return wrongCount("a widget path, visible or hidden, and at most seconds");
         if (w[2] != "visible" && w[2] != "hidden") {

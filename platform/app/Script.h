@@ -7,6 +7,7 @@
 //   drag X Y DX DY                   a finger drag from pixel (X, Y) by (DX, DY); y points up
 //   wait SECONDS                     let game time pass
 //   wait-until PATH visible|hidden [SECONDS]   wait for a widget, at most SECONDS (default 30)
+//   wait-until main-view [SECONDS]   wait until the splash is over and the main screen is up
 //   pause | resume                   the application goes to the background / comes back
 //   quit                             the game quits; the lines after it are not run
 //   expect PATH text "TEXT"          the widget's text (its own label, or its first label inside)
@@ -24,7 +25,7 @@
 namespace facadia::app {
 
 struct ScriptStep {
-    enum class Kind { Press, Swipe, Drag, Wait, WaitUntil, Pause, Resume, Quit, Expect };
+    enum class Kind { Press, Swipe, Drag, Wait, WaitUntil, WaitMainView, Pause, Resume, Quit, Expect };
     enum class Check { Text, Contains, Visible, Hidden, Interactable, NotInteractable, On, Off };
 
     int line = 0;

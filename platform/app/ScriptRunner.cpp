@@ -1,5 +1,7 @@
 #include "ScriptRunner.h"
 
+#include "ShellView.h"
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -107,6 +109,10 @@ ScriptRunner::Result ScriptRunner::Run(const Script& script, GameLoop& loop) {
                                                   step.seconds));
                 break;
             }
+            case Kind::WaitMainView:
+                if (!loop.RunUntil(ShellView::MainViewShown, step.seconds) && !loop.Ended())
+                    return fail(step, fmt::format("the main screen did not come up within {} s", step.seconds));
+                break;
             case Kind::Pause:
                 loop.World().Pause(true);
                 loop.Step();

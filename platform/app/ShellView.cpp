@@ -1,0 +1,22 @@
+#include "ShellView.h"
+
+#include "game/app/ViewManager.h"
+#include "game/puzzle/GameManager.h"
+
+namespace facadia::app {
+
+bool ShellView::MainViewShown() {
+    const Manager::GameManager* gm = Manager::GameManager::instance;
+    const Manager::ViewManager* view = Manager::ViewManager::Instance;
+    if (!gm || !view || gm->state != Manager::GameState::NotPlaying) return false;
+    return Shown(view->playBtn.Get()) || Shown(view->comingSoon.Get());
+}
+
+std::string ShellView::PathOf(const engine::GameObject& object) {
+    std::string path = object.name;
+    for (const engine::Transform* t = object.transform().Parent(); t; t = t->Parent())
+        path = t->gameObject().name + "/" + path;
+    return path;
+}
+
+}  // namespace facadia::app
