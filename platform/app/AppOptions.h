@@ -31,7 +31,7 @@ struct AppOptions {
     /// Seed of the shared random generator; none: from the clock.
     std::optional<std::uint32_t> seed;
     /// Seconds added to the system clock the game reads (time stones, the offline gift).
-    double clockOffsetSeconds = 0.0;
+    std::int64_t clockOffsetSeconds = 0;
     /// debug, info, warning, error or off.
     std::string logLevel = "warning";
     /// Script of player actions; "-" reads standard input; empty: none.
