@@ -1,34 +1,30 @@
 #pragma once
-// The whole game for one `facadia` run, built from the command line's options: the data
-// directory, resource roots, services, the authored scene, all over one world on the simulated
-// clock. Construction runs the first frame; the run's loop steps the world after that.
+// The whole game for one `facadia` run: the command line's options made into the game's own
+// options, and the one owner of the game built from them. Construction runs the first frame; the
+// run's loop steps the world after that.
 
 #include "AppOptions.h"
 #include "ExitCode.h"
 
-#include "engine/world/World.h"
+#include "game/app/Game.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace facadia::app {
 
 class GameHost {
 public:
-    /// Builds the game; on failure returns null and sets `failure` (and `why`, already logged).
+    /// The game's options for these command-line options.
+    static Manager::GameOptions GameOptionsFor(const AppOptions& options);
+    /// Builds the game; on failure returns null and sets `failure` and `why`.
     static std::unique_ptr<GameHost> Create(const AppOptions& options, ExitCode& failure, std::string& why);
-    ~GameHost();
-    GameHost(const GameHost&) = delete;
-    GameHost& operator=(const GameHost&) = delete;
 
-    engine::World& World() { return *_world; }
+    engine::World& World() { return _game->World(); }
+    Manager::Game& Game() { return *_game; }
 
 private:
-    GameHost() = default;
-    struct Impl;
-    std::unique_ptr<Impl> _impl;
-    std::unique_ptr<engine::World> _world;
+    std::unique_ptr<Manager::Game> _game;
 };
 
 }  // namespace facadia::app

@@ -111,7 +111,7 @@ int Run(int argc, char** argv) {
         while (!loop.Ended()) loop.Step();
 
     // Quitting runs the game's quit handling (the leave time stone) and saves the store.
-    if (!host->World().QuitRequested()) host->World().Quit();
+    if (!host->Game().QuitRequested()) host->Game().Quit();
     host.reset();
     return ToInt(code);
 }
