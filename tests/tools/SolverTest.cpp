@@ -1,6 +1,6 @@
+#include "game/puzzle/Wall.h"
+#include "game/puzzle/solver/Solver.h"
 #include "tools/levels/Generator.h"
-#include "tools/levels/Solver.h"
-#include "tools/levels/Wall.h"
 
 #include "support/RandomWall.h"
 
@@ -10,7 +10,8 @@
 #include <set>
 #include <utility>
 
-using namespace facadia::levels;
+using namespace Building;
+using facadia::levels::Rng;
 
 namespace {
 
@@ -20,26 +21,26 @@ namespace {
 int BruteForceMinimum(const Wall& w) {
     using State = std::pair<int, std::vector<bool>>;
     std::vector<bool> painted(static_cast<std::size_t>(w.Cells()), false);
-    painted[static_cast<std::size_t>(w.Start())] = true;
+    painted[static_cast<std::size_t>(w.StartIndex())] = true;
     auto done = [&](const std::vector<bool>& p) {
         for (int i = 0; i < w.Cells(); ++i)
-            if (!w.block[static_cast<std::size_t>(i)] && !p[static_cast<std::size_t>(i)]) return false;
+            if (!w.IsBlockAt(i) && !p[static_cast<std::size_t>(i)]) return false;
         return true;
     };
     if (done(painted)) return 0;
-    std::set<State> seen{{w.Start(), painted}};
-    std::deque<std::pair<State, int>> queue{{{w.Start(), painted}, 0}};
+    std::set<State> seen{{w.StartIndex(), painted}};
+    std::deque<std::pair<State, int>> queue{{{w.StartIndex(), painted}, 0}};
     const int dx[] = {0, 0, -1, 1}, dy[] = {1, -1, 0, 0};
     while (!queue.empty()) {
         auto [state, depth] = queue.front();
         queue.pop_front();
         for (int d = 0; d < 4; ++d) {
-            int x = state.first % w.width, y = state.first / w.width;
+            int x = state.first % w.Width(), y = state.first / w.Width();
             std::vector<bool> p = state.second;
             bool moved = false;
             while (true) {
                 const int nx = x + dx[d], ny = y + dy[d];
-                if (nx < 0 || ny < 0 || nx >= w.width || ny >= w.height || w.block[static_cast<std::size_t>(w.Index(nx, ny))]) break;
+                if (nx < 0 || ny < 0 || nx >= w.Width() || ny >= w.Height() || w.IsBlockAt(w.Index(nx, ny))) break;
                 x = nx, y = ny, moved = true;
                 p[static_cast<std::size_t>(w.Index(x, y))] = true;
             }
@@ -186,14 +187,9 @@ TEST(Solver, OverItsStateBudgetItKeepsAWitnessAsAnUpperBound) {
 }
 
 TEST(Solver, RefusesWallsItCannotTake) {
-    Wall big;
-    big.width = 11;
-    big.height = 11;
-    big.block.assign(121, 0);
-    big.gem.assign(121, 0);
-    EXPECT_EQ(Solver(big).Solve().verdict, Solution::Verdict::Invalid);
+    EXPECT_EQ(Solver(Wall(11, 11)).Solve().verdict, Solution::Verdict::Invalid);
     Wall onBlock = Wall::FromText("S.\n");
-    onBlock.block[0] = 1;
+    onBlock.SetBlock(0, 0, true);
     EXPECT_EQ(Solver(onBlock).Solve().verdict, Solution::Verdict::Invalid);
     EXPECT_FALSE(Solver::Replay(Wall::FromText("S.\n"), "X"));
 }

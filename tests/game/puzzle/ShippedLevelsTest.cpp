@@ -6,8 +6,8 @@
 #include "game/puzzle/CellCode.h"
 #include "game/puzzle/LevelAsset.h"
 #include "game/puzzle/LevelLookup.h"
-#include "tools/levels/Solver.h"
-#include "tools/levels/Wall.h"
+#include "game/puzzle/Wall.h"
+#include "game/puzzle/solver/Solver.h"
 
 #include "engine/input/InputSystem.h"
 #include "engine/resources/TextAsset.h"
@@ -61,7 +61,7 @@ protected:
             std::vector<std::string> slides;
             std::size_t total = 0;
             for (const auto& side : level->sides) {
-                const levels::Solution solution = levels::Solver(levels::Wall::FromSide(side)).Solve();
+                const Building::Solution solution = Building::Solver(Building::Wall::FromSide(side)).Solve();
                 ASSERT_TRUE(solution.Solved()) << solution.why;
                 slides.push_back(solution.moves);
                 total += solution.moves.size();
