@@ -1,8 +1,8 @@
 // The level solver: its speed against a plain breadth-first search on the same walls, the states
 // it handles per second, and the validation of the whole shipped content.
 
+#include "game/puzzle/solver/Solver.h"
 #include "tools/levels/Generator.h"
-#include "tools/levels/Solver.h"
 #include "tools/levels/Validator.h"
 
 #include "support/RandomWall.h"
@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace facadia::levels;
+using namespace Building;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/log/Log.h"
 #include "engine/render/Material.h"
+#include "engine/routine/DelayedCalls.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
@@ -158,10 +159,15 @@ public:
     BuildingSide* CurrentSide() const;
     /// Index of the wall being played, 0 to 3.
     int CurrentSideIndex() const { return _currentSide; }
-    /// Cells painted in this level, over all walls.
-    int PaintedCells() const { return _paintedCells; }
-    /// Paintable cells left unpainted on all four walls.
-    int TotalUnpaintedCells() const { return _totalUnpaintedCells; }
+    /// Cells painted in this level, over all walls (read from the walls' paint).
+    int PaintedCells() const;
+    /// Paintable cells left unpainted on all four walls (read from the walls' paint).
+    int TotalUnpaintedCells() const;
+    /// Changes with every load and start, so an answer that arrives later can tell that play
+    /// has moved on.
+    int PlaySerial() const { return _playSerial; }
+    /// A wall change is waiting to run.
+    bool SideChangePending() const { return _sideChangePending; }
     /// A slide is under way.
     bool SpongeMoving() const { return _spongeMoving; }
     /// The loaded level, if any.
@@ -174,19 +180,24 @@ public:
     float PlayingDistance(int k) const;
 
 private:
-    // The shared body of the four moves: cells the slide covers, from the sponge in `step`.
-    int SlideLength(glm::ivec2 step) const;
-    void TryMove(glm::ivec2 step, void (Sponge::*move)(int));
+    // The shared body of the four moves: cells the slide covers, from the sponge in `dir`.
+    int SlideLength(Building::Dir dir) const;
+    void TryMove(Building::Dir dir, void (Sponge::*move)(int));
     void ShowInterstitial(const char* placement);
+    // Play stopped: a wall change still waiting must not make a wall playable later.
+    void CancelSideChange();
+    // The skip-wall advert's answer for wall `side` asked for during play `serial`.
+    void PaintSideAfterAd(int serial, int side);
 
     std::optional<FacadiaEditor::Scripts::FacadiaLevel> _currentLevel;
     int _x = 0;
     int _y = 0;
     int _z = 0;
     int _currentSide = 0;
-    int _paintedCells = 0;
+    int _playSerial = 0;
+    engine::DelayedCallHandle _sideChange;
+    bool _sideChangePending = false;
     FacadiaEditor::Scripts::BuildingType _currentBuildingType = FacadiaEditor::Scripts::BuildingType::Epic;
-    int _totalUnpaintedCells = 0;
     bool _spongeMoving = false;
 };
 
