@@ -39,7 +39,7 @@ void WallPicture::Count(const Manager::BuildingSide& side, int& paintable, int& 
             const Manager::Cell& cell = side.CellAt(x, y);
             if (cell.isBlock) continue;
             ++paintable;
-            painted += cell.isPainted;
+            painted += cell.isPainted();
         }
 }
 
@@ -55,7 +55,7 @@ std::vector<std::string> WallPicture::Draw(const Manager::BuildingSide& side, gl
             const Manager::Cell& cell = side.CellAt(x, y);
             const bool here = sponge == glm::ivec2(x, y);
             if (colour == Colour::None) {
-                row += here ? '@' : cell.isBlock ? '#' : cell.isPainted ? 'o' : cell.isGem ? '*' : '.';
+                row += here ? '@' : cell.isBlock ? '#' : cell.isPainted() ? 'o' : cell.isGem ? '*' : '.';
                 row += ' ';
                 continue;
             }
@@ -63,7 +63,7 @@ std::vector<std::string> WallPicture::Draw(const Manager::BuildingSide& side, gl
                 row += Background(paint, colour) + "\x1b[1;30m" + "@@";
             else if (cell.isBlock)
                 row += Foreground(obstacle, colour) + "\u2593\u2593";
-            else if (cell.isPainted)
+            else if (cell.isPainted())
                 row += Foreground(paint, colour) + "\u2588\u2588";
             else if (cell.isGem)
                 row += Background(unpainted, colour) + Foreground(gem, colour) + "\u25c6 ";
