@@ -4,6 +4,7 @@
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 
@@ -24,6 +25,12 @@ void ViewManager::Awake() { Instance = this; }
 
 void ViewManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+}
+
+void ViewManager::Update() {
+    // A development aid: it must never reach players, whose lose panel would then act on a level
+    // state the offer was never meant for.
+    if (Config::GlobalConfig::DebugMode() && engine::Input::GetKey(engine::KeyCode::Q)) ShowExtraMovementsPanel();
 }
 
 void ViewManager::OnCloned(const engine::CloneMap& map) {
