@@ -1,5 +1,6 @@
 #include "game/meta/ChallengingLevelsMenu.h"
 
+#include "game/app/ApplicationManager.h"
 #include "game/config/Stats.h"
 #include "game/meta/PanelBinding.h"
 
@@ -32,6 +33,8 @@ ChallengingLevelsMenu& ChallengingLevelsMenu::Create(engine::Transform& parent) 
     engine::GameObject& root = PanelBinding::Instantiate(kDocument, parent);
     auto& menu = root.AddComponent<ChallengingLevelsMenu>();
     menu.Bind();
+    // Shared at once, so that the statics work whether or not the menu is shown on the first frame.
+    menu.Start();
     return menu;
 }
 
@@ -39,6 +42,10 @@ void ChallengingLevelsMenu::Bind() {
     const PanelBinding find(kDocument, gameObject());
     scrollPanel = find.Get<engine::RectTransform>("Scroll");
     menuGridViewRect = find.Get<engine::RectTransform>("Scroll/Viewport/Grid");
+    if (auto close = find.Get<engine::Button>("Close"))
+        close->onClick.AddListener([] {
+            if (ApplicationManager* app = ApplicationManager::instance) app->CloseChallengingLevelsMenu();
+        });
     gridViewItem = engine::Resources::Load<engine::GameObject>(kButtonDocument);
     if (!gridViewItem) engine::Log::Error("{}: the level button document cannot be loaded", kButtonDocument);
     defaultLevelIcon = engine::Resources::Load<engine::Sprite>(kDefaultIconPicture);

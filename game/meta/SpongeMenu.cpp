@@ -4,6 +4,9 @@
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 #include "game/meta/PanelBinding.h"
+#include "game/meta/RewardHandler.h"
+
+#include "engine/ui/Button.h"
 
 #include <algorithm>
 #include <string>
@@ -39,6 +42,7 @@ SpongeMenu& SpongeMenu::Create(engine::Transform& parent) {
     engine::GameObject& root = PanelBinding::Instantiate(kDocument, parent);
     auto& menu = root.AddComponent<SpongeMenu>();
     menu.Bind();
+    root.SetActive(false);
     return menu;
 }
 
@@ -68,6 +72,15 @@ void SpongeMenu::Bind() {
     adReward = find.Get<engine::Text>("WatchAdPopup/Watch/Amount");
     unlockPrice = find.Get<engine::Text>("Buy/Price");
     if (engine::CanvasScaler* s = gameObject().GetComponentInParent<engine::CanvasScaler>()) scaler = engine::Ref(*s);
+    if (auto close = find.Get<engine::Button>("Close")) close->onClick.AddListener(*this, &SpongeMenu::Hide);
+    if (auto watch = find.Get<engine::Button>("WatchAdPopup/Watch"))
+        watch->onClick.AddListener([] {
+            if (RewardHandler* rewards = RewardHandler::Instance) rewards->RewardedAdRequested();
+        });
+    if (auto close = find.Get<engine::Button>("WatchAdPopup/Close"))
+        close->onClick.AddListener([popup = watchAdPopup] {
+            if (engine::GameObject* p = popup.Get()) p->SetActive(false);
+        });
 }
 
 void SpongeMenu::Init() {
