@@ -113,7 +113,8 @@ public:
 
     /// The reward of a won level: factor x cells + bias in 32-bit float, rounded half to even, plus gems.
     static std::int32_t LevelReward(int paintedCells, int inLevelGainedGems);
-    /// The offline gift for `secondsAway`, or 0 when the absence is too short.
+    /// The offline gift for `secondsAway`: multiplier x seconds in 32-bit float, capped, truncated;
+    /// 0 when the absence is shorter than the minimum.
     static std::int32_t OfflineGiftFor(std::int32_t secondsAway);
 
     /// Every win handed over in this run, oldest first.
@@ -133,10 +134,7 @@ private:
 
     std::int32_t _gem = 0;
     std::int32_t _currentLevel = 0;
-    bool _registered = false;
     bool _configFetchEnded = false;
-    // A level was won and its reward not yet claimed: what a quit on the win panel must keep.
-    bool _winUnclaimed = false;
     std::string _lastConfigAddress;
     std::vector<Completion> _completions;
 };

@@ -20,6 +20,10 @@ class ChallengingLevelsMenu final : public engine::ComponentOf<ChallengingLevels
 public:
     /// The menu's document.
     static constexpr std::string_view kDocument = "UI/ChallengingLevelsMenu";
+    /// One level button: its tick (child 0) and its number label (child 1).
+    static constexpr std::string_view kButtonDocument = "UI/ChallengingLevelButton";
+    static constexpr std::string_view kDefaultIconPicture = "Images/Challenging/LevelIcon";
+    static constexpr std::string_view kRequireAdIconPicture = "Images/Challenging/LevelIconAd";
     static constexpr std::string_view challengingLevelsPath = "ChallengingLevels_0/";
 
     // Scene fields.
@@ -41,8 +45,13 @@ public:
     /// The buttons, in level order (position k shows level k + 1).
     static inline std::vector<engine::Ref<engine::Button>> allChallengingLevelButtons;
 
-    /// Copies the scene fields into the shared ones.
-    void Awake() override;
+    /// A copy of the menu's document under `parent`, with this component on its root, bound.
+    static ChallengingLevelsMenu& Create(engine::Transform& parent);
+    /// Finds the grid, the scroll panel, the button template and the two icons by path.
+    void Bind();
+
+    /// Copies the scene fields into the shared ones (once, when the component starts).
+    void Start() override;
     /// Forgets the shared fields of this menu.
     void OnDestroy() override;
     /// Points the scene references at the copied tree.

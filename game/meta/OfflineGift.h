@@ -37,6 +37,8 @@ public:
     /// Points the scene references at the copied tree.
     void OnCloned(const engine::CloneMap& map) override;
 
+    /// A copy of the panel's document under `parent`, with this component on its root, bound.
+    static OfflineGift& Create(engine::Transform& parent);
     /// Finds the widgets under the panel by path and binds the claim controls to the reward flow.
     void Bind();
 

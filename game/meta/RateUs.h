@@ -32,6 +32,8 @@ public:
     /// Points the scene references at the copied tree.
     void OnCloned(const engine::CloneMap& map) override;
 
+    /// A copy of the panel's document under `parent`, with this component on its root, bound.
+    static RateUs& Create(engine::Transform& parent);
     /// Finds the stars and the confirm control under the prompt by path.
     void Bind();
 
@@ -43,8 +45,6 @@ public:
     void Hide();
     /// Chooses `num` stars.
     void StarSelected(int num);
-    /// Records the rating and closes the prompt.
-    void Rate();
 
     /// Times shown in this run.
     int ReminderCounter() const { return _reminderCounter; }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +52,8 @@ public:
     /// Points the scene references at the copied tree.
     void OnCloned(const engine::CloneMap& map) override;
 
+    /// A copy of the panel's document under `parent`, with this component on its root, bound.
+    static SpongeMenu& Create(engine::Transform& parent);
     /// Finds the pages, knobs, slots and labels under the shop by path.
     void Bind();
 
@@ -59,6 +63,10 @@ public:
     void Show();
     /// Closes the shop.
     void Hide();
+    /// Moves the highlight to `item`, unlocking it first when `unlock`.
+    void SelectSponge(SpongeMenuItem& item, bool unlock);
+    /// The same for the first slot of sponge `itemId`; nothing when no slot has it.
+    void SelectSponge(const std::string& itemId, bool unlock);
     /// The page the shop shows, 1 or 2.
     int CurrentPage() const { return _currentPage; }
 

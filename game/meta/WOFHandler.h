@@ -5,6 +5,7 @@
 #include "game/meta/WOFItem.h"
 
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -37,11 +38,25 @@ public:
     /// Points the scene references at the copied tree.
     void OnCloned(const engine::CloneMap& map) override;
 
+    /// A copy of the panel's document under `parent`, with this component on its root, bound.
+    static WOFHandler& Create(engine::Transform& parent);
     /// Finds the controls, slots and arrow under the wheel by path.
     void Bind();
 
     /// Resets the wheel and picks the sponge for slot 3.
     void Init();
+    /// The spin control: starts the first spin.
+    void StartSpin();
+    /// The spin routine; the caller starts it on this component.
+    engine::Routine Spin();
+    /// One hop: a punch of slot `index` and the arrow moved over it.
+    void SelectRewardVisually(int index, double duration);
+    /// Shows the prize slot.
+    void ChooseRewardVisually(int index);
+    /// Grants the prize of the slot the arrow stopped on.
+    void RewardChosen();
+    /// The spin-again control: the video.
+    void RequestSpinAgain();
     /// Offers the second spin when `withAd` and it is unused; otherwise leaves the wheel.
     void SetSpinAgainActive(bool withAd);
     /// Starts the second spin after the video (`succeeded`), or leaves the wheel.
