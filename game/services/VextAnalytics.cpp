@@ -69,6 +69,14 @@ void VextAnalytics::OnRuntimeInitialized() {
     object.AddComponent<VextAnalyticsMono>();
 }
 
+void VextAnalytics::OnRuntimeShutdown() {
+    if (engine::World* world = engine::World::Current())
+        if (engine::GameObject* object = world->GetScene().Find(kObjectName)) engine::Destroy(*object);
+    ABTest::OnRecieved = nullptr;
+    Attribution::bridgeClass.reset();
+    _service.reset();
+}
+
 void VextAnalytics::OnRemoteConfigUpdated() {
     analytics::AnalyticsService& service = Service();
     if (!service.IsRemoteConfigReady()) return;

@@ -104,6 +104,9 @@ public:
 
     /// Start-up: makes the object "VextAnalytics" that starts the analytics service.
     static void OnRuntimeInitialized();
+    /// The runtime ends: the service is released and the A/B handler, the bridge class and the
+    /// object "VextAnalytics" go, so that nothing of this run reaches the next.
+    static void OnRuntimeShutdown();
     /// Gems spent on `itemType` / `itemId`.
     static void SinkGem(const std::string& itemType, std::int32_t amount, const std::string& itemId);
     /// Gems earned from `itemType` / `itemId`.
