@@ -278,7 +278,8 @@ void SceneBuilder::BuildPuzzle(engine::Scene& scene) {
 
     engine::GameObject& rig = scene.CreateObject("CameraRig");
     rig.transform().SetLocalPosition({0.0f, kCameraHeight, -33.0f});
-    rig.CreateChild("Camera").AddComponent<engine::Camera>();
+    // A narrow lens: the building fills the portrait view from the rig's preview distance.
+    rig.CreateChild("Camera").AddComponent<engine::Camera>().fieldOfView = 35.0f;
     manager.cameraTransform = engine::Ref<engine::GameObject>(rig);
 
     engine::GameObject& building = scene.CreateObject("Building");
