@@ -27,6 +27,10 @@
 #pragma GCC diagnostic pop
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -121,6 +125,11 @@ private:
 };
 
 bool Session::Open() {
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver keeps allocations of its own for the life of the process (and unloads the
+    // code that made them), which the leak checker would report as ours.
+    __lsan::ScopedDisabler driverAllocations;
+#endif
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
