@@ -15,6 +15,7 @@
 #include "engine/fx/TextMesh.h"
 #include "engine/fx/TrailRenderer.h"
 #include "engine/log/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -277,7 +278,8 @@ void SceneBuilder::BuildPuzzle(engine::Scene& scene) {
 
     engine::GameObject& rig = scene.CreateObject("CameraRig");
     rig.transform().SetLocalPosition({0.0f, kCameraHeight, -33.0f});
-    rig.CreateChild("Camera");
+    // A narrow lens: the building fills the portrait view from the rig's preview distance.
+    rig.CreateChild("Camera").AddComponent<engine::Camera>().fieldOfView = 35.0f;
     manager.cameraTransform = engine::Ref<engine::GameObject>(rig);
 
     engine::GameObject& building = scene.CreateObject("Building");
