@@ -43,6 +43,8 @@ struct AppOptions {
     ColorMode color = ColorMode::Auto;
     /// Stop after this much game time (seconds); 0: run until the game quits.
     double seconds = 0.0;
+    /// Only say whether a window can open here (exit 0) or not (exit 1, with the reason).
+    bool canOpenWindow = false;
 };
 
 }  // namespace facadia::app

@@ -4,6 +4,9 @@
 #include "WallSolver.h"
 
 #include "game/app/ViewManager.h"
+#include "game/meta/WOFHandler.h"
+#include "engine/ui/EventSystem.h"
+#include "game/app/ApplicationManager.h"
 #include "game/config/Stats.h"
 #include "game/puzzle/GameManager.h"
 
@@ -137,9 +140,43 @@ bool Autoplay::PlayWalls(LevelResult& result, std::string& why) {
     return won;
 }
 
+// Presses the control if the player could: shown and interactable.
+static bool PressIfUsable(GameLoop& loop, const engine::Button* control) {
+    if (!control || !Shown(&control->gameObject()) || !control->IsInteractable()) return false;
+    std::string covered;
+    return loop.Press(PathOf(control->gameObject()), covered);
+}
+
 bool Autoplay::TakeReward(LevelResult& result, std::string& why) {
-    (void)why;
+    ViewManager* view = ViewManager::Instance;
+    const int before = Config::Stats::Instance().gemCount;
+    if (!_loop.RunUntil([&] { return Shown(view->winObject.Get() ? &view->winObject->gameObject() : nullptr); }, 60.0)) {
+        why = "the win panel did not open";
+        return false;
+    }
+    // The panel offers the plain claim, or the claim with the multiplier video (and later the
+    // decline); an epic building brings the wheel instead, spun once and then left.
+    bool spun = false;
+    const bool back = _loop.RunUntil(
+        [&] {
+            CloseAdCard(_loop);
+            if (ShellView::MainViewShown()) return true;
+            const Manager::WOFHandler* wheel = view->wof.Get();
+            if (wheel && Shown(&wheel->gameObject())) {
+                if (!spun && PressIfUsable(_loop, wheel->spinBtn.Get())) spun = true;
+                else if (spun) PressIfUsable(_loop, wheel->noThanks.Get());
+                return ShellView::MainViewShown();
+            }
+            if (!PressIfUsable(_loop, view->winClaimButton.Get())) PressIfUsable(_loop, view->winAdButton.Get());
+            return ShellView::MainViewShown();
+        },
+        120.0);
+    if (!back) {
+        why = "the reward was not taken: the main screen did not come back";
+        return false;
+    }
     result.balance = Config::Stats::Instance().gemCount;
+    result.reward = result.balance - before;
     return true;
 }
 

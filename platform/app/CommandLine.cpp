@@ -18,7 +18,11 @@ std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, Ap
     cli.get_formatter()->column_width(28);
     std::string colour = "auto";
 
-    cli.add_flag("--headless", options.headless, "Run without a window, even where a display exists");
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window, even where a display exists (--script and --autoplay\n"
+                 "always run headless)");
+    cli.add_flag("--can-open-window", options.canOpenWindow,
+                 "Only check whether a window can open here: exit 0 if so, 1 (and why) if not");
     cli.add_flag("--realtime", options.realtime,
                  "Pace frames to the wall clock (default: as fast as possible; a plain run\n"
                  "without --script or --autoplay always runs in real time)");

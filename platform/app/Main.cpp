@@ -9,6 +9,8 @@
 #include "ScriptRunner.h"
 #include "WallShow.h"
 
+#include "platform/sdl/Window.h"
+
 #include "engine/log/Log.h"
 
 #include <fmt/format.h>
@@ -51,6 +53,25 @@ WallPicture::Colour ColourFor(ColorMode mode) {
     return truecolour ? WallPicture::Colour::TrueColour : WallPicture::Colour::Palette256;
 }
 
+// The game in the desktop window, on the real clock, until the window is closed.
+int RunWindow(const AppOptions& options) {
+    Manager::GameOptions gameOptions = GameHost::GameOptionsFor(options);
+    gameOptions.realTimeClock = true;
+    std::unique_ptr<Manager::Game> game;
+    try {
+        game = std::make_unique<Manager::Game>(gameOptions);
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "facadia: the game could not start: {}\n", e.what());
+        return ToInt(ExitCode::Aborted);
+    }
+    facadia::sdl::WindowOptions window;
+    window.seconds = options.seconds;
+    const int shown = facadia::sdl::RunWindowed(game->World(), window);
+    if (!game->QuitRequested()) game->Quit();
+    game.reset();
+    return ToInt(shown == 0 ? ExitCode::Ok : ExitCode::Aborted);
+}
+
 int Run(int argc, char** argv) {
     AppOptions options;
     if (auto code = CommandLine::Parse(argc, argv, options)) return ToInt(*code);
@@ -71,18 +92,28 @@ int Run(int argc, char** argv) {
         }
     }
 
-    if (!options.headless) fmt::print(stderr, "facadia: no window in this build yet; running headless\n");
+    std::string why;
+    if (options.canOpenWindow) {
+        if (facadia::sdl::HasDisplay(&why)) return 0;
+        fmt::print(stderr, "facadia: {}\n", why);
+        return 1;
+    }
+
+    // A plain run has nobody driving it, so it runs at a player's pace instead of spinning.
+    const bool plain = options.script.empty() && options.autoplay == 0;
+    if (!options.headless) {
+        if (plain && facadia::sdl::HasDisplay(&why)) return RunWindow(options);
+        fmt::print(stderr, "facadia: running headless ({})\n",
+                   plain ? why : std::string("scripts and the autoplay run without a window"));
+    }
 
     ExitCode failure = ExitCode::Aborted;
-    std::string why;
     std::unique_ptr<GameHost> host = GameHost::Create(options, failure, why);
     if (!host) {
         fmt::print(stderr, "facadia: {}\n", why);
         return ToInt(failure);
     }
 
-    // A plain run has nobody driving it, so it runs at a player's pace instead of spinning.
-    const bool plain = options.script.empty() && options.autoplay == 0;
     GameLoop loop(host->World(), options.stepMicros, options.realtime || plain, options.seconds);
     std::unique_ptr<WallShow> show;
     if (options.show) {

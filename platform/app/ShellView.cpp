@@ -9,7 +9,11 @@ bool ShellView::MainViewShown() {
     const Manager::GameManager* gm = Manager::GameManager::instance;
     const Manager::ViewManager* view = Manager::ViewManager::Instance;
     if (!gm || !view || gm->state != Manager::GameState::NotPlaying) return false;
-    return Shown(view->playBtn.Get()) || Shown(view->comingSoon.Get());
+    if (Shown(view->splashObject.Get())) return false;
+    // The main screen prepares the level it offers; before that nothing is loaded (at start) or
+    // the level just won still is (and the state is not NotPlaying).
+    if (Shown(view->comingSoon.Get())) return true;
+    return gm->CurrentLevel().has_value() && Shown(view->playBtn.Get());
 }
 
 std::string ShellView::PathOf(const engine::GameObject& object) {
