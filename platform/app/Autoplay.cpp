@@ -5,8 +5,6 @@
 
 #include "game/app/ViewManager.h"
 #include "game/meta/WOFHandler.h"
-#include "engine/ui/EventSystem.h"
-#include "game/app/ApplicationManager.h"
 #include "game/config/Stats.h"
 #include "game/puzzle/GameManager.h"
 
