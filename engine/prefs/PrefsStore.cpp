@@ -593,6 +593,9 @@ bool PrefsStore::WriteLastGoodCopy() {
     sqlite3* out = nullptr;
     int rc = sqlite3_open_v2(partial.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::string verdict;
+    // No journal: a copy cut short is never renamed into place, and the next one starts afresh.
+    // The one sync at its commit makes it durable before the rename.
+    if (rc == SQLITE_OK) rc = Run(out, "PRAGMA journal_mode=OFF");
     if (rc == SQLITE_OK) rc = Run(out, _options.syncCommits ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
     if (rc == SQLITE_OK) {
         sqlite3_backup* backup = sqlite3_backup_init(out, "main", _db, "main");
