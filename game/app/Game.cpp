@@ -116,6 +116,26 @@ void Game::TearDown() {
 
 std::vector<Game::Step> Game::Steps() {
     std::vector<Step> steps;
+    // First, so that a second game on the same directory builds nothing and writes nothing.
+    steps.push_back({std::string(kDataDirLock),
+                     [this] {
+                         if (MemoryStoreAsked(_options)) return;  // saves nothing: no other game to fear
+                         const std::filesystem::path root =
+                             _options.dataDirectory.empty() ? engine::DataPaths::Root() : _options.dataDirectory;
+                         _dataDirLock = engine::DataDirLock::Acquire(root);
+                         switch (_dataDirLock.GetResult()) {
+                         case engine::DataDirLock::Result::Held:
+                             break;
+                         case engine::DataDirLock::Result::HeldElsewhere:
+                             engine::Log::Error("Game: {}", _dataDirLock.Message());
+                             throw DataDirectoryInUse(_dataDirLock.Message());
+                         case engine::DataDirLock::Result::Unavailable:
+                             // A directory that takes no lock file takes no saves either.
+                             engine::Log::Warning("Game: {}; going on without it", _dataDirLock.Message());
+                             break;
+                         }
+                     },
+                     [this] { _dataDirLock.Release(); }});
     steps.push_back({std::string(kWorld),
                      [this] {
                          engine::Log::SetLevel(_options.logLevel);
