@@ -30,6 +30,10 @@ std::unique_ptr<GameHost> GameHost::Create(const AppOptions& options, ExitCode& 
     std::unique_ptr<GameHost> host(new GameHost());
     try {
         host->_game = std::make_unique<Manager::Game>(GameOptionsFor(options));
+    } catch (const Manager::DataDirectoryInUse& e) {
+        failure = ExitCode::DataDirInUse;
+        why = e.what();
+        return nullptr;
     } catch (const std::exception& e) {
         failure = ExitCode::Aborted;
         why = e.what();

@@ -60,6 +60,9 @@ int RunWindow(const AppOptions& options) {
     std::unique_ptr<Manager::Game> game;
     try {
         game = std::make_unique<Manager::Game>(gameOptions);
+    } catch (const Manager::DataDirectoryInUse& e) {
+        if (engine::Log::Level() > engine::LogLevel::Error) fmt::print(stderr, "facadia: {}\n", e.what());
+        return ToInt(ExitCode::DataDirInUse);
     } catch (const std::exception& e) {
         fmt::print(stderr, "facadia: the game could not start: {}\n", e.what());
         return ToInt(ExitCode::Aborted);
@@ -110,7 +113,9 @@ int Run(int argc, char** argv) {
     ExitCode failure = ExitCode::Aborted;
     std::unique_ptr<GameHost> host = GameHost::Create(options, failure, why);
     if (!host) {
-        fmt::print(stderr, "facadia: {}\n", why);
+        // The game's log has said it already unless the log is quieter than errors.
+        if (failure != ExitCode::DataDirInUse || engine::Log::Level() > engine::LogLevel::Error)
+            fmt::print(stderr, "facadia: {}\n", why);
         return ToInt(failure);
     }
 
