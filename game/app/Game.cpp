@@ -51,6 +51,23 @@ void ForgetSharedPlayState() {
     RewardHandler::rewardedVideoRequestCancelled = false;
 }
 
+// Everything process-wide that a game fills, back to how a process starts: run before a game is
+// built (whatever ran before it in this process) and after it is torn down (whatever steps ran).
+void ForgetProcessState() {
+    VextAnalytics::OnRuntimeShutdown();
+    attribution::JavaBridge::Install(nullptr);
+    VextAd::OnRuntimeShutdown();
+    Config::GlobalConfig::Unload();
+    Config::Stats::Unload();
+    engine::Resources::SetRoots(engine::Resources::DefaultRoots());
+    engine::Resources::ClearCache();
+    if (engine::Prefs::IsOpen()) engine::Prefs::Use(nullptr);
+    engine::DataPaths::SetRoot({});
+    ForgetSharedPlayState();
+    engine::SystemClock::SetOffsetSeconds(0);
+    engine::Screen::SetSize(kReferenceWidth, kReferenceHeight);
+}
+
 }  // namespace
 
 Game* Game::Current() { return g_current; }
@@ -69,6 +86,8 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
         steps.insert(slot + 1, Step{extra.name, [this, up] { if (up) up(*this); }, [this, down] { if (down) down(*this); }});
     }
     g_current = this;
+    _previousLogLevel = engine::Log::Level();
+    ForgetProcessState();
     try {
         for (Step& step : steps) {
             _trace.push_back(step.name);
@@ -90,6 +109,8 @@ void Game::TearDown() {
         _undo.pop_back();
         if (down) down();
     }
+    ForgetProcessState();
+    engine::Log::SetLevel(_previousLogLevel);
     if (g_current == this) g_current = nullptr;
 }
 
@@ -97,12 +118,10 @@ std::vector<Game::Step> Game::Steps() {
     std::vector<Step> steps;
     steps.push_back({std::string(kWorld),
                      [this] {
-                         _previousLogLevel = engine::Log::Level();
                          engine::Log::SetLevel(_options.logLevel);
                          engine::Screen::SetSize(_options.screenWidth, _options.screenHeight);
                          engine::SystemClock::SetOffsetSeconds(_options.clockOffsetSeconds);
                          Utility::Seed(_options.seed);
-                         ForgetSharedPlayState();
                          std::unique_ptr<engine::FrameClock> clock;
                          if (_options.realTimeClock)
                              clock = std::make_unique<engine::RealClock>();
@@ -118,13 +137,7 @@ std::vector<Game::Step> Game::Steps() {
                          // Systems hear a pause or quit after the components, so what they wrote is saved.
                          _world->AddSystem<engine::PrefsFlushSystem>(engine::FramePhase::Late);
                      },
-                     [this] {
-                         _world.reset();
-                         ForgetSharedPlayState();
-                         engine::SystemClock::SetOffsetSeconds(0);
-                         engine::Screen::SetSize(kReferenceWidth, kReferenceHeight);
-                         engine::Log::SetLevel(_previousLogLevel);
-                     }});
+                     [this] { _world.reset(); }});
     steps.push_back({std::string(kDataDirectory),
                      [this] {
                          engine::DataPaths::SetRoot(_options.dataDirectory);

@@ -7,6 +7,8 @@
 #include "sdk/analytics/AnalyticsService.h"
 #include "sdk/attribution/JavaObject.h"
 
+#include "engine/core/Ref.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -112,6 +114,8 @@ public:
     /// Gems earned from `itemType` / `itemId`.
     static void SourceGem(const std::string& itemType, std::int32_t amount, const std::string& itemId);
 
+    /// The object made at start-up, while it lives.
+    static engine::Ref<VextAnalyticsMono> mono;
     /// Uses `service` from now on (null: the event log with default settings).
     static void SetService(std::unique_ptr<analytics::AnalyticsService> service);
     /// The service in force.

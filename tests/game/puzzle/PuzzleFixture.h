@@ -134,7 +134,7 @@ protected:
     /// so, and a card can be closed at once.
     Manager::GameOptions Options() {
         Manager::GameOptions options;
-        options.dataDirectory = data.Path();
+        options.dataDirectory = dataDir.Path();
         options.inMemoryStore = true;
         options.resourceRoots = {levels.Path()};
         for (const auto& r : engine::Resources::DefaultRoots()) options.resourceRoots.push_back(r);
@@ -211,7 +211,7 @@ protected:
     /// The frame step; a test fixture may choose a coarser one.
     engine::Ticks step = engine::FixedStepClock::kTestStep;
     TempDir levels;
-    TempDir data;
+    TempDir dataDir;
     std::vector<std::string> sent;
     std::unique_ptr<Manager::Game> game;
     engine::World* world = nullptr;
