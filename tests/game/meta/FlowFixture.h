@@ -11,9 +11,12 @@
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
+#include "game/meta/ChallengingLevelsMenu.h"
 #include "game/meta/OfflineGift.h"
 #include "game/meta/RateUs.h"
 #include "game/meta/RewardHandler.h"
+#include "game/meta/SpongeMenu.h"
+#include "game/meta/WOFHandler.h"
 #include "game/puzzle/GameManager.h"
 #include "game/services/VextAd.h"
 #include "game/services/VextAnalytics.h"
@@ -116,7 +119,7 @@ protected:
         VextAd::OnRuntimeInitialized();
         BeforeBuild();
         Config::GlobalConfig::Instance().address = configAddress;
-        Manager::SceneBuilder::Build(world->GetScene());
+        BuildScene(world->GetScene());
         world->Pause(false);
         world->Step();
         app = Manager::ApplicationManager::instance;
@@ -146,6 +149,24 @@ protected:
     /// What a test sets before the game is built (the configuration server, remote values).
     virtual void BeforeBuild() {}
 
+    /// The authored scene with the application's panels, the controller last.
+    static void BuildScene(engine::Scene& scene) {
+        Manager::SceneBuilder::BuildAudio(scene);
+        Manager::SceneBuilder::BuildPuzzle(scene);
+        Manager::SceneBuilder::BuildInterface(scene);
+        Manager::ViewManager* view = Manager::ViewManager::Instance;
+        engine::Transform& canvas = scene.Find("Canvas")->transform();
+        scene.CreateObject("RewardHandler").AddComponent<Manager::RewardHandler>();
+        Manager::OfflineGift::Create(canvas);
+        Manager::RateUs::Create(canvas);
+        view->spongeMenu = engine::Ref<Manager::SpongeMenu>(Manager::SpongeMenu::Create(canvas));
+        Manager::ChallengingLevelsMenu& menu = Manager::ChallengingLevelsMenu::Create(canvas);
+        menu.gameObject().SetActive(false);
+        view->challenginLevelsMenu = engine::Ref<engine::GameObject>(menu.gameObject());
+        view->wof = engine::Ref<Manager::WOFHandler>(Manager::WOFHandler::Create(canvas));
+        Manager::SceneBuilder::BuildApplication(scene);
+    }
+
     /// Runs frames until the tuning fetch has ended (it waits on a real socket), then lets the
     /// splash transition finish.
     void FinishFetch() {
@@ -169,6 +190,40 @@ protected:
         const bool closed = engine::TestInput::Press(*world, "HouseAds/Card/Close");
         world->Step();
         return closed;
+    }
+    /// Every text `label` showed at a frame's end during `seconds`, once per change; an advert
+    /// card that comes up is watched to its reward and closed.
+    std::vector<std::string> LabelsOver(const engine::Ref<engine::Text>& label, double seconds) {
+        std::vector<std::string> seen;
+        auto frame = [&] {
+            world->Step();
+            if (label && (seen.empty() || seen.back() != label->text)) seen.push_back(label->text);
+        };
+        engine::InputSystem& input = engine::InputSystem::Ensure(*world);
+        const std::int64_t n = FramesFor(seconds, step);
+        std::int64_t cardUpAt = -1;
+        for (std::int64_t i = 0; i < n; ++i) {
+            frame();
+            if (VextAd::ShowingAd() && cardUpAt < 0) cardUpAt = i;
+            glm::vec2 close;
+            if (cardUpAt >= 0 && i - cardUpAt > FramesFor(network->settings.rewardedSeconds + 0.1, step) &&
+                engine::TestInput::WidgetCenter(*world, "HouseAds/Card/Close", close)) {
+                // Pressed frame by frame, so that no frame of the count goes unseen.
+                input.Queue(engine::InputEvent::Pointer(engine::InputEventKind::PointerDown, close));
+                frame();
+                input.Queue(engine::InputEvent::Pointer(engine::InputEventKind::PointerUp, close));
+                frame();
+                cardUpAt = -2 - n;
+            }
+        }
+        return seen;
+    }
+    /// "from", "from + by" ... up to `to`, then `last`.
+    static std::vector<std::string> Counted(int from, int to, int by, int last) {
+        std::vector<std::string> labels;
+        for (int v = from; v <= to; v += by) labels.push_back(std::to_string(v));
+        labels.push_back(std::to_string(last));
+        return labels;
     }
     /// Presses the back key for one frame.
     void Back() {
