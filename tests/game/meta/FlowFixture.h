@@ -6,6 +6,7 @@
 // serves one.
 
 #include "game/app/ApplicationManager.h"
+#include "game/app/Game.h"
 #include "game/app/SceneBuilder.h"
 #include "game/app/Utility.h"
 #include "game/app/ViewManager.h"
@@ -89,39 +90,36 @@ protected:
     static constexpr std::int64_t kStart = 134'116'992'000'000'000;
 
     void SetUp() override {
-        engine::Screen::SetSize(1080, 1920);
-        engine::DataPaths::SetRoot(data.Path());
-        engine::Prefs::Use(engine::PrefsStore::InMemory());
         engine::SystemClock::Install(&clock);
-        Config::Stats::Unload();
-        Config::GlobalConfig::Unload();
-        Manager::Utility::Seed(7);
-        Manager::GameManager::currentLevelIsChallenging = false;
-        Manager::GameManager::challenginglevelIsRuning = false;
-        Manager::GameManager::_currentLevelNum = 0;
-        Manager::RewardHandler::rewardedVideoRequestCancelled = false;
-        auto service = std::make_unique<ScriptedAnalytics>();
-        analytics = service.get();
-        VextAnalytics::SetService(std::move(service));
-        VextAnalytics::ABTest::OnRecieved = nullptr;
-        auto recording = std::make_unique<attribution::RecordingJavaBridge>();
-        bridge = recording.get();
-        attribution::JavaBridge::Install(std::move(recording));
-        VextAnalytics::Attribution::bridgeClass.reset();
-        engine::Resources::SetRoots(engine::Resources::DefaultRoots());
-        world = MakeWorld(step);
-        engine::EventSystem::Install(*world);
-        auto owned = std::make_unique<ads::HouseAdNetwork>();
-        network = owned.get();
-        network->settings.fillRate = 0.0;
-        network->settings.latencySeconds = 0.05f;
-        VextAd::SetNetwork(std::move(owned));
-        VextAd::OnRuntimeInitialized();
         BeforeBuild();
-        Config::GlobalConfig::Instance().address = configAddress;
-        BuildScene(world->GetScene());
-        world->Pause(false);
-        world->Step();
+        Manager::GameOptions options;
+        options.dataDirectory = data.Path();
+        options.inMemoryStore = true;
+        options.seed = 7;
+        options.step = step;
+        options.configBaseAddress = configAddress;
+        options.clockOffsetSeconds = clockOffsetSeconds;
+        options.houseAds = "fill=0,latency=0.05";
+        options.analyticsService = [this] {
+            auto service = std::make_unique<ScriptedAnalytics>();
+            analytics = service.get();
+            analytics->remote = remote;
+            analytics->ready = remoteReady;
+            return service;
+        };
+        options.steps.push_back({"AttributionBridge", std::string(Manager::Game::kVextAnalytics),
+                                 [this](Manager::Game&) {
+                                     auto recording = std::make_unique<attribution::RecordingJavaBridge>();
+                                     bridge = recording.get();
+                                     attribution::JavaBridge::Install(std::move(recording));
+                                     VextAnalytics::Attribution::bridgeClass.reset();
+                                 },
+                                 nullptr});
+        options.steps.push_back({"FlowPanels", std::string(Manager::Game::kScene),
+                                     [](Manager::Game& g) { BuildPanels(g.World().GetScene()); }, nullptr});
+        game = std::make_unique<Manager::Game>(std::move(options));
+        world = &game->World();
+        network = game->HouseAds();
         app = Manager::ApplicationManager::instance;
         view = Manager::ViewManager::Instance;
         gm = Manager::GameManager::instance;
@@ -132,28 +130,19 @@ protected:
         ASSERT_NE(gm, nullptr);
         ASSERT_NE(rewards, nullptr);
         ASSERT_NE(gift, nullptr);
+        ASSERT_NE(analytics, nullptr);
+        ASSERT_NE(bridge, nullptr);
     }
     void TearDown() override {
-        world.reset();
-        Config::Stats::Unload();
-        Config::GlobalConfig::Unload();
-        engine::Prefs::Use(nullptr);
+        game.reset();
         engine::SystemClock::Install(nullptr);
-        VextAd::SetNetwork(nullptr);
-        VextAnalytics::SetService(nullptr);
-        VextAnalytics::ABTest::OnRecieved = nullptr;
-        attribution::JavaBridge::Install(nullptr);
-        VextAnalytics::Attribution::bridgeClass.reset();
-        engine::DataPaths::SetRoot({});
     }
     /// What a test sets before the game is built (the configuration server, remote values).
     virtual void BeforeBuild() {}
 
-    /// The authored scene with the application's panels, the controller last.
-    static void BuildScene(engine::Scene& scene) {
-        Manager::SceneBuilder::BuildAudio(scene);
-        Manager::SceneBuilder::BuildPuzzle(scene);
-        Manager::SceneBuilder::BuildInterface(scene);
+    /// The application's panels, until the authored scene makes them itself.
+    static void BuildPanels(engine::Scene& scene) {
+        if (Manager::RewardHandler::Instance) return;
         Manager::ViewManager* view = Manager::ViewManager::Instance;
         engine::Transform& canvas = scene.Find("Canvas")->transform();
         scene.CreateObject("RewardHandler").AddComponent<Manager::RewardHandler>();
@@ -164,7 +153,6 @@ protected:
         menu.gameObject().SetActive(false);
         view->challenginLevelsMenu = engine::Ref<engine::GameObject>(menu.gameObject());
         view->wof = engine::Ref<Manager::WOFHandler>(Manager::WOFHandler::Create(canvas));
-        Manager::SceneBuilder::BuildApplication(scene);
     }
 
     /// Runs frames until the tuning fetch has ended (it waits on a real socket), then lets the
@@ -263,13 +251,18 @@ protected:
 
     /// 16,667 µs frames, as in play.
     engine::Ticks step = 16'667;
+    std::int64_t clockOffsetSeconds = 0;
+    /// The analytics service's remote values, and whether it has a remote configuration.
+    std::map<std::string, std::string> remote;
+    bool remoteReady = false;
+    std::unique_ptr<Manager::Game> game;
     std::string configAddress = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/";
     TempDir data;
     engine::ManualSystemClock clock{kStart};
     ScriptedAnalytics* analytics = nullptr;
     attribution::RecordingJavaBridge* bridge = nullptr;
     ads::HouseAdNetwork* network = nullptr;
-    std::unique_ptr<engine::World> world;
+    engine::World* world = nullptr;
     Manager::ApplicationManager* app = nullptr;
     Manager::ViewManager* view = nullptr;
     Manager::GameManager* gm = nullptr;
