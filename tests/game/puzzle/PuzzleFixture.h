@@ -22,12 +22,14 @@
 
 #include "engine/input/TestInput.h"
 #include "engine/resources/Resources.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -127,6 +129,13 @@ protected:
         ASSERT_NE(gm, nullptr);
         ASSERT_NE(view, nullptr);
         ASSERT_NE(app, nullptr);
+        // The start-up ends with the splash: the tuning request (refused at once here), then the
+        // curtain behind which the main view loads the current level as its preview. A test's own
+        // level comes after that.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!app->ConfigFetchEnded() && std::chrono::steady_clock::now() < giveUp) world->Step();
+        ASSERT_TRUE(app->ConfigFetchEnded());
+        world->RunFrames(FramesFor(2.5, step));
     }
     void TearDown() override { game.reset(); }
 
@@ -141,6 +150,7 @@ protected:
         options.seed = 7;
         options.step = step;
         options.quitOnSignals = false;
+        options.configBaseAddress = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/";
         options.houseAdSettings.fillRate = 0.0;
         options.houseAdSettings.latencySeconds = 0.05f;
         options.houseAdSettings.earlyClose = true;
