@@ -8,7 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
-#include "meta/FlowFixture.h"
+#include "game/meta/FlowFixture.h"
 
 #include <cctype>
 #include <set>

@@ -5,7 +5,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "meta/FlowFixture.h"
+#include "game/meta/FlowFixture.h"
 
 namespace facadia::test {
 namespace {

@@ -6,14 +6,18 @@
 // serves one.
 
 #include "game/app/ApplicationManager.h"
+#include "game/app/Game.h"
 #include "game/app/SceneBuilder.h"
 #include "game/app/Utility.h"
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
+#include "game/meta/ChallengingLevelsMenu.h"
 #include "game/meta/OfflineGift.h"
 #include "game/meta/RateUs.h"
 #include "game/meta/RewardHandler.h"
+#include "game/meta/SpongeMenu.h"
+#include "game/meta/WOFHandler.h"
 #include "game/puzzle/GameManager.h"
 #include "game/services/VextAd.h"
 #include "game/services/VextAnalytics.h"
@@ -86,39 +90,36 @@ protected:
     static constexpr std::int64_t kStart = 134'116'992'000'000'000;
 
     void SetUp() override {
-        engine::Screen::SetSize(1080, 1920);
-        engine::DataPaths::SetRoot(data.Path());
-        engine::Prefs::Use(engine::PrefsStore::InMemory());
         engine::SystemClock::Install(&clock);
-        Config::Stats::Unload();
-        Config::GlobalConfig::Unload();
-        Manager::Utility::Seed(7);
-        Manager::GameManager::currentLevelIsChallenging = false;
-        Manager::GameManager::challenginglevelIsRuning = false;
-        Manager::GameManager::_currentLevelNum = 0;
-        Manager::RewardHandler::rewardedVideoRequestCancelled = false;
-        auto service = std::make_unique<ScriptedAnalytics>();
-        analytics = service.get();
-        VextAnalytics::SetService(std::move(service));
-        VextAnalytics::ABTest::OnRecieved = nullptr;
-        auto recording = std::make_unique<attribution::RecordingJavaBridge>();
-        bridge = recording.get();
-        attribution::JavaBridge::Install(std::move(recording));
-        VextAnalytics::Attribution::bridgeClass.reset();
-        engine::Resources::SetRoots(engine::Resources::DefaultRoots());
-        world = MakeWorld(step);
-        engine::EventSystem::Install(*world);
-        auto owned = std::make_unique<ads::HouseAdNetwork>();
-        network = owned.get();
-        network->settings.fillRate = 0.0;
-        network->settings.latencySeconds = 0.05f;
-        VextAd::SetNetwork(std::move(owned));
-        VextAd::OnRuntimeInitialized();
         BeforeBuild();
-        Config::GlobalConfig::Instance().address = configAddress;
-        Manager::SceneBuilder::Build(world->GetScene());
-        world->Pause(false);
-        world->Step();
+        Manager::GameOptions options;
+        options.dataDirectory = data.Path();
+        options.inMemoryStore = true;
+        options.seed = 7;
+        options.step = step;
+        options.configBaseAddress = configAddress;
+        options.clockOffsetSeconds = clockOffsetSeconds;
+        options.houseAds = "fill=0,latency=0.05";
+        options.analyticsService = [this] {
+            auto service = std::make_unique<ScriptedAnalytics>();
+            analytics = service.get();
+            analytics->remote = remote;
+            analytics->ready = remoteReady;
+            return service;
+        };
+        options.steps.push_back({"AttributionBridge", std::string(Manager::Game::kVextAnalytics),
+                                 [this](Manager::Game&) {
+                                     auto recording = std::make_unique<attribution::RecordingJavaBridge>();
+                                     bridge = recording.get();
+                                     attribution::JavaBridge::Install(std::move(recording));
+                                     VextAnalytics::Attribution::bridgeClass.reset();
+                                 },
+                                 nullptr});
+        options.steps.push_back({"FlowPanels", std::string(Manager::Game::kScene),
+                                     [](Manager::Game& g) { BuildPanels(g.World().GetScene()); }, nullptr});
+        game = std::make_unique<Manager::Game>(std::move(options));
+        world = &game->World();
+        network = game->HouseAds();
         app = Manager::ApplicationManager::instance;
         view = Manager::ViewManager::Instance;
         gm = Manager::GameManager::instance;
@@ -129,22 +130,30 @@ protected:
         ASSERT_NE(gm, nullptr);
         ASSERT_NE(rewards, nullptr);
         ASSERT_NE(gift, nullptr);
+        ASSERT_NE(analytics, nullptr);
+        ASSERT_NE(bridge, nullptr);
     }
     void TearDown() override {
-        world.reset();
-        Config::Stats::Unload();
-        Config::GlobalConfig::Unload();
-        engine::Prefs::Use(nullptr);
+        game.reset();
         engine::SystemClock::Install(nullptr);
-        VextAd::SetNetwork(nullptr);
-        VextAnalytics::SetService(nullptr);
-        VextAnalytics::ABTest::OnRecieved = nullptr;
-        attribution::JavaBridge::Install(nullptr);
-        VextAnalytics::Attribution::bridgeClass.reset();
-        engine::DataPaths::SetRoot({});
     }
     /// What a test sets before the game is built (the configuration server, remote values).
     virtual void BeforeBuild() {}
+
+    /// The application's panels, until the authored scene makes them itself.
+    static void BuildPanels(engine::Scene& scene) {
+        if (Manager::RewardHandler::Instance) return;
+        Manager::ViewManager* view = Manager::ViewManager::Instance;
+        engine::Transform& canvas = scene.Find("Canvas")->transform();
+        scene.CreateObject("RewardHandler").AddComponent<Manager::RewardHandler>();
+        Manager::OfflineGift::Create(canvas);
+        Manager::RateUs::Create(canvas);
+        view->spongeMenu = engine::Ref<Manager::SpongeMenu>(Manager::SpongeMenu::Create(canvas));
+        Manager::ChallengingLevelsMenu& menu = Manager::ChallengingLevelsMenu::Create(canvas);
+        menu.gameObject().SetActive(false);
+        view->challenginLevelsMenu = engine::Ref<engine::GameObject>(menu.gameObject());
+        view->wof = engine::Ref<Manager::WOFHandler>(Manager::WOFHandler::Create(canvas));
+    }
 
     /// Runs frames until the tuning fetch has ended (it waits on a real socket), then lets the
     /// splash transition finish.
@@ -169,6 +178,40 @@ protected:
         const bool closed = engine::TestInput::Press(*world, "HouseAds/Card/Close");
         world->Step();
         return closed;
+    }
+    /// Every text `label` showed at a frame's end during `seconds`, once per change; an advert
+    /// card that comes up is watched to its reward and closed.
+    std::vector<std::string> LabelsOver(const engine::Ref<engine::Text>& label, double seconds) {
+        std::vector<std::string> seen;
+        auto frame = [&] {
+            world->Step();
+            if (label && (seen.empty() || seen.back() != label->text)) seen.push_back(label->text);
+        };
+        engine::InputSystem& input = engine::InputSystem::Ensure(*world);
+        const std::int64_t n = FramesFor(seconds, step);
+        std::int64_t cardUpAt = -1;
+        for (std::int64_t i = 0; i < n; ++i) {
+            frame();
+            if (VextAd::ShowingAd() && cardUpAt < 0) cardUpAt = i;
+            glm::vec2 close;
+            if (cardUpAt >= 0 && i - cardUpAt > FramesFor(network->settings.rewardedSeconds + 0.1, step) &&
+                engine::TestInput::WidgetCenter(*world, "HouseAds/Card/Close", close)) {
+                // Pressed frame by frame, so that no frame of the count goes unseen.
+                input.Queue(engine::InputEvent::Pointer(engine::InputEventKind::PointerDown, close));
+                frame();
+                input.Queue(engine::InputEvent::Pointer(engine::InputEventKind::PointerUp, close));
+                frame();
+                cardUpAt = -2 - n;
+            }
+        }
+        return seen;
+    }
+    /// "from", "from + by" ... up to `to`, then `last`.
+    static std::vector<std::string> Counted(int from, int to, int by, int last) {
+        std::vector<std::string> labels;
+        for (int v = from; v <= to; v += by) labels.push_back(std::to_string(v));
+        labels.push_back(std::to_string(last));
+        return labels;
     }
     /// Presses the back key for one frame.
     void Back() {
@@ -208,13 +251,18 @@ protected:
 
     /// 16,667 µs frames, as in play.
     engine::Ticks step = 16'667;
+    std::int64_t clockOffsetSeconds = 0;
+    /// The analytics service's remote values, and whether it has a remote configuration.
+    std::map<std::string, std::string> remote;
+    bool remoteReady = false;
+    std::unique_ptr<Manager::Game> game;
     std::string configAddress = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/";
     TempDir data;
     engine::ManualSystemClock clock{kStart};
     ScriptedAnalytics* analytics = nullptr;
     attribution::RecordingJavaBridge* bridge = nullptr;
     ads::HouseAdNetwork* network = nullptr;
-    std::unique_ptr<engine::World> world;
+    engine::World* world = nullptr;
     Manager::ApplicationManager* app = nullptr;
     Manager::ViewManager* view = nullptr;
     Manager::GameManager* gm = nullptr;

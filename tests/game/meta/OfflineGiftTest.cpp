@@ -1,10 +1,15 @@
 // The offline-gift panel: when it shows, its claim controls, and the claims pressed by path.
 
 #include "engine/ui/Text.h"
-#include "meta/FlowFixture.h"
+#include "game/meta/FlowFixture.h"
 
 namespace facadia::test {
 namespace {
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 class OfflineGiftTest : public FlowFixture {
 protected:
@@ -65,18 +70,9 @@ TEST_F(OfflineGiftTest, WithAVideoReadyTheGiftIsClaimedThroughItAndCountsUpFrom3
     EXPECT_FALSE(ClaimShown()) << "only the video claim while a video is ready";
 
     ASSERT_TRUE(Press(gift->gameObject(), "ClaimAd"));
-    ASSERT_TRUE(WatchVideo());
-    std::vector<std::string> labels;
-    for (std::int64_t i = 0, n = FramesFor(6.0, step); i < n; ++i) {
-        const std::string& now = gift->offlineGiftAmount->text;
-        if (labels.empty() || labels.back() != now) labels.push_back(now);
-        world->Step();
-    }
-    std::vector<std::string> expected;
-    for (int v = 39; v <= 119; v += 2) expected.push_back(std::to_string(v));
-    expected.push_back("120");
-    ASSERT_GE(labels.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(labels.end() - static_cast<long>(expected.size()), labels.end()), expected);
+    const std::vector<std::string> labels = LabelsOver(gift->offlineGiftAmount, 8.0);
+    // Each frame shows the next step; the last step's 119 is replaced by the total in its frame.
+    EXPECT_EQ(labels, (std::vector<std::string>{"40"} + Counted(39, 117, 2, 120))) << testing::PrintToString(labels);
     EXPECT_EQ(app->Gem(), 120);
     EXPECT_FALSE(PanelShown());
 }

@@ -3,7 +3,7 @@
 #include "game/meta/ExclamationMarkHandler.h"
 
 #include "engine/ui/Text.h"
-#include "meta/FlowFixture.h"
+#include "game/meta/FlowFixture.h"
 
 namespace facadia::test {
 namespace {
@@ -26,23 +26,6 @@ protected:
         }
         return steps;
     }
-    /// Every text the label showed, once per change.
-    template <class F>
-    std::vector<std::string> Watch(const engine::Ref<engine::Text>& label, double seconds, F&& start) {
-        std::vector<std::string> seen;
-        start();
-        for (std::int64_t i = 0, n = FramesFor(seconds, step); i < n; ++i) {
-            if (label && (seen.empty() || seen.back() != label->text)) seen.push_back(label->text);
-            world->Step();
-        }
-        return seen;
-    }
-    static std::vector<std::string> Expected(int from, int to, int by, int last) {
-        std::vector<std::string> labels;
-        for (int v = from; v <= to; v += by) labels.push_back(std::to_string(v));
-        labels.push_back(std::to_string(last));
-        return labels;
-    }
     /// A rewarded video ready for the placement.
     void Fill(Config::Segment& segment) {
         network->settings.fillRate = 1.0;
@@ -60,8 +43,8 @@ TEST_F(RewardHandlerTest, TheStepGrowsWithThePendingReward) {
         SCOPED_TRACE(testing::Message() << "reward " << c.reward);
         const int before = app->Gem();
         rewards->_reward = c.reward;
-        rewards->ClaimWinReward(false);
-        const std::vector<int> steps = CountIn();
+        rewards->StartRoutine(rewards->AddGem(false, 0, {}));
+        const std::vector<int> steps = CountIn(3.0);
         ASSERT_FALSE(steps.empty());
         EXPECT_TRUE(std::all_of(steps.begin(), steps.end(), [&](int s) { return s == c.step; }));
         rewards->AddRemainingReward();
@@ -73,13 +56,13 @@ TEST_F(RewardHandlerTest, TheStepGrowsWithThePendingReward) {
 TEST_F(RewardHandlerTest, SixtyOneIsCountedAsSixtyTwoAndTheMainViewSettlesTheRemainder) {
     rewards->_reward = 61;
     rewards->ClaimWinReward(false);
-    const std::vector<int> steps = CountIn();
+    const std::vector<int> steps = CountIn(2.5);
     EXPECT_EQ(steps.size(), 31u);
     EXPECT_EQ(app->Gem(), 62);
     EXPECT_EQ(rewards->_reward, -1);
     Config::Stats::Load();
     EXPECT_EQ(Config::Stats::Instance().gemCount, 62) << "the end of the count-in saves";
-    view->ShowMainView();
+    Run(2.0);  // the claim's transition reaches the main view
     EXPECT_EQ(app->Gem(), 61);
     EXPECT_EQ(rewards->_reward, 0);
 }
@@ -96,10 +79,11 @@ TEST_F(RewardHandlerTest, AZeroRewardEndsAfterItsWaitStillSavingAndCheckingTheMa
 TEST_F(RewardHandlerTest, FortyWithAMultiplierOfThreeCountsTheLabelUpInStepsOfTwo) {
     Ads().winMultiplyRewarded.reward = 3;
     rewards->_reward = 40;
-    const std::vector<std::string> labels = Watch(view->levelReward, 8.0, [&] { rewards->ClaimWinReward(true); });
-    // The label starts from the win panel's own text; the count-up then reads 39, 41 ... 119, 120.
-    const std::vector<std::string> expected = Expected(39, 119, 2, 120);
-    ASSERT_GE(labels.size(), expected.size());
+    rewards->ClaimWinReward(true);
+    const std::vector<std::string> labels = LabelsOver(view->levelReward, 8.0);
+    // Each frame shows the next step; the last step's 119 is replaced by the total in its frame.
+    const std::vector<std::string> expected = Counted(39, 117, 2, 120);
+    ASSERT_GE(labels.size(), expected.size()) << testing::PrintToString(labels);
     EXPECT_EQ(std::vector<std::string>(labels.end() - static_cast<long>(expected.size()), labels.end()), expected);
     EXPECT_EQ(app->Gem(), 120);
     EXPECT_TRUE(Sent("source play Win 120"));
@@ -137,7 +121,7 @@ TEST_F(RewardHandlerTest, ALateAnswerAfterCancelPlaysNothing) {
     EXPECT_FALSE(Shown(view->rewardedVideoLoadingPanel.Get()));
     Run(3.0);
     EXPECT_FALSE(VextAd::ShowingAd()) << "the video loaded after the cancel is not shown";
-    EXPECT_EQ(world->GetScene().Find("HouseAds/Card"), nullptr);
+    EXPECT_FALSE(Shown(world->GetScene().Find("HouseAds/Card")));
     EXPECT_EQ(app->Gem(), 0);
 }
 
