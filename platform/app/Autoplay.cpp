@@ -4,6 +4,7 @@
 #include "WallSolver.h"
 
 #include "game/app/ViewManager.h"
+#include "game/meta/RateUs.h"
 #include "game/meta/WOFHandler.h"
 #include "game/config/Stats.h"
 #include "game/puzzle/GameManager.h"
@@ -25,6 +26,7 @@ using Manager::ViewManager;
 
 constexpr const char* kAdCard = "HouseAds/Card";
 constexpr const char* kAdClose = "HouseAds/Card/Close";
+constexpr const char* kRateClose = "Close";
 
 using facadia::app::ShellView;
 
@@ -50,12 +52,15 @@ void Autoplay::Print(const std::string& line) {
     if (_show) _show->Interrupted();
 }
 
-// An advert card is closed as soon as it lets the player close it; a rewarded one pays first.
+// An advert card is closed as soon as it lets the player close it (a rewarded one pays first);
+// the rate prompt is closed without rating, so no review page opens.
 static void CloseAdCard(GameLoop& loop) {
     engine::Scene& scene = loop.World().GetScene();
-    if (Shown(scene.Find(kAdCard)) && Shown(scene.Find(kAdClose))) {
-        std::string ignored;
-        loop.Press(kAdClose, ignored);
+    std::string ignored;
+    if (Shown(scene.Find(kAdCard)) && Shown(scene.Find(kAdClose))) loop.Press(kAdClose, ignored);
+    if (const Manager::RateUs* prompt = Manager::RateUs::Instance; prompt && Shown(&prompt->gameObject())) {
+        const std::string close = PathOf(prompt->gameObject()) + "/" + kRateClose;
+        if (Shown(scene.Find(close))) loop.Press(close, ignored);
     }
 }
 
@@ -105,7 +110,9 @@ bool Autoplay::PlayWalls(LevelResult& result, std::string& why) {
             [&] {
                 CloseAdCard(_loop);
                 result.gems = std::max(result.gems, gm->inLevelGainedGems);
-                return gm->CurrentSideIndex() == k && gm->state == GameState::Playing && !gm->SpongeMoving();
+                // An advert card over the wall would take the swipes.
+                return gm->CurrentSideIndex() == k && gm->state == GameState::Playing && !gm->SpongeMoving() &&
+                       !Shown(_loop.World().GetScene().Find(kAdCard));
             },
             60.0);
         if (!ready) {
@@ -154,18 +161,19 @@ bool Autoplay::TakeReward(LevelResult& result, std::string& why) {
     }
     // The panel offers the plain claim, or the claim with the multiplier video (and later the
     // decline); an epic building brings the wheel instead, spun once and then left.
-    bool spun = false;
+    // Each control is pressed once: a second press would start a second transition.
+    bool spun = false, left = false, claimed = false;
     const bool back = _loop.RunUntil(
         [&] {
             CloseAdCard(_loop);
             if (ShellView::MainViewShown()) return true;
             const Manager::WOFHandler* wheel = view->wof.Get();
             if (wheel && Shown(&wheel->gameObject())) {
-                if (!spun && PressIfUsable(_loop, wheel->spinBtn.Get())) spun = true;
-                else if (spun) PressIfUsable(_loop, wheel->noThanks.Get());
-                return ShellView::MainViewShown();
+                if (!spun) spun = PressIfUsable(_loop, wheel->spinBtn.Get());
+                else if (!left) left = PressIfUsable(_loop, wheel->noThanks.Get());
+            } else if (!claimed) {
+                claimed = PressIfUsable(_loop, view->winClaimButton.Get()) || PressIfUsable(_loop, view->winAdButton.Get());
             }
-            if (!PressIfUsable(_loop, view->winClaimButton.Get())) PressIfUsable(_loop, view->winAdButton.Get());
             return ShellView::MainViewShown();
         },
         120.0);

@@ -20,7 +20,7 @@ using FacadiaEditor::Scripts::CellCode;
 using FacadiaEditor::Scripts::LevelAsset;
 
 // Widgets as the shipped screens name them.
-constexpr const char* kPlay = "Canvas/Main/PlayButton";
+constexpr const char* kPlay = "Canvas/Main/Play";
 constexpr const char* kWinPanel = "Canvas/Win";
 constexpr const char* kReward = "Canvas/Win/Reward/Amount";
 
