@@ -2,7 +2,7 @@
 // A script of player actions, one a line; '#' starts a comment. Words are separated by spaces; a
 // word with spaces goes in double quotes (\" and \\ inside them).
 //
-//   press PATH                       press the widget at PATH ("Canvas/Main/PlayButton")
+//   press PATH                       press the widget at PATH ("Canvas/Main/Play")
 //   swipe up|down|left|right         a finger swipe across the middle of the screen
 //   drag X Y DX DY                   a finger drag from pixel (X, Y) by (DX, DY); y points up
 //   wait SECONDS                     let game time pass

@@ -9,9 +9,10 @@
 namespace facadia::app {
 
 struct ShellView {
-    /// The splash is over and the main screen offers the play control (or the coming-soon sign).
+    /// The splash is over, the curtain gone, and the main screen offers the play control (or the
+    /// coming-soon sign) with its level prepared.
     static bool MainViewShown();
-    /// The path a script would press to reach `object` ("Canvas/Main/PlayButton").
+    /// The path a script would press to reach `object` ("Canvas/Main/Play").
     static std::string PathOf(const engine::GameObject& object);
     /// The object exists and is active in its hierarchy.
     static bool Shown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }

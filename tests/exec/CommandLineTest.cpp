@@ -55,13 +55,13 @@ TEST(FacadiaScript, AScriptThatCannotBeUsedFailsNamingItsLine) {
         // Parsed before anything runs: every bad line is reported.
         {"wait 0.1\njump 3\nswipe sideways\n", "standard input:2: unknown action 'jump'"},
         {"wait 0.1\njump 3\nswipe sideways\n", "standard input:3: unknown swipe direction 'sideways'"},
-        {"# a comment\n\nexpect Canvas/LevelText text \"Level 1\n", "standard input:3: a quoted text is not closed"},
+        {"# a comment\n\nexpect Canvas/Hud/LevelText text \"Level 1\n", "standard input:3: a quoted text is not closed"},
         {"wait soon\n", "standard input:1: 'soon' is not a number of seconds"},
         // Checked when the line runs.
         {"wait 0.1\n# nothing here\npress Canvas/NoSuchButton\n", "standard input:3: no widget at 'Canvas/NoSuchButton'"},
         {"expect Canvas/NoSuchLabel visible\n", "standard input:1: no widget at 'Canvas/NoSuchLabel'"},
-        {"wait 0.5\nexpect Canvas/LevelText text \"Level 99\"\n",
-         "standard input:2: 'Canvas/LevelText' shows \"Level 1\", expected \"Level 99\""},
+        {"wait 0.5\nexpect Canvas/Hud/LevelText text \"Level 99\"\n",
+         "standard input:2: 'Canvas/Hud/LevelText' shows \"Level 1\", expected \"Level 99\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -75,9 +75,9 @@ TEST(FacadiaScript, AScriptThatCannotBeUsedFailsNamingItsLine) {
 TEST(FacadiaScript, APassingScriptEndsNormallyAndQuitStopsIt) {
     TempDir data;
     const GameRun run = RunGame(data,
-                                "--script -", "wait 0.5\nexpect Canvas/LevelText text \"Level 1\"\n"
-                                              "expect Canvas/LevelText contains \"Level\"\nquit\n"
-                                              "expect Canvas/LevelText text \"never checked\"\n");
+                                "--script -", "wait 0.5\nexpect Canvas/Hud/LevelText text \"Level 1\"\n"
+                                              "expect Canvas/Hud/LevelText contains \"Level\"\nquit\n"
+                                              "expect Canvas/Hud/LevelText text \"never checked\"\n");
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
