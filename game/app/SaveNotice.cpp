@@ -35,8 +35,10 @@ void SaveNotice::Update() {
     if (_shown || !engine::Prefs::IsOpen()) return;
     const engine::PrefsStore& store = engine::Prefs::Store();
     if (store.CanSave()) return;
-    if (const ViewManager* view = ViewManager::Instance; view && (Showing(view->splashObject) || Showing(view->transition)))
-        return;  // not over the splash or a curtain, where nobody reads it
+    // Not under the splash or a moving curtain, where nobody reads it.
+    if (const ViewManager* view = ViewManager::Instance;
+        view && (Showing(view->splashObject) || view->CurrentTransition().IsActive()))
+        return;
     _shown = true;
     if (engine::Text* text = message.Get())
         text->text = std::string(store.GetMode() == engine::PrefsStore::Mode::ReadOnly ? kReadOnlyText : kMemoryOnlyText);
