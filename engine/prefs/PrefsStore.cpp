@@ -247,6 +247,15 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file, Options optio
     if (!options.now) options.now = [] { return std::chrono::steady_clock::now(); };
     store->_options = std::move(options);
 
+    // A restore that a crash cut short between setting the damaged store aside and putting the
+    // copy in its place is finished now.
+    const fs::path restoring = WithSuffix(file, ".restoring");
+    if (!Exists(file) && fs::is_regular_file(restoring)) {
+        std::error_code ec;
+        fs::rename(restoring, file, ec);
+        if (!ec) Log::Warning("Prefs: '{}' was being restored from its last good copy; the restore is finished", file.string());
+    }
+
     const int attempts = std::max(1, store->_options.attempts);
     OpenResult result = OpenResult::Unavailable;
     for (int attempt = 1; attempt <= attempts; ++attempt) {

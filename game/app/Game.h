@@ -63,8 +63,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// A start-up step of later work: `up` runs right after the step named `after`; `down` runs in
-/// the reverse order at teardown.
+/// A start-up step of later work: `up` runs right after the step named `after` (after any earlier
+/// step given the same slot); `down` runs in the reverse order at teardown.
 struct GameStep {
     std::string name;
     std::string after;
@@ -155,6 +155,7 @@ private:
         std::string name;
         std::function<void()> up;
         std::function<void()> down;
+        std::string slot;  // the step it follows, for later work's steps
     };
     std::vector<Step> Steps();
     void TearDown();

@@ -163,6 +163,46 @@ TEST(PrefsStore, AFolderThatCannotBeMadeLeavesAMemoryStoreThatReportsFailedSaves
     EXPECT_EQ(ReadFile(dir / "blocker"), "a file where the folder should be");
 }
 
+// Another program holding the file's write lock (a second copy of the game setting its journal
+// up) is a passing reason: the open is tried again, and nothing is set aside.
+TEST(PrefsStore, AStoreLockedByAnotherProgramIsOpenedOnALaterAttempt) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    {
+        auto store = PrefsStore::Open(file);
+        store->SetInt("gems", 100);
+        ASSERT_TRUE(store->Flush());
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    PrefsStore::Options options;
+    int waits = 0;
+    options.wait = [&](std::chrono::milliseconds) {
+        if (++waits == 1) sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    };
+    auto store = PrefsStore::Open(file, options);
+    sqlite3_close(other);
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("gems"), 100);
+    EXPECT_TRUE(AsideFiles(dir).empty());
+}
+
+// A crash in the middle of restoring the last good copy, after the damaged store went aside:
+// the next open finishes the restore rather than starting afresh.
+TEST(PrefsStore, AnInterruptedRestoreIsFinishedAtTheNextOpen) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    {
+        auto store = PrefsStore::Open(file);
+        store->SetInt("gems", 100);
+        ASSERT_TRUE(store->Flush());
+    }
+    std::filesystem::rename(file, dir / "prefs.db.restoring");
+    EXPECT_EQ(PrefsStore::Open(file)->GetInt("gems"), 100);
+}
+
 // Rows this store cannot hold (written by something else) are skipped on load and left as they are.
 TEST(PrefsStore, RowsOfOtherKindsAreIgnoredAndKept) {
     TempDir dir;
