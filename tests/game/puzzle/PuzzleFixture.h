@@ -29,7 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -129,13 +128,9 @@ protected:
         ASSERT_NE(gm, nullptr);
         ASSERT_NE(view, nullptr);
         ASSERT_NE(app, nullptr);
-        // The start-up ends with the splash: the tuning request (refused at once here), then the
-        // curtain behind which the main view loads the current level as its preview. A test's own
-        // level comes after that.
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!app->ConfigFetchEnded() && std::chrono::steady_clock::now() < giveUp) world->Step();
-        ASSERT_TRUE(app->ConfigFetchEnded());
-        world->RunFrames(FramesFor(2.5, step));
+        // Start-up ends on the main view: the tuning request answers, the curtain covers the
+        // splash, the main view prepares its preview level. Cases begin after that, as a player does.
+        RunUntil([this] { return app->ConfigFetchEnded() && !view->CurrentTransition().IsActive(); });
     }
     void TearDown() override { game.reset(); }
 

@@ -71,6 +71,8 @@ protected:
             }
 
             const std::size_t wins = app->Completions().size();
+            // The last win's panel covers the screen (and takes the drags) until it is left.
+            view->HideWinObject();
             gm->Init(*number, challenging);
             gm->StartLevel();
             for (int k = 0; k < 4; ++k) {
