@@ -22,6 +22,7 @@
 
 #include "engine/input/TestInput.h"
 #include "engine/resources/Resources.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -144,6 +145,7 @@ protected:
         options.seed = 7;
         options.step = step;
         options.quitOnSignals = false;
+        options.configBaseAddress = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/";
         options.houseAdSettings.fillRate = 0.0;
         options.houseAdSettings.latencySeconds = 0.05f;
         options.houseAdSettings.earlyClose = true;
