@@ -56,8 +56,8 @@ protected:
             }
 
             const std::size_t wins = app->Completions().size();
-            // The last win's panel, and the rate prompt a few wins bring, cover the screen (and
-            // take the drags) until they are left.
+            // The last win's panel covers the screen (and takes the drags) until it is left, and
+            // so does the rate prompt that every few wins bring.
             view->HideWinObject();
             if (Manager::RateUs* prompt = Manager::RateUs::Instance) prompt->Hide();
             gm->Init(*number, challenging);
