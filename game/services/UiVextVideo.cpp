@@ -9,6 +9,9 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Sprite.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/WidgetFinder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,6 +33,26 @@ std::string AttributeValue(const std::string& text) {
 }
 
 }  // namespace
+
+UiVextVideo& UiVextVideo::Create(engine::Transform& parent) {
+    engine::Scene& scene = *parent.gameObject().GetScene();
+    engine::GameObject* root = nullptr;
+    if (auto prefab = engine::Resources::Load<engine::GameObject>(kDocument)) root = &scene.Instantiate(*prefab, &parent);
+    if (!root) {
+        engine::Log::Error("{}: the panel document cannot be loaded; the panel is empty", kDocument);
+        root = &scene.CreateObject("UiVextVideo", &parent);
+    }
+    auto& player = root->AddComponent<engine::VideoPlayer>();
+    auto& panel = root->AddComponent<UiVextVideo>();
+    const engine::WidgetFinder find(*root, std::string(kDocument));
+    panel.videoPlayer = &player;
+    panel.targetObject = find.ObjectRef("Surface");
+    panel.targetButton = find.Ref<engine::Button>("Surface");
+    panel.targetImage = find.Ref<engine::Image>("Surface");
+    panel.targetText = find.Ref<engine::Text>("Surface/Name");
+    panel.targetMaterial = std::make_shared<engine::Material>("UiVextVideo");
+    return panel;
+}
 
 std::int32_t UiVextVideo::Index() {
     const std::int32_t stored = engine::Prefs::GetInt(kIndexKey, 0);

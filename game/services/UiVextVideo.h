@@ -40,6 +40,9 @@ struct CrossAttributionEvents {
 class UiVextVideo final : public engine::ComponentOf<UiVextVideo> {
 public:
     static constexpr std::string_view kIndexKey = "UiVextVideo.Index";
+    /// The panel's document; its "Surface" is the visible part, the tap target and the picture,
+    /// "Surface/Name" the video's name.
+    static constexpr std::string_view kDocument = "UI/UiVextVideo";
     inline static const char* const kNoVideoWarning = "No cross video available to play!";
     inline static const char* const kPreparedLine = "Cross Video Prepare Completed!";
     inline static const char* const kSourceAttribute = "source";
@@ -63,6 +66,9 @@ public:
     Config::GlobalConfigData::CrossVideo currentCross;
     /// Attributes of every attribution event of the panel: "source" and "target".
     std::map<std::string, std::string> attributionData;
+
+    /// Makes the panel from its document under `parent`, with its video player, and binds it.
+    static UiVextVideo& Create(engine::Transform& parent);
 
     /// Calls `callback` after `seconds` of game time (at once for 0.001 s or less).
     void DelayCall(float seconds, std::function<void()> callback);

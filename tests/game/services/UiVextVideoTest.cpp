@@ -21,9 +21,9 @@ namespace facadia::test {
 namespace {
 
 using CrossVideo = Config::GlobalConfig::Data::CrossVideo;
-constexpr const char* kSurfacePath = "Canvas/Cross/Surface";
+constexpr const char* kSurfacePath = "Canvas/UiVextVideo/Surface";
 
-// The panel in a canvas, with cached clips played by the scripted backend (3 s each), the event
+// The panel made from its document in a canvas, with cached clips played by the scripted backend (3 s each), the event
 // log and the recording attribution bridge, and a URL opener that only records.
 class UiVextVideoTest : public AnalyticsFixture {
 protected:
@@ -76,24 +76,9 @@ protected:
         auto& canvas = scene.CreateObject("Canvas");
         canvas.AddComponent<engine::Canvas>();
         canvas.AddComponent<engine::CanvasScaler>();
-        auto& panelObject = scene.CreateObject("Cross", &canvas.transform());
-        panelObject.AddComponent<engine::RectTransform>().SetSizeDelta({800, 500});
-        auto& player = panelObject.AddComponent<engine::VideoPlayer>();
-        auto& surface = scene.CreateObject("Surface", &panelObject.transform());
-        surface.AddComponent<engine::RectTransform>().SetSizeDelta({800, 450});
-        auto& image = surface.AddComponent<engine::Image>();
-        auto& button = surface.AddComponent<engine::Button>();
-        auto& label = scene.CreateObject("Name", &surface.transform());
-        auto& text = label.AddComponent<engine::Text>();
-        text.raycastTarget = false;
-
-        auto& panel = panelObject.AddComponent<UiVextVideo>();
-        panel.videoPlayer = &player;
-        panel.targetObject = &surface;
-        panel.targetMaterial = material;
-        panel.targetButton = &button;
-        panel.targetText = &text;
-        panel.targetImage = &image;
+        engine::LogCapture log;
+        UiVextVideo& panel = UiVextVideo::Create(canvas.transform());
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "the panel's document binds cleanly";
         world->Step();
         return panel;
     }
@@ -116,7 +101,6 @@ protected:
     }
 
     std::shared_ptr<engine::ScriptedVideoBackend> backend = std::make_shared<engine::ScriptedVideoBackend>();
-    std::shared_ptr<engine::Material> material = std::make_shared<engine::Material>("CrossVideo");
     engine::RecordingUrlOpener* urls = nullptr;
 };
 
@@ -136,7 +120,8 @@ TEST_F(UiVextVideoTest, BelowTheMinimumLevelNothingShowsAndTheCheckWithinASecond
     EXPECT_LE(engine::TicksToSeconds(world->Clock().now - before), 1.0 + 0.01);  // prepared in two frames
     EXPECT_EQ(engine::Prefs::GetInt(UiVextVideo::kIndexKey, 0), 1);
     EXPECT_EQ(panel.currentCross.name, "Paint Party");
-    EXPECT_EQ(material->MainTexture(), panel.videoPlayer->texture());
+    ASSERT_TRUE(panel.targetMaterial);
+    EXPECT_EQ(panel.targetMaterial->MainTexture(), panel.videoPlayer->texture());
     ASSERT_TRUE(panel.targetImage->sprite);
     EXPECT_EQ(panel.targetImage->sprite->texture, panel.videoPlayer->texture());
     EXPECT_EQ(panel.targetText->text, "Paint Party");
