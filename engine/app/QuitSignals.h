@@ -1,7 +1,8 @@
 #pragma once
 // SIGTERM and SIGINT as a clean quit: the handlers only set a flag (all a signal handler may safely
 // do); the main loop reads it and quits the world, which runs the quit callbacks and saves the
-// preference store. QuitOnSignalSystem, which every world has, does that read once per frame.
+// preference store. QuitOnSignalSystem, which the owner of a running game adds to its world, does
+// that read once per frame.
 
 #include "engine/world/FrameSystem.h"
 
