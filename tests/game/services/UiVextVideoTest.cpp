@@ -1,10 +1,13 @@
-#include "AnalyticsFixture.h"
-
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 #include "game/services/UiVextVideo.h"
+#include "game/services/VextAnalytics.h"
+#include "sdk/analytics/EventLogAnalytics.h"
+#include "sdk/attribution/JavaBridge.h"
+#include "sdk/attribution/RecordingJavaBridge.h"
 
 #include "engine/app/Application.h"
+#include "engine/app/DataPaths.h"
 #include "engine/input/TestInput.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -16,6 +19,13 @@
 #include "engine/ui/Screen.h"
 #include "engine/video/ScriptedVideoBackend.h"
 #include "engine/video/VideoSystem.h"
+#include "support/TempDir.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 
 namespace facadia::test {
 namespace {
@@ -25,16 +35,23 @@ constexpr const char* kSurfacePath = "Canvas/UiVextVideo/Surface";
 
 // The panel made from its document in a canvas, with cached clips played by the scripted backend (3 s each), the event
 // log and the recording attribution bridge, and a URL opener that only records.
-class UiVextVideoTest : public AnalyticsFixture {
+class UiVextVideoTest : public ::testing::Test {
 protected:
     UiVextVideoTest() {
+        engine::DataPaths::SetRoot(dir.Path());
         engine::Prefs::Use(engine::PrefsStore::InMemory());
+        analytics::EventLogSettings settings;
+        settings.logFile = dir / "events.jsonl";
+        VextAnalytics::SetService(std::make_unique<analytics::EventLogAnalytics>(settings));
+        auto owned = std::make_unique<attribution::RecordingJavaBridge>();
+        bridge = owned.get();
+        attribution::JavaBridge::Install(std::move(owned));
+        VextAnalytics::Attribution::bridgeClass.reset();
         Config::GlobalConfig::Unload();
         Config::Stats::Unload();
         auto opener = std::make_unique<engine::RecordingUrlOpener>();
         urls = opener.get();
         engine::Application::SetUrlOpener(std::move(opener));
-        Start();
         Config::GlobalConfig::Advertisement().crossVideoMinLevel = 4;
         Config::Stats::Instance().currentLevel = 10;
     }
@@ -45,6 +62,10 @@ protected:
         Config::Stats::Unload();
         Config::GlobalConfig::Unload();
         engine::Prefs::Use(nullptr);
+        VextAnalytics::SetService(nullptr);
+        attribution::JavaBridge::Install(nullptr);
+        VextAnalytics::Attribution::bridgeClass.reset();
+        engine::DataPaths::SetRoot({});
     }
 
     /// Configured videos; those named in `cached` are on disk and playable.
@@ -95,11 +116,20 @@ protected:
         for (const auto& e : bridge->Events()) ids.push_back(e.id);
         return ids;
     }
+    std::vector<nlohmann::ordered_json> Events() const {
+        std::vector<nlohmann::ordered_json> lines;
+        std::ifstream in(dir / "events.jsonl");
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::ordered_json::parse(line));
+        return lines;
+    }
     /// Runs until the panel shows a prepared video (or `seconds` pass).
     void RunUntilShown(double seconds) {
         for (std::int64_t i = 0; i < FramesFor(seconds) && !Shown(); ++i) world->Step();
     }
 
+    TempDir dir;
+    std::unique_ptr<engine::World> world;
+    attribution::RecordingJavaBridge* bridge = nullptr;
     std::shared_ptr<engine::ScriptedVideoBackend> backend = std::make_shared<engine::ScriptedVideoBackend>();
     engine::RecordingUrlOpener* urls = nullptr;
 };

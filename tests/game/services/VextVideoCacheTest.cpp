@@ -1,5 +1,6 @@
 #include "game/services/VextVideoCache.h"
 
+#include "game/app/Game.h"
 #include "game/config/GlobalConfig.h"
 
 #include "engine/app/DataPaths.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -224,6 +226,29 @@ TEST_F(VextVideoCacheTest, PassesThatAllFailBackOffAndTheNextPassAfterRecoveryDo
     EXPECT_EQ(flaky.Seen().size(), requests + 2);
     EXPECT_EQ(ReadFile(Cached("a.mp4")), "video");
     EXPECT_EQ(cache.RetryDelaySeconds(), 1.0);
+}
+
+// The game's start-up makes the cache right after the analytics facade, and it outlives the
+// authored scene.
+TEST(VextVideoCacheStartup, TheGameMakesTheCacheAfterTheAnalyticsFacadeAndItSurvivesSceneChanges) {
+    TempDir dir;
+    Manager::GameOptions options;
+    options.dataDirectory = dir.Path();
+    options.inMemoryStore = true;
+    options.quitOnSignals = false;
+    options.lastStep = std::string(Manager::Game::kVextVideoCache);
+    Manager::Game game(std::move(options));
+
+    const auto& trace = game.StartupTrace();
+    const auto analytics = std::find(trace.begin(), trace.end(), Manager::Game::kVextAnalytics);
+    ASSERT_NE(analytics, trace.end());
+    ASSERT_NE(analytics + 1, trace.end());
+    EXPECT_EQ(*(analytics + 1), Manager::Game::kVextVideoCache);
+    game.World().GetScene().Unload();
+    game.World().Step();
+    const engine::GameObject* object = game.World().GetScene().Find(VextVideoCache::kObjectName);
+    ASSERT_NE(object, nullptr);
+    EXPECT_NE(object->GetComponent<VextVideoCache>(), nullptr);
 }
 
 }  // namespace
