@@ -105,7 +105,10 @@ private:
         AVDictionary* options = nullptr;
         av_dict_set(&options, "protocol_whitelist", "file", 0);
         AVFormatContext* raw = nullptr;
-        const int opened = avformat_open_input(&raw, path.c_str(), nullptr, &options);
+        // Always through the file protocol: a cached name such as "promo:2.mp4" would otherwise
+        // read as a protocol prefix.
+        const std::string source = "file:" + path;
+        const int opened = avformat_open_input(&raw, source.c_str(), nullptr, &options);
         av_dict_free(&options);
         if (opened < 0) return Fail("cannot open: " + AvError(opened));
         _format.reset(raw);

@@ -125,9 +125,12 @@ TEST(FfmpegVideoBackend, ALoopingVideoShowsItsFirstPictureAgainAfterTheEnd) {
     ExpectColour(run.Centre(), {0, 255, 0});
 }
 
+// A cached file is named after its URL's last segment, colons and query included.
 TEST(FfmpegVideoBackend, HeadlessTheNotificationsKeepTheFilesRealLengthWithoutDecoding) {
     TempDir dir;
-    PlayerRun run(Mode::DurationOnly, MakeColourClip(dir));
+    const auto cached = dir / "promo:2.mp4?v=3";
+    std::filesystem::rename(MakeColourClip(dir), cached);
+    PlayerRun run(Mode::DurationOnly, cached.string());
     run.RunToVideoTime(3.5);
     EXPECT_EQ(run.prepared, 1);
     EXPECT_EQ(run.ended, 1);
