@@ -10,6 +10,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
+#include "engine/routine/Routines.h"
+#include "engine/world/World.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/WidgetFinder.h"
 
@@ -88,6 +90,7 @@ void UiVextVideo::Start() {
 void UiVextVideo::OnVideoEnded(engine::VideoPlayer&) { PlayVideo(); }
 
 void UiVextVideo::PlayVideo() {
+    _waiting = false;
     if (auto* target = targetObject.Get()) target->SetActive(false);
     const auto& videos = CrossVideos();
     if (videos.empty()) {
@@ -123,7 +126,12 @@ void UiVextVideo::PlayVideo() {
 }
 
 void UiVextVideo::Retry() {
-    StartRoutine(DoDelayCall(kRetrySeconds, [this] { PlayVideo(); }));
+    _waiting = true;
+    _retry = StartRoutine(DoDelayCall(kRetrySeconds, [this] { PlayVideo(); }));
+}
+
+void UiVextVideo::Update() {
+    if (_waiting && !world().GetRoutines().IsRunning(_retry)) Retry();
 }
 
 void UiVextVideo::OnPrepared(engine::VideoPlayer& player) {

@@ -74,6 +74,7 @@ public:
     void DelayCall(float seconds, std::function<void()> callback);
 
     void Start() override;
+    void Update() override;
     void OnCloned(const engine::CloneMap& map) override;
 
 private:
@@ -83,6 +84,11 @@ private:
     void OnClicked();
     engine::Routine DoDelayCall(float seconds, std::function<void()> callback);
     void Retry();
+
+    // The retry's routine ends with the panel's object (the main screen hidden during play);
+    // a panel still waiting arms it again when it is back.
+    bool _waiting = false;
+    engine::RoutineHandle _retry;
 
     /// The rotation index, 0 when the stored one is outside the configured list.
     static std::int32_t Index();

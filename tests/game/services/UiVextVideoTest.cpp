@@ -157,6 +157,23 @@ TEST_F(UiVextVideoTest, BelowTheMinimumLevelNothingShowsAndTheCheckWithinASecond
     EXPECT_EQ(panel.targetText->text, "Paint Party");
 }
 
+// The main screen is hidden while the player plays: a panel that was waiting tries again once
+// it is back.
+TEST_F(UiVextVideoTest, APanelHiddenWhileWaitingTriesAgainOnceItIsBack) {
+    SetVideos({"Paint Party"}, {"Paint Party"});
+    Config::Stats::Instance().currentLevel = 3;
+    UiVextVideo& panel = OpenPanel();
+    world->RunFor(1.5);
+    panel.gameObject().SetActive(false);
+    world->RunFor(3.0);
+    Config::Stats::Instance().currentLevel = 4;
+    world->RunFor(3.0);
+    EXPECT_FALSE(Shown());
+    panel.gameObject().SetActive(true);
+    RunUntilShown(1.1);
+    EXPECT_TRUE(Shown());
+}
+
 // The stored index picks the video; one that is not below the list's length restarts at the
 // first; each run goes on where the last stopped.
 TEST_F(UiVextVideoTest, TheRotationIndexPicksTheVideoAndCarriesAcrossRuns) {
