@@ -4,6 +4,7 @@
 #include "WallSolver.h"
 
 #include "game/app/ViewManager.h"
+#include "game/meta/OfflineGift.h"
 #include "game/meta/RateUs.h"
 #include "game/meta/WOFHandler.h"
 #include "game/config/Stats.h"
@@ -52,12 +53,27 @@ void Autoplay::Print(const std::string& line) {
     if (_show) _show->Interrupted();
 }
 
-// An advert card is closed as soon as it lets the player close it (a rewarded one pays first);
-// the rate prompt is closed without rating, so no review page opens.
-static void CloseAdCard(GameLoop& loop) {
+// Presses the control if the player could: shown and interactable.
+static bool PressIfUsable(GameLoop& loop, const engine::Button* control) {
+    if (!control || !Shown(&control->gameObject()) || !control->IsInteractable()) return false;
+    std::string covered;
+    return loop.Press(PathOf(control->gameObject()), covered);
+}
+
+// What stands between the player and the game is dealt with as a player would: an advert card is
+// closed as soon as it lets the player (a rewarded one pays first), the offline gift is claimed,
+// and the rate prompt is closed without rating, so no review page opens.
+static void DealWithInterruptions(GameLoop& loop) {
     engine::Scene& scene = loop.World().GetScene();
     std::string ignored;
     if (Shown(scene.Find(kAdCard)) && Shown(scene.Find(kAdClose))) loop.Press(kAdClose, ignored);
+    if (const Manager::OfflineGift* gift = Manager::OfflineGift::Instance; gift && Shown(&gift->gameObject())) {
+        const engine::GameObject* claim = gift->offlineGiftClaimButton.Get();
+        if (!PressIfUsable(loop, claim ? claim->GetComponent<engine::Button>() : nullptr)) {
+            const engine::GameObject* video = gift->offlineGiftClaimButtonAd.Get();
+            PressIfUsable(loop, video ? video->GetComponent<engine::Button>() : nullptr);
+        }
+    }
     if (const Manager::RateUs* prompt = Manager::RateUs::Instance; prompt && Shown(&prompt->gameObject())) {
         const std::string close = PathOf(prompt->gameObject()) + "/" + kRateClose;
         if (Shown(scene.Find(close))) loop.Press(close, ignored);
@@ -67,7 +83,7 @@ static void CloseAdCard(GameLoop& loop) {
 bool Autoplay::WaitForMainScreen(std::string& why) {
     const bool up = _loop.RunUntil(
         [&] {
-            CloseAdCard(_loop);
+            DealWithInterruptions(_loop);
             return ShellView::MainViewShown();
         },
         120.0);
@@ -82,6 +98,7 @@ bool Autoplay::StartLevel(std::string& why) {
     const bool started = _loop.RunUntil(
         [&] {
             if (gm->state != GameState::NotPlaying) return true;
+            DealWithInterruptions(_loop);
             std::string covered;
             if (Shown(view->playBtn.Get())) _loop.Press(PathOf(*view->playBtn), covered);
             return gm->state != GameState::NotPlaying;
@@ -108,7 +125,7 @@ bool Autoplay::PlayWalls(LevelResult& result, std::string& why) {
         }
         const bool ready = _loop.RunUntil(
             [&] {
-                CloseAdCard(_loop);
+                DealWithInterruptions(_loop);
                 result.gems = std::max(result.gems, gm->inLevelGainedGems);
                 // An advert card over the wall would take the swipes.
                 return gm->CurrentSideIndex() == k && gm->state == GameState::Playing && !gm->SpongeMoving() &&
@@ -136,20 +153,13 @@ bool Autoplay::PlayWalls(LevelResult& result, std::string& why) {
     }
     const bool won = _loop.RunUntil(
         [&] {
-            CloseAdCard(_loop);
+            DealWithInterruptions(_loop);
             if (gm->state != GameState::Win) result.gems = std::max(result.gems, gm->inLevelGainedGems);
             return gm->state == GameState::Win;
         },
         60.0);
     if (!won) why = "the level was not won after its last slide";
     return won;
-}
-
-// Presses the control if the player could: shown and interactable.
-static bool PressIfUsable(GameLoop& loop, const engine::Button* control) {
-    if (!control || !Shown(&control->gameObject()) || !control->IsInteractable()) return false;
-    std::string covered;
-    return loop.Press(PathOf(control->gameObject()), covered);
 }
 
 bool Autoplay::TakeReward(LevelResult& result, std::string& why) {
@@ -165,7 +175,7 @@ bool Autoplay::TakeReward(LevelResult& result, std::string& why) {
     bool spun = false, left = false, claimed = false;
     const bool back = _loop.RunUntil(
         [&] {
-            CloseAdCard(_loop);
+            DealWithInterruptions(_loop);
             if (ShellView::MainViewShown()) return true;
             const Manager::WOFHandler* wheel = view->wof.Get();
             if (wheel && Shown(&wheel->gameObject())) {
