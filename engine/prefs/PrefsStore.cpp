@@ -381,10 +381,14 @@ PrefsStore::OpenResult PrefsStore::TryOpen(Access access) {
     auto fail = [&](int rc, const char* step, bool damaged) {
         const std::string reason = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
         _unavailableReason = fmt::format("{} failed: {}", step, reason);
-        Log::Error("Prefs: {} of '{}' failed: {}", step, _file.string(), reason);
         Close();
         _values.clear();
-        if (damaged || MeansDamaged(rc)) return OpenResult::Damaged;
+        if (damaged || MeansDamaged(rc)) {
+            Log::Error("Prefs: {} of '{}' failed: {}", step, _file.string(), reason);
+            return OpenResult::Damaged;
+        }
+        // A passing condition: what comes of it (another attempt, reading only) is said after.
+        Log::Warning("Prefs: {} of '{}' failed: {}", step, _file.string(), reason);
         return MeansReadOnly(rc) ? OpenResult::ReadOnly : OpenResult::Unavailable;
     };
 

@@ -1,10 +1,13 @@
 #include "game/app/SaveNotice.h"
 
 #include "game/app/ViewManager.h"
-#include "game/meta/PanelBinding.h"
 
+#include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/WidgetFinder.h"
 
 namespace Manager {
 namespace {
@@ -17,11 +20,18 @@ bool Showing(const engine::Ref<engine::GameObject>& object) {
 }  // namespace
 
 SaveNotice& SaveNotice::Create(engine::Transform& parent) {
-    engine::GameObject& root = PanelBinding::Instantiate(kDocument, parent);
-    auto& notice = root.AddComponent<SaveNotice>();
-    const PanelBinding find(kDocument, root);
-    notice.panel = engine::Ref<engine::GameObject>(find.Object("Panel"));
-    notice.message = find.Get<engine::Text>("Panel/Message");
+    engine::Scene& scene = *parent.gameObject().GetScene();
+    engine::GameObject* root = nullptr;
+    if (auto prefab = engine::Resources::Load<engine::GameObject>(kDocument)) {
+        root = &scene.Instantiate(*prefab, &parent);
+    } else {
+        engine::Log::Error("{}: the notice's document cannot be loaded; the notice is empty", kDocument);
+        root = &scene.CreateObject("SaveNotice", &parent);
+    }
+    auto& notice = root->AddComponent<SaveNotice>();
+    const engine::WidgetFinder find(*root, std::string(kDocument));
+    notice.panel = find.ObjectRef("Panel");
+    notice.message = find.Ref<engine::Text>("Panel/Message");
     return notice;
 }
 

@@ -43,7 +43,8 @@ inline std::string InChild(const std::function<std::string()>& body) {
     return report;
 }
 
-/// The unprivileged user a root test process drops to, so that file modes apply to it.
+/// Whether the test runs as root, which file modes do not bind: permission cases then run as the
+/// unprivileged user "nobody".
 inline bool RunningAsRoot() { return geteuid() == 0; }
 
 /// Hands `path` and everything under it to the unprivileged user (when running as root).
