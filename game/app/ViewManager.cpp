@@ -208,14 +208,18 @@ void ViewManager::ShowMainView() {
 void ViewManager::ShowMainObject() {
     if (engine::RectTransform* root = mainViewObject.Get()) {
         root->gameObject().SetActive(true);
+        // A zoom still running would carry the screen away again.
+        engine::Tween::Kill(root->transform());
         root->transform().SetLocalScale(glm::vec3(1.0f));
     }
     ShowTutorial(false);
 }
 
 void ViewManager::HideMainObject() {
-    if (engine::RectTransform* root = mainViewObject.Get())
+    if (engine::RectTransform* root = mainViewObject.Get()) {
+        engine::Tween::Kill(root->transform());
         engine::Tween::Scale(root->transform(), glm::vec3(7.0f, 7.0f, 0.0f), 1.0f).SetLink(*this);
+    }
     ShowTutorial(true);
 }
 
@@ -225,6 +229,7 @@ void ViewManager::ShowWinObject(int reward, bool withWOF) {
     ActiveClaim();
     if (engine::RectTransform* root = winObject.Get()) {
         engine::Transform& t = root->transform();
+        engine::Tween::Kill(t);
         t.SetLocalScale({3.0f, 3.0f, 0.0f});
         engine::Tween::Scale(t, glm::vec3(1.0f, 1.0f, 0.0f), 1.0f).SetLink(*this);
     }
