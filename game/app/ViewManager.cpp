@@ -50,9 +50,9 @@ void ViewManager::OnDestroy() {
 }
 
 void ViewManager::Update() {
-    // A development aid: it must never reach players, whose lose panel would then act on a level
-    // state the offer was never meant for.
-    if (Config::GlobalConfig::DebugMode() && engine::Input::GetKey(engine::KeyCode::Q)) ShowExtraMovementsPanel();
+    // A development aid kept from players: on a normal level the lose panel it leads to would
+    // retry the level as a challenging one.
+    if (engine::Input::GetKey(engine::KeyCode::Q) && Config::GlobalConfig::DebugMode()) ShowExtraMovementsPanel();
 }
 
 void ViewManager::OnCloned(const engine::CloneMap& map) {
