@@ -71,7 +71,9 @@ TEST_F(MenusTest, TheWheelResetsAndOffersALockedRewardSponge) {
     EXPECT_FALSE(wheel->arrow->gameObject().ActiveSelf());
     for (std::size_t j = 0; j < 4; ++j) {
         EXPECT_FALSE(wheel->rewards[j]->IsSelected());
-        if (j < 3) EXPECT_TRUE(wheel->rewards[j]->amount->gameObject().ActiveSelf()) << "slot " << j;
+        if (j < 3) {
+            EXPECT_TRUE(wheel->rewards[j]->amount->gameObject().ActiveSelf()) << "slot " << j;
+        }
         EXPECT_FALSE(wheel->rewards[j]->check->ActiveSelf()) << "slot " << j;
     }
 }
