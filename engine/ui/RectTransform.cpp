@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -113,8 +114,16 @@ glm::vec3 RectTransform::WorldCenter() const {
 }
 
 glm::vec2 RectTransform::WorldToLocal(glm::vec2 point) const {
-    const glm::vec3 p = transform().InverseTransformPoint({point.x, point.y, 0.0f});
-    return {p.x, p.y};
+    // Solved in the widget's own plane: a widget flattened to a z scale of 0 (as the win panel's
+    // entrance is) has no 3D inverse, yet it still covers its rectangle on screen.
+    const Transform& t = transform();
+    const glm::vec3 o = t.TransformPoint({0.0f, 0.0f, 0.0f});
+    const glm::vec3 ex = t.TransformPoint({1.0f, 0.0f, 0.0f}) - o;
+    const glm::vec3 ey = t.TransformPoint({0.0f, 1.0f, 0.0f}) - o;
+    const float det = ex.x * ey.y - ex.y * ey.x;
+    if (det == 0.0f) return glm::vec2(std::numeric_limits<float>::quiet_NaN());
+    const glm::vec2 d{point.x - o.x, point.y - o.y};
+    return {(d.x * ey.y - d.y * ey.x) / det, (ex.x * d.y - ex.y * d.x) / det};
 }
 
 bool RectTransform::ContainsWorldPoint(glm::vec2 point) const {
