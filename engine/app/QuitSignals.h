@@ -12,6 +12,8 @@ class QuitSignals {
 public:
     /// Installs the SIGTERM and SIGINT handlers; false (logged) when the system refused.
     static bool Install();
+    /// Gives SIGTERM and SIGINT back their default action and forgets an arrived signal.
+    static void Uninstall();
     /// Whether a quit signal has arrived since Install (or the last Reset).
     static bool Requested();
     /// Forgets an arrived signal.

@@ -57,7 +57,7 @@ void ForgetProcessState() {
     VextAnalytics::OnRuntimeShutdown();
     attribution::JavaBridge::Install(nullptr);
     VextAd::OnRuntimeShutdown();
-    Config::GlobalConfig::Unload();
+    Orlem::StaticConfigs::UnloadAll();
     Config::Stats::Unload();
     engine::Resources::SetRoots(engine::Resources::DefaultRoots());
     engine::Resources::ClearCache();
@@ -81,9 +81,12 @@ Game::Game(GameOptions options) : _options(std::move(options)) {
         if (slot == steps.end())
             throw std::logic_error("Game: the step '" + extra.name + "' follows '" + extra.after +
                                    "', which is no start-up step");
+        ++slot;
+        while (slot != steps.end() && slot->slot == extra.after) ++slot;
         auto up = extra.up;
         auto down = extra.down;
-        steps.insert(slot + 1, Step{extra.name, [this, up] { if (up) up(*this); }, [this, down] { if (down) down(*this); }});
+        steps.insert(slot, Step{extra.name, [this, up] { if (up) up(*this); }, [this, down] { if (down) down(*this); },
+                                extra.after});
     }
     g_current = this;
     _previousLogLevel = engine::Log::Level();
@@ -116,97 +119,103 @@ void Game::TearDown() {
 
 std::vector<Game::Step> Game::Steps() {
     std::vector<Step> steps;
-    steps.push_back({std::string(kWorld),
-                     [this] {
-                         engine::Log::SetLevel(_options.logLevel);
-                         engine::Screen::SetSize(_options.screenWidth, _options.screenHeight);
-                         engine::SystemClock::SetOffsetSeconds(_options.clockOffsetSeconds);
-                         Utility::Seed(_options.seed);
-                         std::unique_ptr<engine::FrameClock> clock;
-                         if (_options.realTimeClock)
-                             clock = std::make_unique<engine::RealClock>();
-                         else
-                             clock = std::make_unique<engine::FixedStepClock>(_options.step);
-                         _world = std::make_unique<engine::World>(std::move(clock));
-                         engine::EventSystem::Install(*_world);
-                         if (_options.quitOnSignals) {
-                             engine::QuitSignals::Reset();
-                             engine::QuitSignals::Install();
-                             _world->AddSystem<engine::QuitOnSignalSystem>(engine::FramePhase::Input);
-                         }
-                         // Systems hear a pause or quit after the components, so what they wrote is saved.
-                         _world->AddSystem<engine::PrefsFlushSystem>(engine::FramePhase::Late);
-                     },
-                     [this] { _world.reset(); }});
-    steps.push_back({std::string(kDataDirectory),
-                     [this] {
-                         engine::DataPaths::SetRoot(_options.dataDirectory);
-                         if (!MemoryStoreAsked(_options) || !_options.dataDirectory.empty())
-                             engine::DataPaths::EnsureDirectories();
-                     },
-                     [] { engine::DataPaths::SetRoot({}); }});
-    steps.push_back({std::string(kPrefs),
-                     [this] {
-                         if (MemoryStoreAsked(_options))
-                             engine::Prefs::Use(engine::PrefsStore::InMemory());
-                         else
-                             engine::Prefs::Use(engine::PrefsStore::Open(engine::DataPaths::PrefsFile()));
-                     },
-                     [] { engine::Prefs::Use(nullptr); }});
-    steps.push_back({std::string(kResources),
-                     [this] {
-                         engine::Resources::SetRoots(_options.resourceRoots.empty() ? engine::Resources::DefaultRoots()
-                                                                                   : _options.resourceRoots);
-                         engine::Resources::ClearCache();
-                     },
-                     [] {
-                         engine::Resources::SetRoots(engine::Resources::DefaultRoots());
-                         engine::Resources::ClearCache();
-                     }});
-    steps.push_back({std::string(kStats), [] { Config::Stats::Load(); }, [] { Config::Stats::Unload(); }});
-    steps.push_back({std::string(kGlobalConfig),
-                     [this] {
-                         Config::GlobalConfig& config = Config::GlobalConfig::Instance();
-                         if (!_options.configBaseAddress.empty()) config.address = _options.configBaseAddress;
-                     },
-                     [] { Config::GlobalConfig::Unload(); }});
-    steps.push_back({std::string(kVextAd),
-                     [this] {
-                         auto network = std::make_unique<ads::HouseAdNetwork>(_options.houseAdSettings);
-                         if (!_options.houseAds.empty() && !network->settings.Apply(_options.houseAds))
-                             engine::Log::Error("Game: house-ad settings '{}' were not all applied", _options.houseAds);
-                         network->Reseed();
-                         _houseAds = network.get();
-                         VextAd::SetNetwork(std::move(network));
-                         VextAd::OnRuntimeInitialized();
-                     },
-                     [this] {
-                         VextAd::OnRuntimeShutdown();
-                         _houseAds = nullptr;
-                     }});
-    steps.push_back({std::string(kVextAnalytics),
-                     [this] {
-                         if (_options.analyticsService) {
-                             VextAnalytics::SetService(_options.analyticsService());
-                         } else {
-                             analytics::EventLogSettings settings;
-                             settings.remoteConfigUrl = _options.analyticsRemoteConfigUrl;
-                             VextAnalytics::SetService(std::make_unique<analytics::EventLogAnalytics>(settings));
-                         }
-                         VextAnalytics::OnRuntimeInitialized();
-                     },
-                     [] {
-                         VextAnalytics::OnRuntimeShutdown();
-                         attribution::JavaBridge::Install(nullptr);
-                     }});
-    steps.push_back({std::string(kScene), [this] { SceneBuilder::BuildScene(_world->GetScene()); },
-                     // Every object goes now, while the record, the tuning and the services its
-                     // OnDestroy may reach are still this game's.
-                     [this] { _world->GetScene().DestroyAllNow(); }});
-    steps.push_back({std::string(kApplicationManager),
-                     [this] { SceneBuilder::BuildApplication(_world->GetScene()); }, nullptr});
-    steps.push_back({std::string(kResume), [this] { _world->Pause(false); }, nullptr});
-    steps.push_back({std::string(kFirstFrame), [this] { _world->Step(); }, nullptr});
+    auto add = [&steps](std::string_view name, std::function<void()> up, std::function<void()> down) {
+        steps.push_back(Step{std::string(name), std::move(up), std::move(down), {}});
+    };
+    add(kWorld,
+        [this] {
+            engine::Log::SetLevel(_options.logLevel);
+            engine::Screen::SetSize(_options.screenWidth, _options.screenHeight);
+            engine::SystemClock::SetOffsetSeconds(_options.clockOffsetSeconds);
+            Utility::Seed(_options.seed);
+            std::unique_ptr<engine::FrameClock> clock;
+            if (_options.realTimeClock)
+                clock = std::make_unique<engine::RealClock>();
+            else
+                clock = std::make_unique<engine::FixedStepClock>(_options.step);
+            _world = std::make_unique<engine::World>(std::move(clock));
+            engine::EventSystem::Install(*_world);
+            if (_options.quitOnSignals) {
+                engine::QuitSignals::Reset();
+                engine::QuitSignals::Install();
+                _world->AddSystem<engine::QuitOnSignalSystem>(engine::FramePhase::Input);
+            }
+            // Systems hear a pause or quit after the components, so what they wrote is saved.
+            _world->AddSystem<engine::PrefsFlushSystem>(engine::FramePhase::Late);
+        },
+        [this] {
+            _world.reset();
+            if (_options.quitOnSignals) engine::QuitSignals::Uninstall();
+        });
+    add(kDataDirectory,
+        [this] {
+            engine::DataPaths::SetRoot(_options.dataDirectory);
+            if (!MemoryStoreAsked(_options) || !_options.dataDirectory.empty())
+                engine::DataPaths::EnsureDirectories();
+        },
+        [] { engine::DataPaths::SetRoot({}); });
+    add(kPrefs,
+        [this] {
+            if (MemoryStoreAsked(_options))
+                engine::Prefs::Use(engine::PrefsStore::InMemory());
+            else
+                engine::Prefs::Use(engine::PrefsStore::Open(engine::DataPaths::PrefsFile()));
+        },
+        [] { engine::Prefs::Use(nullptr); });
+    add(kResources,
+        [this] {
+            engine::Resources::SetRoots(_options.resourceRoots.empty() ? engine::Resources::DefaultRoots()
+                                                                      : _options.resourceRoots);
+            engine::Resources::ClearCache();
+        },
+        [] {
+            engine::Resources::SetRoots(engine::Resources::DefaultRoots());
+            engine::Resources::ClearCache();
+        });
+    add(kStats, [] { Config::Stats::Load(); }, [] { Config::Stats::Unload(); });
+    add(kGlobalConfig,
+        [this] {
+            Config::GlobalConfig& config = Config::GlobalConfig::Instance();
+            if (!_options.configBaseAddress.empty()) config.address = _options.configBaseAddress;
+        },
+        [] { Config::GlobalConfig::Unload(); });
+    add(kVextAd,
+        [this] {
+            auto network = std::make_unique<ads::HouseAdNetwork>(_options.houseAdSettings);
+            if (!_options.houseAds.empty() && !network->settings.Apply(_options.houseAds))
+                engine::Log::Error("Game: house-ad settings '{}' were not all applied", _options.houseAds);
+            network->Reseed();
+            _houseAds = network.get();
+            VextAd::SetNetwork(std::move(network));
+            VextAd::OnRuntimeInitialized();
+        },
+        [this] {
+            VextAd::OnRuntimeShutdown();
+            _houseAds = nullptr;
+        });
+    add(kVextAnalytics,
+        [this] {
+            if (_options.analyticsService) {
+                VextAnalytics::SetService(_options.analyticsService());
+            } else {
+                analytics::EventLogSettings settings;
+                settings.remoteConfigUrl = _options.analyticsRemoteConfigUrl;
+                VextAnalytics::SetService(std::make_unique<analytics::EventLogAnalytics>(settings));
+            }
+            VextAnalytics::OnRuntimeInitialized();
+        },
+        [] {
+            VextAnalytics::OnRuntimeShutdown();
+            attribution::JavaBridge::Install(nullptr);
+        });
+    add(kScene, [this] { SceneBuilder::BuildScene(_world->GetScene()); },
+        // Every object goes now, while the record, the tuning and the services its
+        // OnDestroy may reach are still this game's.
+        [this] { _world->GetScene().DestroyAllNow(); });
+    add(kApplicationManager,
+        [this] { SceneBuilder::BuildApplication(_world->GetScene()); }, nullptr);
+    add(kResume, [this] { _world->Pause(false); }, nullptr);
+    add(kFirstFrame, [this] { _world->Step(); }, nullptr);
     return steps;
 }
 

@@ -50,8 +50,8 @@ namespace Manager {
 
 class Game;
 
-/// A start-up step of later work: `up` runs right after the step named `after`; `down` runs in
-/// the reverse order at teardown.
+/// A start-up step of later work: `up` runs right after the step named `after` (after any earlier
+/// step given the same slot); `down` runs in the reverse order at teardown.
 struct GameStep {
     std::string name;
     std::string after;
@@ -141,6 +141,7 @@ private:
         std::string name;
         std::function<void()> up;
         std::function<void()> down;
+        std::string slot;  // the step it follows, for later work's steps
     };
     std::vector<Step> Steps();
     void TearDown();
