@@ -124,6 +124,23 @@ TEST_F(RefusedConfigTest, ARefusedConnectionEndsTheSplashAndConsultsNoGroup) {
     EXPECT_EQ(Config::GlobalConfig::Group(), 0) << "the stored groups keep their values";
 }
 
+class UnansweredConnectTest : public ConfigFetchTest {
+protected:
+    void BeforeBuild() override {
+        useServer = false;
+        ConfigFetchTest::BeforeBuild();
+        configAddress = backlog.Url("/");
+    }
+    FullBacklog backlog;
+};
+
+TEST_F(UnansweredConnectTest, AConnectionNeverAcceptedCountsAsANetworkFailure) {
+    FinishFetch();
+    EXPECT_FALSE(SplashShown());
+    EXPECT_FALSE(SampleInForce());
+    EXPECT_FALSE(Subscribed());
+}
+
 TEST_F(ConfigFetchTest, WithoutARemoteConfigurationTheGroupsStayAsStored) {
     analytics->ready = false;
     Config::GlobalConfig::SetGroup(3);
