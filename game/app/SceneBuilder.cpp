@@ -329,11 +329,15 @@ void SceneBuilder::BuildPuzzle(engine::Scene& scene) {
     manager.gainGemParticlePrefab = MakeGemEffectTemplate();
 }
 
-void SceneBuilder::Build(engine::Scene& scene) {
+void SceneBuilder::BuildScene(engine::Scene& scene) {
     BuildAudio(scene);
-    BuildApplication(scene);
     BuildPuzzle(scene);
     BuildInterface(scene);
+}
+
+void SceneBuilder::Build(engine::Scene& scene) {
+    BuildScene(scene);
+    BuildApplication(scene);
 }
 
 }  // namespace Manager

@@ -3,7 +3,8 @@
 // template, material and clip that the game's components reference, with the layout constants in
 // one place. No other code assigns scene references.
 //
-// One function per area; `Build` makes them all in the order the managers must register.
+// One function per area; `Build` makes them all in the order the managers must register: the
+// application controller's creation step runs after every manager it uses has registered.
 
 #include "engine/scene/Scene.h"
 
@@ -28,7 +29,9 @@ public:
     /// The puzzle: camera rig, building with its walls and roof, cell template, sponge with its
     /// trail and effects, moves-counter template, the materials, and the play controller.
     static void BuildPuzzle(engine::Scene& scene);
-    /// Every area above, managers first.
+    /// Every area but the application controller: the managers it uses register here.
+    static void BuildScene(engine::Scene& scene);
+    /// Every area above, the application controller last.
     static void Build(engine::Scene& scene);
 };
 

@@ -75,6 +75,18 @@ void VextAd::OnRuntimeInitialized() {
         engine::Log::Error("VextAd: no running world to make the relay object in");
 }
 
+void VextAd::OnRuntimeShutdown() {
+    _showingAd = false;
+    OnPreRequest = [](Segment&) { return true; };
+    OnError = nullptr;
+    OnLoaded = nullptr;
+    OnOpen = nullptr;
+    OnClose = nullptr;
+    if (AdMono* relay = admono.Get()) engine::Destroy(relay->gameObject());
+    admono.Reset();
+    _network.reset();
+}
+
 void VextAd::SetNetwork(std::unique_ptr<ads::AdNetwork> network) { _network = std::move(network); }
 
 ads::AdNetwork& VextAd::Network() {

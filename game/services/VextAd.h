@@ -75,6 +75,9 @@ public:
     /// Start-up: makes the relay object "VextAd" in the current world and resets the members.
     static void OnRuntimeInitialized();
 
+    /// The runtime ends: the relay object goes, the hooks and the flag are reset and the network is
+    /// released, so that nothing of this run reaches the next.
+    static void OnRuntimeShutdown();
     /// Uses `network` from now on (null: a house-ad network with default settings).
     static void SetNetwork(std::unique_ptr<ads::AdNetwork> network);
     /// The network in force.

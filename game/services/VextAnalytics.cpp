@@ -19,6 +19,7 @@
 std::function<void()> VextAnalytics::ABTest::OnRecieved;
 std::shared_ptr<attribution::JavaClass> VextAnalytics::Attribution::bridgeClass;
 std::unique_ptr<analytics::AnalyticsService> VextAnalytics::_service;
+engine::Ref<VextAnalytics::VextAnalyticsMono> VextAnalytics::mono;
 
 namespace {
 
@@ -64,9 +65,18 @@ void VextAnalytics::OnRuntimeInitialized() {
         engine::Log::Error("VextAnalytics: no running world to start the analytics service in");
         return;
     }
+    if (VextAnalyticsMono* old = mono.Get()) engine::Destroy(old->gameObject());
     engine::GameObject& object = world->GetScene().CreateObject(kObjectName);
     world->GetScene().DontDestroyOnLoad(object);
-    object.AddComponent<VextAnalyticsMono>();
+    mono = &object.AddComponent<VextAnalyticsMono>();
+}
+
+void VextAnalytics::OnRuntimeShutdown() {
+    if (VextAnalyticsMono* object = mono.Get()) engine::Destroy(object->gameObject());
+    mono.Reset();
+    ABTest::OnRecieved = nullptr;
+    Attribution::bridgeClass.reset();
+    _service.reset();
 }
 
 void VextAnalytics::OnRemoteConfigUpdated() {

@@ -21,14 +21,10 @@ std::vector<std::string> ResourceErrors(const engine::LogCapture& log) {
 class SceneCompletenessTest : public PuzzleFixture {};
 
 TEST_F(SceneCompletenessTest, EveryReferenceOfTheSceneResolves) {
-    // The fixture has built the scene already; build it again under a capture in a fresh world.
-    world.reset();
-    world = MakeWorld();
-    engine::EventSystem::Install(*world);
-    engine::Resources::ClearCache();
+    // The fixture has built the game already; build it again under a capture.
+    game.reset();
     engine::LogCapture log;
-    Manager::SceneBuilder::Build(world->GetScene());
-    world->Step();
+    game = std::make_unique<Manager::Game>(Options());
     EXPECT_EQ(ResourceErrors(log), std::vector<std::string>{});
     ASSERT_NE(Manager::ViewManager::Instance, nullptr);
     EXPECT_TRUE(Manager::ViewManager::Instance->rareBuildingSprite);
