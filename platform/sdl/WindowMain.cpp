@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "write a PNG of the window to this file, then stop");
     app.add_option("--screenshot-after", options.screenshotAfter, "seconds of game time before the screenshot")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--level", level, "with --play: the level to start")->check(CLI::PositiveNumber);
+    app.add_option("--level", level, "the level shown (and started with --play)")->check(CLI::PositiveNumber);
     app.add_flag("--play", start, "start a level at once instead of showing the main screen");
     app.add_option("--house-ads", houseAds, "house-ad network settings, e.g. fill=0,latency=0.2");
     app.add_flag("--fixed-step", fixedStep, "advance game time by 1/60 s a frame instead of the wall clock");
@@ -61,9 +61,10 @@ int main(int argc, char** argv) {
     game.logLevel = parsed;
     game.houseAds = houseAds;
     Manager::Game running(std::move(game));
-    if (auto* manager = Manager::GameManager::instance; manager && start) {
-        manager->Init(level, false);
-        manager->StartLevel();
+    if (auto* manager = Manager::GameManager::instance) {
+        // The preview behind the main screen, until the application controller loads it itself.
+        if (start || Manager::GameManager::_currentLevelNum == 0) manager->Init(level, false);
+        if (start) manager->StartLevel();
     }
     return facadia::sdl::RunWindowed(running, options);
 }
