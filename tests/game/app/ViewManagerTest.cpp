@@ -102,7 +102,7 @@ TEST_F(ViewManagerTest, TheSkipWallButtonPaintsTheWallWhenAnAdvertIsWatched) {
     Begin();
     view->ShowSkipSideButton();
     network->settings.fillRate = 1.0;
-    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/SkipSideHolder/SkipSide"));
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Hud/SkipSide"));
     Run(0.2);
     EXPECT_FALSE(view->rewardedVideoLoadingPanel->ActiveSelf()) << "the advert is on screen";
     ASSERT_TRUE(CloseAd());
