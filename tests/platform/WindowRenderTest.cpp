@@ -275,3 +275,42 @@ TEST_F(WindowRenderTest, SmokeInARealWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screens as the player sees them, each kept as a picture; the win panel shows its reward.
+TEST_F(WindowRenderTest, TheScreensAsTheyShowWithTheWinPanelsReward) {
+    Play({Plain(4, 3), Plain(3, 3), Plain(4, 3), Plain(3, 3)}, 1, false);
+    int screen = 0;
+    std::int64_t shownAt = 0;
+    Picture win;
+    RunWindow([&](WindowSession& s) {
+        // Each screen gets 1.5 s to finish its entrance before its picture.
+        if (s.Frame() - shownAt < 90) return true;
+        shownAt = s.Frame();
+        switch (screen++) {
+            case 0: Take(s, "screen-main"); view->ShowWinObject(37, false); break;
+            case 1: win = Take(s, "screen-win"); view->HideWinObject(); view->ShowWinObject(37, true); break;
+            case 2: Take(s, "screen-wheel"); view->HideWinObject(); view->ShowSpongeMenu(); break;
+            case 3: Take(s, "screen-shop"); view->HideSpongeMenu(); view->ShowChallengingLevelsMenu(); break;
+            default: Take(s, "screen-challenging"); return false;
+        }
+        return true;
+    }, 1000);
+    ASSERT_EQ(screen, 5);
+    // The reward's label is drawn: its rectangle holds the glyphs' pixels, unlike its surround.
+    ASSERT_TRUE(view->levelReward);
+    EXPECT_EQ(view->levelReward->text, "37");
+    std::array<glm::vec3, 4> corners = view->levelReward->rectTransform().WorldCorners();
+    glm::vec2 lo = glm::min(glm::vec2(corners[0]), glm::vec2(corners[2]));
+    glm::vec2 hi = glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]));
+    // The label colour, against whatever lies under it.
+    const glm::vec3 ink = glm::vec3(view->levelReward->color);
+    int inked = 0;
+    for (float y = lo.y; y < hi.y; y += 1.0f)
+        for (float x = lo.x; x < hi.x; x += 1.0f)
+            if (Near(win.At({x, y}), ink, 0.1f)) ++inked;
+    EXPECT_GT(inked, 30) << "the reward's digits are drawn in the label's colour";
+}
+
+}  // namespace
