@@ -2,6 +2,8 @@
 
 #include "engine/log/Log.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -41,7 +43,7 @@ std::filesystem::path FontAtlas::DefaultFontPath() { return "/usr/share/fonts/tr
 bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = "cannot read the font '" + file.string() + "'";
+        error = fmt::format("cannot read the font '{}'", file.string());
         return false;
     }
     auto impl = new Impl;
@@ -49,7 +51,7 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
     const int offset = stbtt_GetFontOffsetForIndex(impl->file.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl->info, impl->file.data(), offset)) {
         delete impl;
-        error = "'" + file.string() + "' is not a TrueType font";
+        error = fmt::format("'{}' is not a TrueType font", file.string());
         return false;
     }
     stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);

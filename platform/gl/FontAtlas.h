@@ -39,6 +39,8 @@ public:
     static std::filesystem::path DefaultFontPath();
     /// Reads the font file; false with the reason in `error`.
     bool Load(const std::filesystem::path& file, std::string& error);
+    /// A font was read.
+    bool Loaded() const { return _impl != nullptr; }
     /// Makes the texture (needs a current GL context).
     void CreateTexture();
 

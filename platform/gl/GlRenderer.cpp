@@ -199,10 +199,13 @@ bool GlRenderer::Init(std::string& error, const std::filesystem::path& fontFile)
     if (!_fxProgram.Build(kFxVertex, kFxFragment, error)) return false;
     if (!_uiProgram.Build(kUiVertex, kUiFragment, error)) return false;
     auto font = std::make_shared<FontAtlas>();
-    if (!font->Load(fontFile, error)) return false;
+    std::string fontError;
+    // Without the font the game still runs; its labels are not drawn.
+    if (!font->Load(fontFile, fontError))
+        engine::Log::Error("Renderer: {}; labels are not drawn (install fonts-dejavu-core)", fontError);
     font->CreateTexture();
     _font = font;
-    engine::FontMetrics::Install(_font);
+    if (font->Loaded()) engine::FontMetrics::Install(_font);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &_white);

@@ -43,7 +43,8 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     /// Builds shaders and buffers and loads the font (a GL context must be current); false with
-    /// the reason in `error`. The font's metrics become the ones labels measure with.
+    /// the reason in `error`. The font's metrics become the ones labels measure with; without a
+    /// readable font (logged) labels are not drawn.
     bool Init(std::string& error, const std::filesystem::path& fontFile = FontAtlas::DefaultFontPath());
     /// Draws `list` into the current framebuffer, `pixels` in size (the list's screen is mapped
     /// onto it).

@@ -68,6 +68,9 @@ class Session final : public WindowSession {
 public:
     Session(engine::World& world, const WindowOptions& options) : _world(world), _options(options) {}
     ~Session() override {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan::ScopedDisabler driverAllocations;
+#endif
         _renderer.reset();
         if (_context) SDL_GL_DeleteContext(_context);
         if (_window) SDL_DestroyWindow(_window);
@@ -257,7 +260,13 @@ int Session::Run() {
             _events.clear();
         }
         _list.Collect(_world.GetScene(), glm::vec2(_pixels));
-        _renderer->Draw(_list, _pixels);
+        {
+#if defined(__SANITIZE_ADDRESS__)
+            // The driver compiles its pipelines while drawing, into memory it never frees.
+            __lsan::ScopedDisabler driverAllocations;
+#endif
+            _renderer->Draw(_list, _pixels);
+        }
 
         bool done = false;
         if (_options.script && !_options.script(*this)) done = true;

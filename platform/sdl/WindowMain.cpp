@@ -1,20 +1,12 @@
 // `facadia-window`: the game in a desktop window, until the game's own executable takes the window
-// over. Builds the authored scene on the real clock, loads a level as the preview behind the main
-// screen, and runs it in the window.
+// over. Builds the whole game on the real clock and runs it in the window.
 
-#include "platform/sdl/Window.h"
+#include "platform/sdl/GameWindow.h"
 
-#include "game/app/SceneBuilder.h"
-#include "game/app/Utility.h"
+#include "game/app/Game.h"
 #include "game/puzzle/GameManager.h"
-#include "game/services/VextAd.h"
-#include "game/services/VextAnalytics.h"
 
-#include "engine/app/QuitSignals.h"
 #include "engine/log/Log.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Screen.h"
-#include "engine/world/World.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -30,6 +22,7 @@ int main(int argc, char** argv) {
     std::optional<std::uint32_t> seed;
     std::string logLevel = "info";
     std::string screenshot;
+    std::string houseAds;
     app.add_option("--width", options.width, "window width")->check(CLI::Range(64, 8192));
     app.add_option("--height", options.height, "window height")->check(CLI::Range(64, 8192));
     app.add_flag("--fullscreen", options.fullscreen, "start in fullscreen");
@@ -39,8 +32,9 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "write a PNG of the window to this file, then stop");
     app.add_option("--screenshot-after", options.screenshotAfter, "seconds of game time before the screenshot")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--level", level, "level to load")->check(CLI::PositiveNumber);
-    app.add_flag("--play", start, "start the level at once");
+    app.add_option("--level", level, "the level shown (and started with --play)")->check(CLI::PositiveNumber);
+    app.add_flag("--play", start, "start a level at once instead of showing the main screen");
+    app.add_option("--house-ads", houseAds, "house-ad network settings, e.g. fill=0,latency=0.2");
     app.add_flag("--fixed-step", fixedStep, "advance game time by 1/60 s a frame instead of the wall clock");
     app.add_flag("!--no-sound", options.audio, "run without sound");
     app.add_option("--seed", seed, "seed of the shared random generator");
@@ -59,22 +53,18 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "facadia-window: {}\n", why);
         return 1;
     }
-    Manager::Utility::Seed(seed);
-    engine::Screen::SetSize(options.width, options.height);
-
-    std::unique_ptr<engine::FrameClock> clock;
-    if (fixedStep) clock = std::make_unique<engine::FixedStepClock>();
-    else clock = std::make_unique<engine::RealClock>();
-    engine::World world(std::move(clock));
-    engine::QuitSignals::Install();
-    engine::EventSystem::Install(world);
-    VextAd::OnRuntimeInitialized();
-    VextAnalytics::OnRuntimeInitialized();
-    Manager::SceneBuilder::Build(world.GetScene());
-    world.Step();
-    if (auto* game = Manager::GameManager::instance) {
-        game->Init(level, false);
-        if (start) game->StartLevel();
+    Manager::GameOptions game;
+    game.seed = seed;
+    game.realTimeClock = !fixedStep;
+    game.screenWidth = options.width;
+    game.screenHeight = options.height;
+    game.logLevel = parsed;
+    game.houseAds = houseAds;
+    Manager::Game running(std::move(game));
+    if (auto* manager = Manager::GameManager::instance) {
+        // The preview behind the main screen, until the application controller loads it itself.
+        if (start || Manager::GameManager::_currentLevelNum == 0) manager->Init(level, false);
+        if (start) manager->StartLevel();
     }
-    return facadia::sdl::RunWindowed(world, options);
+    return facadia::sdl::RunWindowed(running, options);
 }

@@ -6,6 +6,7 @@
 #include "PuzzleFixture.h"
 
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderList.h"
@@ -62,21 +63,31 @@ TEST_F(SceneRenderListTest, TheCanvasDrawsItsVisibleWidgetsInSceneOrder) {
     for (const auto& c : l.canvases)
         if (c.canvas->gameObject().name == "Canvas") main = &c;
     ASSERT_NE(main, nullptr);
-    // The invisible input surface and the closed panels draw nothing; the level caption and the
-    // play button do, in the order of the scene.
-    const auto* surface = l.FindWidget(world->GetScene().Find("Canvas/TouchSurface"));
-    EXPECT_EQ(surface, nullptr);
-    EXPECT_EQ(l.FindWidget(world->GetScene().Find("Canvas/YouLose")), nullptr);
-    const auto* play = l.FindWidget(world->GetScene().Find("Canvas/Main/PlayButton"));
-    const auto* caption = l.FindWidget(world->GetScene().Find("Canvas/LevelText"));
+    // The invisible input surface and the closed lose panel draw nothing; the level caption and
+    // the play button do, in the order of the scene.
+    EXPECT_EQ(l.FindWidget(world->GetScene().Find("Canvas/TouchSurface")), nullptr);
+    EXPECT_EQ(l.FindWidget(view->youLosePanel.Get()), nullptr);
+    const auto* play = l.FindWidget(view->playBtn.Get());
+    const auto* caption = l.FindWidget(&view->levelText->gameObject());
     ASSERT_NE(play, nullptr);
     ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->text, "Level 1");
-    EXPECT_LT(play, caption);
-    // The caption sits at the top of a 1080 x 1920 screen, centred.
-    const glm::vec2 centre = (caption->corners[0] + caption->corners[2]) * 0.5f;
-    EXPECT_NEAR(centre.x, 540.0f, 0.5f);
-    EXPECT_NEAR(centre.y, 960.0f + 850.0f, 0.5f);
+    EXPECT_EQ(caption->text, view->levelText->text);
+    EXPECT_NE(play->sprite, nullptr);
+    // Widgets are drawn where the pointer finds them.
+    const glm::vec3 centre = view->playBtn->GetComponent<engine::RectTransform>()->WorldCenter();
+    EXPECT_NEAR((play->corners[0].x + play->corners[2].x) * 0.5f, centre.x, 0.5f);
+    EXPECT_NEAR((play->corners[0].y + play->corners[2].y) * 0.5f, centre.y, 0.5f);
+    // Draw order is scene order: whatever comes first in the canvas is drawn first.
+    const auto& widgets = main->widgets;
+    for (std::size_t i = 1; i < widgets.size(); ++i) {
+        const auto* a = &widgets[i - 1].object->transform();
+        const auto* b = &widgets[i].object->transform();
+        if (a == b) continue;
+        std::vector<int> pa, pb;
+        for (const auto* t = a; t; t = t->Parent()) pa.insert(pa.begin(), t->GetSiblingIndex());
+        for (const auto* t = b; t; t = t->Parent()) pb.insert(pb.begin(), t->GetSiblingIndex());
+        EXPECT_LT(pa, pb) << widgets[i - 1].object->name << " before " << widgets[i].object->name;
+    }
 
     // The building is in front of the camera and on screen.
     const auto* camera = engine::Camera::Main(world->GetScene());
