@@ -200,7 +200,7 @@ TEST_F(UiVextVideoTest, TheRotationIndexPicksTheVideoAndCarriesAcrossRuns) {
 }
 
 TEST_F(UiVextVideoTest, EveryPreparationReportsOneImpressionAndEveryTapOneClickWithTheirAttributes) {
-    engine::Application::SetIdentity("com.facadia.game", "Facadia Deluxe EDITION");
+    engine::Application::SetIdentity("com.facadia.game", "Façade Deluxe ÉDITION");
     SetVideos({"Blue Sky 2", "Red Roof"}, {"Blue Sky 2", "Red Roof"});
     OpenPanel();
     RunUntilShown(0.5);
@@ -209,7 +209,7 @@ TEST_F(UiVextVideoTest, EveryPreparationReportsOneImpressionAndEveryTapOneClickW
     EXPECT_EQ(DesignEvents(), std::vector<std::string>{"ad:cross:show:bluesky2"});
     EXPECT_EQ(AttributionIds(), (std::vector<std::string>{"crimp", "crsee"}));
     using Attributes = std::vector<std::pair<std::string, std::string>>;
-    const Attributes expected = {{"source", "facadiadeluxeedition"}, {"target", "bluesky2"}};
+    const Attributes expected = {{"source", "façadedeluxeédition"}, {"target", "bluesky2"}};
     for (const auto& e : bridge->Events()) EXPECT_EQ(e.attributes, expected);
 
     ASSERT_TRUE(engine::TestInput::Press(*world, kSurfacePath));
@@ -228,7 +228,7 @@ TEST_F(UiVextVideoTest, EveryPreparationReportsOneImpressionAndEveryTapOneClickW
     EXPECT_EQ(DesignEvents().back(), "ad:cross:show:redroof");
     EXPECT_EQ(bridge->Events().size(), 8u);
     EXPECT_EQ(bridge->Events().back().attributes,
-              (Attributes{{"source", "facadiadeluxeedition"}, {"target", "redroof"}}));
+              (Attributes{{"source", "façadedeluxeédition"}, {"target", "redroof"}}));
 }
 
 // A video not cached yet is passed over for this turn, a second later the next one plays; a
