@@ -1,5 +1,6 @@
 #include "game/services/UiVextVideo.h"
 
+#include "game/app/MonoEx.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 #include "game/services/VextAnalytics.h"
@@ -15,8 +16,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/WidgetFinder.h"
 
-#include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -29,9 +28,7 @@ std::string AttributeValue(const std::string& text) {
     std::string squeezed;
     for (char c : text)
         if (c != ' ') squeezed.push_back(c);
-    std::transform(squeezed.begin(), squeezed.end(), squeezed.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return squeezed;
+    return MonoEx::ToLowerInvariant(squeezed);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
+#include "game/app/Game.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
+#include "game/services/LocalNotification.h"
 #include "game/services/UiVextVideo.h"
 #include "game/services/VextAnalytics.h"
 #include "sdk/analytics/EventLogAnalytics.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/video/ScriptedVideoBackend.h"
 #include "engine/video/VideoSystem.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -200,7 +203,7 @@ TEST_F(UiVextVideoTest, TheRotationIndexPicksTheVideoAndCarriesAcrossRuns) {
 }
 
 TEST_F(UiVextVideoTest, EveryPreparationReportsOneImpressionAndEveryTapOneClickWithTheirAttributes) {
-    engine::Application::SetIdentity("com.facadia.game", "Facadia Deluxe EDITION");
+    engine::Application::SetIdentity("com.facadia.game", "Façade Deluxe ÉDITION");
     SetVideos({"Blue Sky 2", "Red Roof"}, {"Blue Sky 2", "Red Roof"});
     OpenPanel();
     RunUntilShown(0.5);
@@ -209,7 +212,7 @@ TEST_F(UiVextVideoTest, EveryPreparationReportsOneImpressionAndEveryTapOneClickW
     EXPECT_EQ(DesignEvents(), std::vector<std::string>{"ad:cross:show:bluesky2"});
     EXPECT_EQ(AttributionIds(), (std::vector<std::string>{"crimp", "crsee"}));
     using Attributes = std::vector<std::pair<std::string, std::string>>;
-    const Attributes expected = {{"source", "facadiadeluxeedition"}, {"target", "bluesky2"}};
+    const Attributes expected = {{"source", "façadedeluxeédition"}, {"target", "bluesky2"}};
     for (const auto& e : bridge->Events()) EXPECT_EQ(e.attributes, expected);
 
     ASSERT_TRUE(engine::TestInput::Press(*world, kSurfacePath));
@@ -228,7 +231,7 @@ TEST_F(UiVextVideoTest, EveryPreparationReportsOneImpressionAndEveryTapOneClickW
     EXPECT_EQ(DesignEvents().back(), "ad:cross:show:redroof");
     EXPECT_EQ(bridge->Events().size(), 8u);
     EXPECT_EQ(bridge->Events().back().attributes,
-              (Attributes{{"source", "facadiadeluxeedition"}, {"target", "redroof"}}));
+              (Attributes{{"source", "façadedeluxeédition"}, {"target", "redroof"}}));
 }
 
 // A video not cached yet is passed over for this turn, a second later the next one plays; a
@@ -271,6 +274,24 @@ TEST_F(UiVextVideoTest, AnEmptyListWarnsOnceAndNeverRetries) {
     EXPECT_FALSE(Shown());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
     EXPECT_TRUE(log.Contains("No cross video available to play!", engine::LogLevel::Warning));
+}
+
+TEST(UiVextVideoInTheGame, TheMainScreenCarriesThePanelAndTheSceneTheReminders) {
+    TempDir dir;
+    Manager::GameOptions options;
+    options.dataDirectory = dir.Path();
+    options.inMemoryStore = true;
+    options.quitOnSignals = false;
+    options.configBaseAddress = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/";
+    Manager::Game game(std::move(options));
+    const engine::GameObject* panel = game.World().GetScene().Find("Canvas/Main/UiVextVideo");
+    ASSERT_NE(panel, nullptr);
+    const UiVextVideo* component = panel->GetComponent<UiVextVideo>();
+    ASSERT_NE(component, nullptr);
+    EXPECT_TRUE(component->videoPlayer && component->targetObject && component->targetButton && component->targetText);
+    const engine::GameObject* reminders = game.World().GetScene().Find("LocalNotification");
+    ASSERT_NE(reminders, nullptr);
+    EXPECT_NE(reminders->GetComponent<Manager::LocalNotification>(), nullptr);
 }
 
 }  // namespace
