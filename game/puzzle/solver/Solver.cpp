@@ -233,6 +233,27 @@ void Solver::BuildComponents() {
         }
     }
 
+    // Where the slides that paint each cell end, and which cells share a slide with it.
+    _paintEnds.assign(n, {-1, -1, -1, -1});
+    _sharesSlide.assign(n, 0);
+    for (int from : _stops)
+        for (int d = 0; d < 4; ++d) {
+            const Slide& s = SlideAt(from, static_cast<Dir>(d));
+            if (s.to < 0) continue;
+            for (Mask m = s.paints; m; m &= m - 1) {
+                const auto cell = static_cast<std::size_t>(LowestBit(m));
+                _sharesSlide[cell] |= s.paints;
+                // A slide ends at an end of the run it runs along: a cell has at most four.
+                for (int& end : _paintEnds[cell]) {
+                    if (end == s.to) break;
+                    if (end < 0) {
+                        end = s.to;
+                        break;
+                    }
+                }
+            }
+        }
+
     for (std::size_t id = 0; id < _components.size(); ++id) {
         Component& comp = _components[id];
         for (int u : comp.cells)
@@ -443,6 +464,36 @@ int Solver::FarthestCell(Mask unpainted, int pos) const {
     return farthest;
 }
 
+int Solver::PairBound(Mask unpainted, int pos) const {
+    // Two unpainted cells a and b: painted by one slide, or one after the other, the second
+    // no sooner than the fewest slides from where the first one's slide can end. The pair is
+    // the farthest cell with each other cell in turn.
+    const auto cells = static_cast<std::size_t>(_wall.Cells());
+    const std::uint8_t* from = &_slidesToPaint[static_cast<std::size_t>(pos) * cells];
+    int a = -1, ta = 0;
+    for (Mask m = unpainted; m; m &= m - 1) {
+        const int c = LowestBit(m);
+        if (from[c] > ta) ta = from[c], a = c;
+    }
+    if (a < 0) return 0;
+    auto after = [&](int first, int second) {
+        int best = 0xFF;
+        for (int end : _paintEnds[static_cast<std::size_t>(first)])
+            if (end >= 0) best = std::min<int>(best, _slidesToPaint[static_cast<std::size_t>(end) * cells + static_cast<std::size_t>(second)]);
+        return best;
+    };
+    int bound = ta;
+    const Mask shares = _sharesSlide[static_cast<std::size_t>(a)];
+    for (Mask m = unpainted & ~Bit(a); m; m &= m - 1) {
+        const int b = LowestBit(m);
+        const int tb = from[b];
+        int pair = std::min(ta + after(a, b), tb + after(b, a));
+        if (shares & Bit(b)) pair = std::min(pair, std::max(ta, tb));
+        bound = std::max(bound, pair);
+    }
+    return bound;
+}
+
 Solution Solver::Search(const Root& root, const SolveOptions& options, int upper, std::string upperMoves) const {
     Solution result;
     const bool prune = options.prune;
@@ -501,7 +552,8 @@ Solution Solver::Search(const Root& root, const SolveOptions& options, int upper
                 if (prune) {
                     const Mask unpainted = _all & ~next;
                     keep = (next | _components[static_cast<std::size_t>(_componentOf[static_cast<std::size_t>(s.to)])].reachable) == _all &&
-                           depth + 2 + LowerBound(unpainted) <= upper && depth + 2 + FarthestCell(unpainted, s.to) <= upper;
+                           depth + 2 + LowerBound(unpainted) <= upper && depth + 2 + FarthestCell(unpainted, s.to) <= upper &&
+                           depth + 2 + PairBound(unpainted, s.to) <= upper;
                 }
                 if (keep) {
                     states.push_back(ns);

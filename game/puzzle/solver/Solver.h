@@ -18,6 +18,7 @@
 #include "game/puzzle/Wall.h"
 #include "game/puzzle/solver/Mask.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -119,6 +120,8 @@ private:
     int LowerBound(Mask unpainted) const;
     // Slides until the last of the unpainted cells can be painted, from stop cell `pos`.
     int FarthestCell(Mask unpainted, int pos) const;
+    // Slides until two unpainted cells are both painted, from stop cell `pos`.
+    int PairBound(Mask unpainted, int pos) const;
     Solution Search(const Root& root, const SolveOptions& options, int upper, std::string upperMoves) const;
     Solution SolveRoot(const Root& root, const SolveOptions& options) const;
 
@@ -133,6 +136,8 @@ private:
     std::vector<Mask> _rowRuns;           // cells of each maximal horizontal run
     std::vector<std::uint8_t> _columnRunOf;  // per cell: its vertical run
     std::vector<std::uint8_t> _slidesToPaint;  // [stop cell * cells + cell]: fewest slides that paint it
+    std::vector<std::array<int, 4>> _paintEnds;  // per cell: where the slides that paint it end (-1: none)
+    std::vector<Mask> _sharesSlide;              // per cell: the cells some slide paints with it
 };
 
 }  // namespace Building
