@@ -119,9 +119,9 @@ private:
     // A matching of unpainted cells that no two slides can share.
     int LowerBound(Mask unpainted) const;
     // Slides until the last of the unpainted cells can be painted, from stop cell `pos`.
-    int FarthestCell(Mask unpainted, int pos) const;
-    // Slides until two unpainted cells are both painted, from stop cell `pos`.
-    int PairBound(Mask unpainted, int pos) const;
+    int FarthestCell(Mask unpainted, int pos, int* which = nullptr) const;
+    // Slides until unpainted cell `a` and every other one are both painted, from stop cell `pos`.
+    int PairBound(Mask unpainted, int pos, int a) const;
     Solution Search(const Root& root, const SolveOptions& options, int upper, std::string upperMoves) const;
     Solution SolveRoot(const Root& root, const SolveOptions& options) const;
 
@@ -138,6 +138,7 @@ private:
     std::vector<std::uint8_t> _slidesToPaint;  // [stop cell * cells + cell]: fewest slides that paint it
     std::vector<std::array<int, 4>> _paintEnds;  // per cell: where the slides that paint it end (-1: none)
     std::vector<Mask> _sharesSlide;              // per cell: the cells some slide paints with it
+    std::vector<std::uint8_t> _afterPainting;    // [a * cells + b]: fewest slides to b from where a's slides end
 };
 
 }  // namespace Building
