@@ -162,7 +162,7 @@ BENCHMARK(BM_IdleFrameOnLargestLevel)->Unit(benchmark::kMicrosecond);
 
 // A hint at every position along the solver's line of every shipped challenging wall, and after
 // each wrong slide at each of those positions (any other slide that moves the sponge). Each query
-// is timed alone on this one thread; the percentiles are the figures to read.
+// is timed alone on this one thread; the percentiles over the queries are the figures to read.
 void BM_HintAlongEveryChallengingLine(benchmark::State& state) {
     struct Query {
         const Building::SlideHintQuery* hints;
@@ -201,18 +201,21 @@ void BM_HintAlongEveryChallengingLine(benchmark::State& state) {
         state.SkipWithError("no shipped challenging level found");
         return;
     }
-    std::vector<double> micros;
-    int unproven = 0;
+    // Each query's best of the rounds: a shared machine's preemptions would otherwise decide
+    // the tail.
+    std::vector<double> micros(queries.size(), 1e300);
+    int unproven = 0, hopeless = 0;
     for (auto _ : state) {
-        micros.clear();
-        unproven = 0;
-        for (const Query& q : queries) {
+        unproven = hopeless = 0;
+        for (std::size_t i = 0; i < queries.size(); ++i) {
+            const Query& q = queries[i];
             const auto t0 = std::chrono::steady_clock::now();
             const Building::SlideHint hint = q.hints->Next(q.at, q.wall);
             const auto t1 = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(hint.next);
-            micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-            unproven += !hint.shortest;
+            micros[i] = std::min(micros[i], std::chrono::duration<double, std::micro>(t1 - t0).count());
+            hopeless += !hint.finishable;
+            unproven += hint.finishable && !hint.shortest;
         }
     }
     std::sort(micros.begin(), micros.end());
@@ -222,7 +225,8 @@ void BM_HintAlongEveryChallengingLine(benchmark::State& state) {
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = micros.back();
     state.counters["not_proven_shortest"] = unproven;
+    state.counters["cannot_finish"] = hopeless;
 }
-BENCHMARK(BM_HintAlongEveryChallengingLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HintAlongEveryChallengingLine)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

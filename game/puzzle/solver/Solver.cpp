@@ -560,7 +560,7 @@ Solution Solver::Search(const Root& root, const SolveOptions& options, int upper
                     keep = (next | _components[static_cast<std::size_t>(_componentOf[static_cast<std::size_t>(s.to)])].reachable) == _all &&
                            depth + 2 + FarthestCell(unpainted, s.to, &farthest) <= upper &&
                            depth + 2 + LowerBound(unpainted) <= upper &&
-                           (farthest < 0 || depth + 2 + PairBound(unpainted, s.to, farthest) <= upper);
+                           (!options.pairBound || farthest < 0 || depth + 2 + PairBound(unpainted, s.to, farthest) <= upper);
                 }
                 if (keep) {
                     states.push_back(ns);

@@ -36,6 +36,10 @@ struct SolveOptions {
     bool prune = true;
     /// States kept per depth by the beam search that tightens the upper bound (0: none).
     std::size_t beamWidth = 256;
+    /// Cut with the bound on pairs of cells too. The level generator turns it off: which walls
+    /// it accepts depends on what the search proves within its budget, and the shipped sets
+    /// were made without this bound (with it they would not regenerate to the same files).
+    bool pairBound = true;
 };
 
 struct Solution {
