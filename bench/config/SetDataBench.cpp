@@ -2,29 +2,39 @@
 // list to show how the cost grows with the number of entries. No target: the document is applied
 // once per run, behind the splash.
 
-#include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/prefs/PrefsStore.h"
+#include "game/app/Game.h"
 #include "game/config/GlobalConfig.h"
+
+#include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
 
 using Config::GlobalConfig;
 
-void Prepare() {
-    engine::Log::SetLevel(engine::LogLevel::Off);
-    engine::Prefs::Use(engine::PrefsStore::InMemory());
-    GlobalConfig::Instance();
-}
+// A game built as far as its tuning: what SetData needs, and nothing that runs frames.
+struct Tuning {
+    Tuning() {
+        Manager::GameOptions options;
+        options.dataDirectory = dir.Path();
+        options.inMemoryStore = true;
+        options.quitOnSignals = false;
+        options.logLevel = engine::LogLevel::Off;
+        options.lastStep = Manager::Game::kGlobalConfig;
+        game = std::make_unique<Manager::Game>(std::move(options));
+    }
+    facadia::test::TempDir dir;
+    std::unique_ptr<Manager::Game> game;
+};
 
 void BM_SetDataSample(benchmark::State& state) {
-    Prepare();
+    Tuning tuning;
     std::ifstream in(std::string(FACADIA_SOURCE_DIR) + "/content/remote/1/config.txt", std::ios::binary);
     const std::string document(std::istreambuf_iterator<char>(in), {});
     if (document.empty()) state.SkipWithError("no sample document");
@@ -34,7 +44,7 @@ void BM_SetDataSample(benchmark::State& state) {
 BENCHMARK(BM_SetDataSample)->Unit(benchmark::kMicrosecond);
 
 void BM_SetDataLongList(benchmark::State& state) {
-    Prepare();
+    Tuning tuning;
     std::string document = R"({"rewards":[)";
     for (std::int64_t i = 0; i < state.range(0); ++i) {
         if (i > 0) document += ',';

@@ -3,9 +3,8 @@
 // challenging wall. Logging is off while timing: the level
 // load writes its fixed debug lines, which a console would dominate.
 
-#include "game/app/SceneBuilder.h"
+#include "game/app/Game.h"
 #include "game/config/GlobalConfig.h"
-#include "game/config/Stats.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/LevelLookup.h"
 #include "game/puzzle/Wall.h"
@@ -13,12 +12,10 @@
 #include "game/puzzle/solver/Solver.h"
 
 #include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/world/World.h"
+#include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,32 +55,29 @@ Largest FindLargest() {
     return best;
 }
 
-struct Game {
-    Game() {
-        engine::Log::SetLevel(engine::LogLevel::Off);
-        engine::Prefs::Use(engine::PrefsStore::InMemory());
-        Config::Stats::Unload();
-        Config::GlobalConfig::Unload();
-        world = std::make_unique<engine::World>();
-        engine::EventSystem::Install(*world);
-        Manager::SceneBuilder::Build(world->GetScene());
-        world->Step();
+// The whole game, built by its owner on the play step, with logging off.
+struct Bench {
+    Bench() {
+        Manager::GameOptions options;
+        options.dataDirectory = dir.Path();
+        options.inMemoryStore = true;
+        options.quitOnSignals = false;
+        options.logLevel = engine::LogLevel::Off;
+        game = std::make_unique<Manager::Game>(std::move(options));
+        world = &game->World();
         gm = Manager::GameManager::instance;
         largest = FindLargest();
         Config::GlobalConfig::SetLevelGroup(largest.group);
     }
-    ~Game() {
-        world.reset();
-        engine::Prefs::Use(nullptr);
-        engine::Log::SetLevel(engine::LogLevel::Info);
-    }
-    std::unique_ptr<engine::World> world;
+    facadia::test::TempDir dir;
+    std::unique_ptr<Manager::Game> game;
+    engine::World* world = nullptr;
     Manager::GameManager* gm = nullptr;
     Largest largest;
 };
 
 void BM_InitLargestLevel(benchmark::State& state) {
-    Game game;
+    Bench game;
     if (game.largest.cells == 0) {
         state.SkipWithError("no shipped level found");
         return;
@@ -120,7 +114,7 @@ bool PlaceForFiveCellSlide(Manager::GameManager& gm, char& dir) {
 }
 
 void BM_FrameDuringFiveCellSlide(benchmark::State& state) {
-    Game game;
+    Bench game;
     std::int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -152,7 +146,7 @@ BENCHMARK(BM_FrameDuringFiveCellSlide)->Unit(benchmark::kMicrosecond);
 
 // The same level standing still: what a frame costs before the slide adds anything.
 void BM_IdleFrameOnLargestLevel(benchmark::State& state) {
-    Game game;
+    Bench game;
     game.gm->Init(game.largest.number, false);
     game.gm->StartLevel();
     game.world->RunFrames(120);

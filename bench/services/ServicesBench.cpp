@@ -2,13 +2,14 @@
 // write and close each time, so nothing is lost on a crash), and one deferred answer of the ad
 // facade from call to delivery.
 
+#include "game/app/Game.h"
 #include "game/config/Segment.h"
 #include "game/services/VextAd.h"
-#include "sdk/ads/HouseAdNetwork.h"
 #include "sdk/analytics/EventLogAnalytics.h"
 
 #include "engine/log/Log.h"
 #include "support/TempDir.h"
+#include "engine/world/World.h"
 #include "support/TestWorld.h"
 
 #include <benchmark/benchmark.h>
@@ -31,10 +32,16 @@ void BM_EventLogAppend(benchmark::State& state) {
 BENCHMARK(BM_EventLogAppend);
 
 void BM_AdRequestAlreadyLoaded(benchmark::State& state) {
-    engine::Log::SetLevel(engine::LogLevel::Warning);  // the facade's fixed debug lines
-    auto world = facadia::test::MakeWorld();
-    VextAd::SetNetwork(std::make_unique<ads::HouseAdNetwork>());
-    VextAd::OnRuntimeInitialized();
+    facadia::test::TempDir dir;
+    Manager::GameOptions options;
+    options.dataDirectory = dir.Path();
+    options.inMemoryStore = true;
+    options.quitOnSignals = false;
+    options.step = engine::FixedStepClock::kTestStep;
+    options.logLevel = engine::LogLevel::Warning;  // the facade's fixed debug lines
+    options.lastStep = Manager::Game::kVextAd;
+    Manager::Game game(std::move(options));
+    engine::World* world = &game.World();
     Config::Segment placement;
     placement.zones = {"zone"};
     placement.ResponseZone = "zone";
@@ -45,9 +52,6 @@ void BM_AdRequestAlreadyLoaded(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(answers);
     state.counters["frames/answer"] = static_cast<double>(facadia::test::FramesFor(0.1));
-    VextAd::SetNetwork(nullptr);
-    world.reset();
-    engine::Log::SetLevel(engine::LogLevel::Info);
 }
 BENCHMARK(BM_AdRequestAlreadyLoaded)->Unit(benchmark::kMicrosecond);
 

@@ -32,6 +32,14 @@ bool QuitSignals::Install() {
     return ok;
 }
 
+void QuitSignals::Uninstall() {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGTERM, SIGINT}) sigaction(sig, &action, nullptr);
+    g_requested = 0;
+}
+
 bool QuitSignals::Requested() { return g_requested != 0; }
 
 void QuitSignals::Reset() { g_requested = 0; }

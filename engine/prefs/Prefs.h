@@ -4,8 +4,8 @@
 // It opens the file in the data root (DataPaths::PrefsFile) on first use, or keeps everything in
 // memory when the environment says FACADIA_PREFS=memory (the test suites, so that no test reads
 // or writes the player's real store). Values live in memory;
-// Save writes them durably. Every world also saves after the application's pause and quit
-// callbacks (PrefsFlushSystem), so values written with plain Set calls survive a quit.
+// Save writes them durably. A game's world also saves after the application's pause and quit
+// callbacks (PrefsFlushSystem, added by the game's owner), so plain Set calls survive a quit.
 
 #include "engine/prefs/PrefsStore.h"
 

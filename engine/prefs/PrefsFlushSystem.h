@@ -1,6 +1,7 @@
 #pragma once
 // Saves the preference store after the application's pause and quit callbacks: the engine's own
-// flush, so that values written with plain Set calls survive leaving the game. Every world has one.
+// flush, so that values written with plain Set calls survive leaving the game. The owner of a
+// running game adds it to the world's Late phase (a bare world has none).
 
 #include "engine/world/FrameSystem.h"
 

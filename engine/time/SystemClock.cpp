@@ -7,6 +7,15 @@ namespace engine {
 namespace {
 const RealSystemClock g_real;
 const SystemClock* g_current = &g_real;
+std::int64_t g_offsetSeconds = 0;
+
+// The clock in force read through the offset.
+class OffsetClock final : public SystemClock {
+public:
+    std::int64_t UtcFileTime() const override { return g_current->UtcFileTime() + g_offsetSeconds * 10'000'000; }
+    std::int64_t LocalTicks() const override { return g_current->LocalTicks() + g_offsetSeconds * 10'000'000; }
+};
+const OffsetClock g_offset;
 
 std::int64_t UnixNowFileTime() {
     using namespace std::chrono;
@@ -22,8 +31,13 @@ std::int64_t LocalOffsetSeconds(std::time_t t) {
 }
 }  // namespace
 
-const SystemClock& SystemClock::Current() { return *g_current; }
+const SystemClock& SystemClock::Current() {
+    if (g_offsetSeconds != 0) return g_offset;
+    return *g_current;
+}
 void SystemClock::Install(const SystemClock* clock) { g_current = clock ? clock : &g_real; }
+void SystemClock::SetOffsetSeconds(std::int64_t seconds) { g_offsetSeconds = seconds; }
+std::int64_t SystemClock::OffsetSeconds() { return g_offsetSeconds; }
 
 std::int64_t RealSystemClock::UtcFileTime() const { return UnixNowFileTime(); }
 

@@ -14,10 +14,15 @@ public:
     /// Now in local time, as ticks: 100-nanosecond intervals since 00:00, 1 January of the year 1.
     virtual std::int64_t LocalTicks() const = 0;
 
-    /// The clock in force: the real one unless a test installed another.
+    /// The clock in force: the real one unless a test installed another, moved by the offset.
     static const SystemClock& Current();
     /// Installs `clock` (not owned) as the clock in force; null restores the real one.
     static void Install(const SystemClock* clock);
+    /// Moves every reading of the clock in force by `seconds` (a restart "ten minutes later"
+    /// without waiting); 0 reads it as it is.
+    static void SetOffsetSeconds(std::int64_t seconds);
+    /// The offset in force, in seconds.
+    static std::int64_t OffsetSeconds();
 };
 
 /// The operating system's clock.

@@ -6,28 +6,44 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/world/FrameSystem.h"
 #include "engine/world/World.h"
 
 #include <algorithm>
 
 namespace engine {
+namespace {
 
-std::vector<Canvas*>& Canvas::Awoken() {
-    static std::vector<Canvas*> awoken;
-    return awoken;
+// The awoken canvases of one world; the world owns it, so nothing outlives the world.
+class CanvasList final : public FrameSystem {
+public:
+    std::vector<Canvas*> canvases;
+};
+
+CanvasList* FindList(const World& world) { return world.GetSystem<CanvasList>(); }
+
+CanvasList& ListOf(World& world) {
+    if (CanvasList* list = world.GetSystem<CanvasList>()) return *list;
+    return world.AddSystem<CanvasList>(FramePhase::Late);
 }
 
-Canvas::~Canvas() { Forget(); }
+}  // namespace
+
+// Only awoken canvases are listed, and every awoken component hears OnDestroy before it goes.
+Canvas::~Canvas() = default;
 
 void Canvas::OnDestroy() { Forget(); }
 
 void Canvas::Forget() {
-    auto& awoken = Awoken();
-    awoken.erase(std::remove(awoken.begin(), awoken.end(), this), awoken.end());
+    if (CanvasList* list = FindList(world())) {
+        auto& awoken = list->canvases;
+        awoken.erase(std::remove(awoken.begin(), awoken.end(), this), awoken.end());
+    }
 }
 
 void Canvas::Awake() {
-    if (std::find(Awoken().begin(), Awoken().end(), this) == Awoken().end()) Awoken().push_back(this);
+    auto& awoken = ListOf(world()).canvases;
+    if (std::find(awoken.begin(), awoken.end(), this) == awoken.end()) awoken.push_back(this);
     RectTransform::Of(gameObject());
     if (IsRootCanvas()) FitToScreen();
 }
@@ -69,7 +85,9 @@ std::vector<Canvas*> Canvas::RootCanvases(const Scene& scene) {
     // Scene order is the depth-first order of the objects: the lexicographic order of the sibling
     // indices from the root down.
     std::vector<std::pair<std::vector<int>, Canvas*>> found;
-    for (Canvas* c : Awoken()) {
+    const CanvasList* list = FindList(scene.GetWorld());
+    if (!list) return {};
+    for (Canvas* c : list->canvases) {
         const GameObject& object = c->gameObject();
         if (object.GetScene() != &scene || !object.ActiveInHierarchy() || !c->enabled || !c->IsRootCanvas()) continue;
         std::vector<int> path;

@@ -39,9 +39,8 @@ public:
     static std::vector<Canvas*> RootCanvases(const Scene& scene);
 
 private:
-    // Awoken canvases of every scene, so that finding the root canvases each frame does not walk
-    // every object of the scene.
-    static std::vector<Canvas*>& Awoken();
+    // Awoken canvases are listed in their world, so that finding the root canvases each frame
+    // does not walk every object of the scene, and a world's end takes its list with it.
     void Forget();
 };
 

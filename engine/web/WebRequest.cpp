@@ -89,8 +89,42 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
     _transfer->headers = grown;
 }
 
+namespace {
+
+// A request's own limit only ever tightens the engine's; 0 in the settings is "no limit".
+bool Lower(double& limit, double seconds, std::string_view what, const std::string& url) {
+    if (!(seconds > 0)) {
+        Log::Error("WebRequest: refused {} of {} s for {}: not a positive time", what, seconds, url);
+        return false;
+    }
+    if (limit <= 0 || seconds < limit) limit = seconds;
+    return true;
+}
+
+}  // namespace
+
+bool WebRequest::Prepared(std::string_view what) const {
+    if (_transfer && _transfer->phase == Transfer::Phase::Prepared) return true;
+    Log::Error("WebRequest: {} set after the request was sent", what);
+    return false;
+}
+
 void WebRequest::SetTimeout(double seconds) {
-    if (_transfer && _transfer->phase == Transfer::Phase::Prepared) _transfer->settings.timeoutSeconds = seconds;
+    if (Prepared("timeout")) Lower(_transfer->settings.timeoutSeconds, seconds, "timeout", _transfer->url);
+}
+
+void WebRequest::SetConnectTimeout(double seconds) {
+    if (Prepared("connect timeout"))
+        Lower(_transfer->settings.connectTimeoutSeconds, seconds, "connect timeout", _transfer->url);
+}
+
+void WebRequest::SetMaxBodyBytes(std::size_t bytes) {
+    if (Prepared("body cap")) _transfer->settings.maxBodyBytes = std::min(_transfer->settings.maxBodyBytes, bytes);
+}
+
+const WebSettings& WebRequest::Limits() const {
+    static const WebSettings kNone;
+    return _transfer ? _transfer->settings : kNone;
 }
 
 void WebRequest::Send() {

@@ -22,7 +22,8 @@ namespace engine {
 
 class World;
 
-/// Process-wide limits for new requests.
+/// Process-wide limits for new requests. A request may lower its own copy (a short fetch that must
+/// not hold the game up), never raise it: these are the engine's ceilings. 0 s means no limit.
 struct WebSettings {
     double connectTimeoutSeconds = 15.0;
     double timeoutSeconds = 120.0;           ///< the whole transfer, redirects included
@@ -46,8 +47,14 @@ public:
     /// Adds a request header; a name that is not an HTTP token or a value holding a line break is
     /// refused (logged). Only before Send.
     void SetRequestHeader(std::string_view name, std::string_view value);
-    /// This request's limit for the whole transfer, in seconds, instead of the setting.
+    /// Lowers this request's limit for the whole transfer, in seconds; never above the setting.
     void SetTimeout(double seconds);
+    /// Lowers this request's limit for connecting, in seconds; never above the setting.
+    void SetConnectTimeout(double seconds);
+    /// Lowers this request's body cap, in bytes; never above the setting.
+    void SetMaxBodyBytes(std::size_t bytes);
+    /// The limits this request runs under.
+    const WebSettings& Limits() const;
     /// Starts the transfer in the current world. Once only.
     void Send();
 
@@ -69,6 +76,7 @@ public:
 
 private:
     explicit WebRequest(std::unique_ptr<Transfer> transfer);
+    bool Prepared(std::string_view what) const;  // logs when a limit comes too late
     std::unique_ptr<Transfer> _transfer;
 };
 

@@ -1,10 +1,8 @@
 #include "engine/world/World.h"
 
-#include "engine/app/QuitSignals.h"
 #include "engine/core/Guard.h"
 #include "engine/core/TypeName.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/PrefsFlushSystem.h"
 
 namespace engine {
 namespace {
@@ -14,10 +12,6 @@ World* g_current = nullptr;
 World::World(std::unique_ptr<FrameClock> clock)
     : _clock(clock ? std::move(clock) : std::make_unique<FixedStepClock>()), _previous(g_current) {
     g_current = this;
-    // A quit signal (once QuitSignals::Install ran) quits at the start of the next frame, and the
-    // store is saved after the pause and quit callbacks (systems hear them after components).
-    AddSystem<QuitOnSignalSystem>(FramePhase::Input);
-    AddSystem<PrefsFlushSystem>(FramePhase::Late);
 }
 
 World::~World() {

@@ -17,6 +17,9 @@
 //
 // Only one world is current at a time (the newest); tearing it down destroys everything it made,
 // calling OnDestroy, and leaves nothing behind.
+//
+// A bare world knows nothing of the preference store or of signals: whoever owns the running
+// game adds those systems (PrefsFlushSystem, QuitOnSignalSystem).
 
 #include "engine/routine/DelayedCalls.h"
 #include "engine/routine/Routines.h"

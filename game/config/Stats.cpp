@@ -62,9 +62,11 @@ void Stats::ChangeSelectedSponge(std::string_view id) {
 }
 
 void Stats::UnlockSponge(std::string_view id) {
-    engine::Log::Info("Unlocking {} Sponge", id);
-    Instance().unlockedSponges.emplace_back(id);
-    ChangeSelectedSponge(id);
+    // The id may be one of the record's own: copy it before the list can move its strings.
+    const std::string owned(id);
+    engine::Log::Info("Unlocking {} Sponge", owned);
+    Instance().unlockedSponges.push_back(owned);
+    ChangeSelectedSponge(owned);
     Save();
 }
 

@@ -7,6 +7,8 @@
 #include "sdk/analytics/AnalyticsService.h"
 #include "sdk/attribution/JavaObject.h"
 
+#include "engine/core/Ref.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -104,11 +106,16 @@ public:
 
     /// Start-up: makes the object "VextAnalytics" that starts the analytics service.
     static void OnRuntimeInitialized();
+    /// The runtime ends: the service is released and the A/B handler, the bridge class and the
+    /// object "VextAnalytics" go, so that nothing of this run reaches the next.
+    static void OnRuntimeShutdown();
     /// Gems spent on `itemType` / `itemId`.
     static void SinkGem(const std::string& itemType, std::int32_t amount, const std::string& itemId);
     /// Gems earned from `itemType` / `itemId`.
     static void SourceGem(const std::string& itemType, std::int32_t amount, const std::string& itemId);
 
+    /// The object made at start-up, while it lives.
+    static engine::Ref<VextAnalyticsMono> mono;
     /// Uses `service` from now on (null: the event log with default settings).
     static void SetService(std::unique_ptr<analytics::AnalyticsService> service);
     /// The service in force.

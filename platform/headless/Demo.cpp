@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     lamp.AddComponent<Lamp>();
     // Ctrl-C or SIGTERM ends the run cleanly: the world quits and saves on the next frame.
     QuitSignals::Install();
+    world.AddSystem<QuitOnSignalSystem>(FramePhase::Input);
     const Ticks end = SecondsToTicks(seconds);
     while (world.Clock().now < end && !world.QuitRequested()) world.Step();
     fmt::print("simulated {} frames, {:.3f} s of game time, seed {}; {} objects left\n",

@@ -39,6 +39,12 @@ TEST(SystemClockTest, FileTimeAndLocalTicksAgreeWithTheCalendar) {
 
     SystemClock::Install(&clock);
     EXPECT_EQ(SystemClock::Current().UtcFileTime(), fileTime + 600'000'000);
+    // The offset moves both readings of whichever clock is in force.
+    SystemClock::SetOffsetSeconds(600);
+    EXPECT_EQ(SystemClock::Current().UtcFileTime(), fileTime + 600'000'000 + 6'000'000'000);
+    EXPECT_EQ(SystemClock::Current().LocalTicks(), clock.LocalTicks() + 6'000'000'000);
+    SystemClock::SetOffsetSeconds(0);
+    EXPECT_EQ(SystemClock::Current().UtcFileTime(), fileTime + 600'000'000);
     SystemClock::Install(nullptr);
 
     const std::int64_t now = SystemClock::Current().UtcFileTime();

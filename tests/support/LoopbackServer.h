@@ -158,4 +158,40 @@ private:
     std::thread _thread;
 };
 
+/// A loopback port whose accept queue is full and never drained: the kernel drops further
+/// connection attempts, so a client's connect hangs until its own limit ends it.
+class FullBacklog {
+public:
+    FullBacklog() {
+        _listen = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (_listen < 0 || bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            listen(_listen, 0) != 0 || getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            std::abort();
+        _port = ntohs(addr.sin_port);
+        // A backlog of 0 still queues one connection; a few more make sure the queue is full.
+        for (int i = 0; i < 3; ++i) {
+            const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            (void)connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+            _fillers.push_back(fd);
+        }
+    }
+    ~FullBacklog() {
+        for (int fd : _fillers) close(fd);
+        close(_listen);
+    }
+    FullBacklog(const FullBacklog&) = delete;
+    FullBacklog& operator=(const FullBacklog&) = delete;
+
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+
+private:
+    int _listen = -1;
+    int _port = 0;
+    std::vector<int> _fillers;
+};
+
 }  // namespace facadia::test

@@ -3,6 +3,7 @@
 
 #include "engine/app/QuitSignals.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsFlushSystem.h"
 #include "engine/prefs/PrefsStore.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
@@ -91,6 +92,8 @@ TEST(PrefsDurability, SigtermQuitsTheWorldAndSavesWhatWasInMemory) {
         engine::Prefs::Use(PrefsStore::Open(file));
         engine::QuitSignals::Install();
         auto world = facadia::test::MakeWorld();
+        world->AddSystem<engine::QuitOnSignalSystem>(engine::FramePhase::Input);
+        world->AddSystem<engine::PrefsFlushSystem>(engine::FramePhase::Late);
         engine::Prefs::SetString("RTIME_leave", "13412345678");  // set, never saved by hand
         const char go = 'g';
         if (write(ready[1], &go, 1) != 1) _exit(4);

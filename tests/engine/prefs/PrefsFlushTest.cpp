@@ -1,7 +1,8 @@
-// The engine saves the store itself once the components have heard of a pause or a quit.
+// The store's flush system saves once the components have heard of a pause or a quit.
 
 #include "engine/app/DataPaths.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsFlushSystem.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "support/TempDir.h"
@@ -33,6 +34,7 @@ TEST(PrefsFlush, WhatComponentsWriteWhenTheApplicationLeavesIsSaved) {
     const auto file = dir / "prefs.db";
     Prefs::Use(PrefsStore::Open(file));
     auto world = facadia::test::MakeWorld();
+    world->AddSystem<engine::PrefsFlushSystem>(engine::FramePhase::Late);
     world->GetScene().CreateObject("controller").AddComponent<LeaveWriter>();
     world->Step();
 
@@ -51,6 +53,7 @@ TEST(PrefsFlush, AWorldWithoutAnOpenStoreOpensNone) {
     engine::DataPaths::SetRoot(dir.Path());
     {
         auto world = facadia::test::MakeWorld();
+        world->AddSystem<engine::PrefsFlushSystem>(engine::FramePhase::Late);
         world->Pause(true);
         world->Quit();
     }

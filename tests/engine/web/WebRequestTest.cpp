@@ -162,6 +162,88 @@ TEST_F(WebRequestTest, AServerThatNeverAnswersTimesOut) {
     EXPECT_NE(request.Error().find("imeout"), std::string::npos) << request.Error();
 }
 
+// A request tightens the engine's limits for itself and can never loosen them.
+TEST_F(WebRequestTest, ARequestLowersItsLimitsButNeverRaisesThem) {
+    auto& engineLimits = engine::WebRequest::Settings();
+    engineLimits.connectTimeoutSeconds = 15;
+    engineLimits.timeoutSeconds = 120;
+    engineLimits.maxBodyBytes = 1000;
+    struct Case {
+        double connect, total;
+        std::size_t body;
+        double wantConnect, wantTotal;
+        std::size_t wantBody;
+    };
+    const Case cases[] = {
+        {3, 5, 100, 3, 5, 100},
+        {30, 600, 1u << 20, 15, 120, 1000},
+        {15, 120, 1000, 15, 120, 1000},
+        {0.001, 0.002, 0, 0.001, 0.002, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.connect);
+        WebRequest request = WebRequest::Get(server.Url("/ok"));
+        request.SetConnectTimeout(c.connect);
+        request.SetTimeout(c.total);
+        request.SetMaxBodyBytes(c.body);
+        EXPECT_EQ(request.Limits().connectTimeoutSeconds, c.wantConnect);
+        EXPECT_EQ(request.Limits().timeoutSeconds, c.wantTotal);
+        EXPECT_EQ(request.Limits().maxBodyBytes, c.wantBody);
+    }
+    // With no engine limit (0), any positive limit of the request's own applies.
+    engineLimits.timeoutSeconds = 0;
+    WebRequest request = WebRequest::Get(server.Url("/ok"));
+    request.SetTimeout(7);
+    EXPECT_EQ(request.Limits().timeoutSeconds, 7);
+}
+
+// Each lowered limit ends a transfer that the engine's own limits would let run on.
+TEST_F(WebRequestTest, LoweredLimitsEndTheTransfer) {
+    engine::WebRequest::Settings().connectTimeoutSeconds = 60;
+    engine::WebRequest::Settings().timeoutSeconds = 60;
+    facadia::test::FullBacklog backlog;
+    struct Case {
+        const char* name;
+        std::string url;
+        void (*limit)(WebRequest&);
+        const char* errorFragment;
+    };
+    const Case cases[] = {
+        {"connect", backlog.Url("/ok"), [](WebRequest& r) { r.SetConnectTimeout(0.2); }, "onnect"},
+        {"total", server.Url("/silent"), [](WebRequest& r) { r.SetTimeout(0.2); }, "imed out"},
+        {"body", server.Url("/ok"), [](WebRequest& r) { r.SetMaxBodyBytes(4); }, "larger than 4 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebRequest request = WebRequest::Get(c.url);
+        c.limit(request);
+        request.Send();
+        RunUntilDone(request, 20);
+        EXPECT_TRUE(request.IsNetworkError());
+        EXPECT_TRUE(request.Text().empty());
+        EXPECT_NE(request.Error().find(c.errorFragment), std::string::npos) << request.Error();
+    }
+    // A body within a lowered cap still arrives whole.
+    WebRequest within = WebRequest::Get(server.Url("/ok"));
+    within.SetMaxBodyBytes(5);
+    within.Send();
+    RunUntilDone(within);
+    EXPECT_EQ(within.Text(), "hello");
+}
+
+TEST_F(WebRequestTest, LimitsThatCannotApplyAreRefused) {
+    WebRequest request = WebRequest::Get(server.Url("/silent"));
+    engine::LogCapture log;
+    request.SetTimeout(0);  // "no limit" would raise the engine's
+    request.SetConnectTimeout(-1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+    EXPECT_EQ(request.Limits().timeoutSeconds, 5);
+    request.Send();
+    request.SetTimeout(0.1);  // too late: the transfer runs under the limits it was sent with
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 3);
+    EXPECT_EQ(request.Limits().timeoutSeconds, 5);
+}
+
 TEST_F(WebRequestTest, OtherSchemesAreRefusedBeforeAnythingIsSent) {
     for (const char* url : {"file:///etc/passwd", "FILE:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/",
                             "127.0.0.1/ok", "not a url", ""}) {

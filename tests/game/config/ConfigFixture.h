@@ -1,16 +1,19 @@
 #pragma once
-// A clean slate for configuration tests: an in-memory preference store, resources served from a
-// map the test fills, and no loaded record or configuration.
+// A clean slate for configuration tests: a game built only up to its resource roots (an in-memory
+// preference store, a data root of its own), resources served from a map the test fills, and no
+// loaded record or configuration until the test asks for one.
 
-#include "engine/prefs/Prefs.h"
-#include "engine/prefs/PrefsStore.h"
+#include "game/app/Game.h"
 #include "game/config/ConfigResources.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,24 +22,27 @@ namespace facadia::test {
 class ConfigFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Prefs::Use(engine::PrefsStore::InMemory());
+        Manager::GameOptions options;
+        options.dataDirectory = dataDir.Path();
+        options.inMemoryStore = true;
+        options.quitOnSignals = false;
+        options.lastStep = Manager::Game::kResources;
+        game = std::make_unique<Manager::Game>(std::move(options));
         Orlem::ConfigResources::Override([this](std::string_view path) -> std::optional<std::string> {
             auto it = resources.find(std::string(path));
             if (it == resources.end()) return std::nullopt;
             return it->second;
         });
-        Config::Stats::Unload();
-        Config::GlobalConfig::Unload();
     }
     void TearDown() override {
-        Config::Stats::Unload();
-        Config::GlobalConfig::Unload();
         Orlem::ConfigResources::Override(nullptr);
-        engine::Prefs::Use(nullptr);
+        game.reset();
     }
 
     /// Resource texts by path, as the loader would find them.
     std::map<std::string, std::string> resources;
+    TempDir dataDir;
+    std::unique_ptr<Manager::Game> game;
 };
 
 }  // namespace facadia::test

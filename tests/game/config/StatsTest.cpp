@@ -123,6 +123,15 @@ TEST_F(StatsTest, SpongeSelectionOnlyTakesOwnedSkinsAndUnlockingSelects) {
     EXPECT_EQ(Stats::Instance().selectedSpongeId, "classic");
 }
 
+// Unlocking again a skin named by the record itself: growing the list must not free the name.
+TEST_F(StatsTest, UnlockingAnIdTheRecordHoldsSurvivesTheListGrowing) {
+    Stats::Instance().unlockedSponges = {"classic", "rocket"};
+    Stats::Instance().unlockedSponges.shrink_to_fit();  // the next append moves every string
+    Stats::UnlockSponge(Stats::Instance().unlockedSponges.back());
+    EXPECT_THAT(Stats::Instance().unlockedSponges, ElementsAre("classic", "rocket", "rocket"));
+    EXPECT_EQ(Stats::Instance().selectedSpongeId, "rocket");
+}
+
 TEST_F(StatsTest, SaveFlushesTheStore) {
     Stats::Instance().gemCount = 7;
     Stats::Save();

@@ -1,14 +1,14 @@
 #pragma once
-// The whole authored scene on a fresh world, with level files the test writes itself in a
-// resource root searched before the shipped content, an in-memory preference store, a seeded
-// random generator and no advert fill.
+// The whole game built by its owner, with level files the test writes itself in a resource root
+// searched before the shipped content, an in-memory preference store, a data root of its own, a
+// seeded random generator, analytics recorded in memory and no advert fill.
 //
 // Walls are drawn as pictures, top row first: '.' plain cell, '#' obstacle (blockBrick), '*' gem,
 // 'S' the start cell, '$' the start cell on a gem.
 
 #include "game/app/ApplicationManager.h"
 #include "game/app/AudioManager.h"
-#include "game/app/SceneBuilder.h"
+#include "game/app/Game.h"
 #include "game/app/Utility.h"
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
@@ -22,12 +22,8 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/input/TestInput.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/resources/Resources.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Screen.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -118,51 +114,44 @@ private:
 class PuzzleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Screen::SetSize(1080, 1920);
-        engine::Prefs::Use(engine::PrefsStore::InMemory());
-        Config::Stats::Unload();
-        Config::GlobalConfig::Unload();
-        Manager::Utility::Seed(7);
         sent.clear();
-        VextAnalytics::SetService(std::make_unique<RecordingAnalytics>(sent));
-        Manager::GameManager::currentLevelIsChallenging = false;
-        Manager::GameManager::challenginglevelIsRuning = false;
-        Manager::GameManager::_currentLevelNum = 0;
         // A block model in the form the prefab loader reads, ahead of the shipped content.
         const auto brick = levels.Path() / "Prefab/Blocks/blockBrick";
         std::filesystem::create_directories(brick);
         std::ofstream(brick / "blockBrick.prefab.json")
             << R"({"name":"blockBrick","components":[{"type":"MeshFilter","mesh":"Box"}]})";
-        std::vector<std::filesystem::path> roots{levels.Path()};
-        for (const auto& r : engine::Resources::DefaultRoots()) roots.push_back(r);
-        engine::Resources::SetRoots(roots);
-        world = MakeWorld(step);
-        engine::EventSystem::Install(*world);
-        // The house-ad network fills nothing unless a test says so; a card can be closed at once.
-        auto owned = std::make_unique<ads::HouseAdNetwork>();
-        network = owned.get();
-        network->settings.fillRate = 0.0;
-        network->settings.latencySeconds = 0.05f;
-        network->settings.earlyClose = true;
-        VextAd::SetNetwork(std::move(owned));
-        VextAd::OnRuntimeInitialized();
-        Manager::SceneBuilder::Build(world->GetScene());
-        world->Step();
+        game = std::make_unique<Manager::Game>(Options());
+        world = &game->World();
+        network = game->HouseAds();
         gm = Manager::GameManager::instance;
         view = Manager::ViewManager::Instance;
         app = Manager::ApplicationManager::instance;
         ASSERT_NE(gm, nullptr);
         ASSERT_NE(view, nullptr);
         ASSERT_NE(app, nullptr);
+        // Start-up ends on the main view: the tuning request answers, the curtain covers the
+        // splash, the main view prepares its preview level. Cases begin after that, as a player does.
+        RunUntil([this] { return app->ConfigFetchEnded() && !view->CurrentTransition().IsActive(); });
     }
-    void TearDown() override {
-        world.reset();
-        engine::Resources::SetRoots(engine::Resources::DefaultRoots());
-        Config::Stats::Unload();
-        Config::GlobalConfig::Unload();
-        engine::Prefs::Use(nullptr);
-        VextAd::SetNetwork(nullptr);
-        VextAnalytics::SetService(nullptr);
+    void TearDown() override { game.reset(); }
+
+    /// How this fixture's games are built: the house-ad network fills nothing unless a test says
+    /// so, and a card can be closed at once.
+    Manager::GameOptions Options() {
+        Manager::GameOptions options;
+        options.dataDirectory = dataDir.Path();
+        options.inMemoryStore = true;
+        options.resourceRoots = {levels.Path()};
+        for (const auto& r : engine::Resources::DefaultRoots()) options.resourceRoots.push_back(r);
+        options.seed = 7;
+        options.step = step;
+        options.quitOnSignals = false;
+        options.configBaseAddress = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/";
+        options.houseAdSettings.fillRate = 0.0;
+        options.houseAdSettings.latencySeconds = 0.05f;
+        options.houseAdSettings.earlyClose = true;
+        options.analyticsService = [this] { return std::make_unique<RecordingAnalytics>(sent); };
+        return options;
     }
 
     /// Closes the advert card the house network put up; false when none is up.
@@ -244,9 +233,11 @@ protected:
     /// The frame step; a test fixture may choose a coarser one.
     engine::Ticks step = engine::FixedStepClock::kTestStep;
     TempDir levels;
+    TempDir dataDir;
     std::vector<std::string> sent;
+    std::unique_ptr<Manager::Game> game;
+    engine::World* world = nullptr;
     ads::HouseAdNetwork* network = nullptr;
-    std::unique_ptr<engine::World> world;
     Manager::GameManager* gm = nullptr;
     Manager::ViewManager* view = nullptr;
     Manager::ApplicationManager* app = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
-// A world with its UI systems, the ad facade started over a house-ad network whose settings the
-// test controls, one placement with two zones, and a journal of results and hooks.
+// A game built up to the ad facade's start, over a house-ad network whose settings the test
+// controls, one placement with two zones, and a journal of results and hooks.
 
+#include "game/app/Game.h"
 #include "game/config/Segment.h"
 #include "game/meta/RewardHandler.h"
 #include "game/services/AdMono.h"
@@ -9,8 +10,7 @@
 #include "sdk/ads/HouseAdNetwork.h"
 #include "sdk/ads/HouseAdScreen.h"
 
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Screen.h"
+#include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -24,27 +24,31 @@ namespace facadia::test {
 class AdFixture : public ::testing::Test {
 protected:
     AdFixture() {
-        engine::Screen::SetSize(1080, 1920);
-        world = MakeWorld();
-        engine::EventSystem::Install(*world);
-        auto owned = std::make_unique<ads::HouseAdNetwork>();
-        network = owned.get();
-        network->settings.latencySeconds = 0.2f;
-        network->settings.rewardedSeconds = 0.5f;
-        network->settings.interstitialSeconds = 0.3f;
-        VextAd::SetNetwork(std::move(owned));
-        VextAd::OnRuntimeInitialized();
-        Manager::RewardHandler::rewardedVideoRequestCancelled = false;
+        Build();
+        placement.zones = {"zoneA", "zoneB"};
+    }
+
+    ~AdFixture() override { game.reset(); }
+
+    /// Builds a game and hooks the journal to the facade.
+    void Build() {
+        Manager::GameOptions options;
+        options.dataDirectory = dataDir.Path();
+        options.inMemoryStore = true;
+        options.quitOnSignals = false;
+        options.step = engine::FixedStepClock::kTestStep;
+        options.houseAdSettings.latencySeconds = 0.2f;
+        options.houseAdSettings.rewardedSeconds = 0.5f;
+        options.houseAdSettings.interstitialSeconds = 0.3f;
+        options.lastStep = Manager::Game::kVextAd;
+        game.reset();
+        game = std::make_unique<Manager::Game>(std::move(options));
+        world = &game->World();
+        network = game->HouseAds();
         VextAd::OnLoaded = [this](VextAd::Segment&) { journal.push_back("OnLoaded"); };
         VextAd::OnOpen = [this](VextAd::Segment&) { journal.push_back("OnOpen"); };
         VextAd::OnClose = [this](VextAd::Segment&) { journal.push_back("OnClose"); };
         VextAd::OnError = [this](VextAd::Segment&) { journal.push_back("OnError"); };
-        placement.zones = {"zoneA", "zoneB"};
-    }
-    ~AdFixture() override {
-        VextAd::SetNetwork(nullptr);
-        VextAd::OnRuntimeInitialized();  // drops the hooks that point at this fixture
-        world.reset();
     }
 
     /// A result callback that writes "true" or "false" into the journal.
@@ -69,7 +73,9 @@ protected:
     }
     ads::HouseAdScreen* Screen() { return network->Screen(); }
 
-    std::unique_ptr<engine::World> world;
+    TempDir dataDir;
+    std::unique_ptr<Manager::Game> game;
+    engine::World* world = nullptr;
     ads::HouseAdNetwork* network = nullptr;
     Config::Segment placement;
     std::vector<std::string> journal;

@@ -1,14 +1,15 @@
 #pragma once
-// The analytics facade over the real event log in a fresh data root, with a loopback server that
-// serves the remote configuration the test sets, and the recording Java bridge for attribution.
+// A game built up to the ad facade's start in a fresh data root; the test starts the analytics
+// facade itself over the real event log, with a loopback server that serves the remote
+// configuration the test sets, and the recording Java bridge for attribution.
 
+#include "game/app/Game.h"
 #include "game/services/VextAnalytics.h"
 #include "sdk/analytics/EventLogAnalytics.h"
 #include "sdk/attribution/AttributionSettings.h"
 #include "sdk/attribution/JavaBridge.h"
 #include "sdk/attribution/RecordingJavaBridge.h"
 
-#include "engine/app/DataPaths.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
@@ -27,22 +28,19 @@ namespace facadia::test {
 class AnalyticsFixture : public ::testing::Test {
 protected:
     AnalyticsFixture() {
-        engine::DataPaths::SetRoot(dir.Path());
-        world = MakeWorld();
+        Manager::GameOptions options;
+        options.dataDirectory = dir.Path();
+        options.inMemoryStore = true;
+        options.quitOnSignals = false;
+        options.step = engine::FixedStepClock::kTestStep;
+        options.lastStep = Manager::Game::kVextAd;
+        game = std::make_unique<Manager::Game>(std::move(options));
+        world = &game->World();
         auto owned = std::make_unique<attribution::RecordingJavaBridge>();
         bridge = owned.get();
         attribution::JavaBridge::Install(std::move(owned));
-        VextAnalytics::Attribution::bridgeClass.reset();
-        VextAnalytics::ABTest::OnRecieved = nullptr;
     }
-    ~AnalyticsFixture() override {
-        VextAnalytics::SetService(nullptr);
-        attribution::JavaBridge::Install(nullptr);
-        VextAnalytics::Attribution::bridgeClass.reset();
-        VextAnalytics::ABTest::OnRecieved = nullptr;
-        world.reset();
-        engine::DataPaths::SetRoot({});
-    }
+    ~AnalyticsFixture() override { game.reset(); }
 
     /// Starts the facade on a fresh event log; with `remote`, the remote configuration is that
     /// body, fetched before this returns.
@@ -76,7 +74,8 @@ protected:
     }
 
     TempDir dir;
-    std::unique_ptr<engine::World> world;
+    std::unique_ptr<Manager::Game> game;
+    engine::World* world = nullptr;
     attribution::RecordingJavaBridge* bridge = nullptr;
     LoopbackServer server{[this](const HttpRequestSeen&) {
         std::lock_guard lock(_mutex);

@@ -142,12 +142,12 @@ TEST_F(VextAdRequest, AnswerForAPlacementOverwrittenMeanwhileLeavesTheNewOneAlon
     EXPECT_FALSE(placement.IsReady());
 }
 
-TEST_F(VextAdRequest, ALaterWorldGetsItsOwnRelayAndAdScreen) {
-    VextAd::Rewarded::Request(placement, Result());  // its answer dies with this world
-    world.reset();
-    world = MakeWorld();
-    engine::EventSystem::Install(*world);
+TEST_F(VextAdRequest, ALaterGameGetsItsOwnRelayAndAdScreenAndNoAnswerOfTheFirst) {
+    VextAd::Rewarded::Request(placement, Result());  // its answer dies with this game
+    Build();
     placement.ResponseZone.clear();
+    world->RunFor(0.5);
+    EXPECT_EQ(journal, Journal{});
 
     VextAd::Interstitial::Request(placement, Result());
     world->RunFor(0.3);
