@@ -1,4 +1,5 @@
 #include "game/puzzle/Wall.h"
+#include "game/puzzle/solver/SlideHint.h"
 #include "game/puzzle/solver/Solver.h"
 #include "tools/levels/Generator.h"
 
@@ -34,18 +35,16 @@ int BruteSlide(const Wall& w, int from, int d, std::vector<bool>& p) {
 // An exhaustive search written apart from the solver: it plays BruteSlide over every
 // (position, painted cells) state, with no tables, bounds or pruning.
 // Returns -1 when no sequence paints the wall.
-int BruteForceMinimum(const Wall& w) {
+int BruteForceMinimum(const Wall& w, int from, std::vector<bool> painted) {
     using State = std::pair<int, std::vector<bool>>;
-    std::vector<bool> painted(static_cast<std::size_t>(w.Cells()), false);
-    painted[static_cast<std::size_t>(w.StartIndex())] = true;
     auto done = [&](const std::vector<bool>& p) {
         for (int i = 0; i < w.Cells(); ++i)
             if (!w.IsBlockAt(i) && !p[static_cast<std::size_t>(i)]) return false;
         return true;
     };
     if (done(painted)) return 0;
-    std::set<State> seen{{w.StartIndex(), painted}};
-    std::deque<std::pair<State, int>> queue{{{w.StartIndex(), painted}, 0}};
+    std::set<State> seen{{from, painted}};
+    std::deque<std::pair<State, int>> queue{{{from, painted}, 0}};
     while (!queue.empty()) {
         auto [state, depth] = queue.front();
         queue.pop_front();
@@ -59,6 +58,12 @@ int BruteForceMinimum(const Wall& w) {
         }
     }
     return -1;
+}
+
+int BruteForceMinimum(const Wall& w) {
+    std::vector<bool> painted(static_cast<std::size_t>(w.Cells()), false);
+    painted[static_cast<std::size_t>(w.StartIndex())] = true;
+    return BruteForceMinimum(w, w.StartIndex(), painted);
 }
 
 using facadia::test::RandomWall;
@@ -250,4 +255,51 @@ TEST(WallRules, PaintBlocksAndLevelCodesKeepTheCountsTrue) {
     EXPECT_THROW(w.IsPainted(3, 0), std::out_of_range);
     EXPECT_THROW(w.Paint(0, -1), std::out_of_range);
     EXPECT_EQ(Wall::FromText("S.\n...\n").Cells(), 0) << "a ragged picture is no wall";
+}
+
+TEST(SlideHint, AfterAWrongSlideTheHintStartsAShortestLine) {
+    // Every position of the solver's line on small random walls, and every wrong slide from it:
+    // the hint's slide must leave exactly one slide less to go, by the brute force's count.
+    Rng rng(57);
+    int hinted = 0, hopeless = 0;
+    for (int i = 0; i < 80; ++i) {
+        const int width = 2 + rng.Below(3), height = 2 + rng.Below(3);
+        const Wall layout = RandomWall(rng, width, height, rng.Below(width * height / 4 + 1));
+        const Solution line = Solver(layout).Solve();
+        if (!line.Solved()) continue;
+        const SlideHintQuery query(layout);
+        Wall wall = layout;
+        glm::ivec2 at = wall.Start();
+        wall.Paint(at.x, at.y);
+        for (char letter : line.moves) {
+            for (int d = 0; d < 4; ++d) {
+                if (wall.SlideLength(at, static_cast<Dir>(d)) == 0) continue;
+                Wall wrong = wall;
+                const glm::ivec2 to = wrong.Play(at, static_cast<Dir>(d));
+                std::vector<bool> painted(static_cast<std::size_t>(wrong.Cells()));
+                for (int c = 0; c < wrong.Cells(); ++c) painted[static_cast<std::size_t>(c)] = wrong.IsPaintedAt(c);
+                const int expected = BruteForceMinimum(wrong, wrong.Index(to.x, to.y), painted);
+                const SlideHint hint = query.Next(to, wrong);
+                ASSERT_TRUE(hint.known);
+                EXPECT_EQ(hint.finishable, expected >= 0) << wrong.Draw();
+                if (expected <= 0) {
+                    hopeless += expected < 0;
+                    EXPECT_FALSE(hint.next) << wrong.Draw();
+                    continue;
+                }
+                ASSERT_TRUE(hint.next) << wrong.Draw();
+                EXPECT_TRUE(hint.shortest);
+                EXPECT_EQ(hint.slidesLeft, expected) << wrong.Draw();
+                Wall after = wrong;
+                const glm::ivec2 next = after.Play(to, *hint.next);
+                for (int c = 0; c < after.Cells(); ++c) painted[static_cast<std::size_t>(c)] = after.IsPaintedAt(c);
+                EXPECT_EQ(BruteForceMinimum(after, after.Index(next.x, next.y), painted), expected - 1)
+                    << wrong.Draw() << "hint " << kDirLetters[static_cast<int>(*hint.next)];
+                ++hinted;
+            }
+            at = wall.Play(at, *DirOf(letter));
+        }
+    }
+    EXPECT_GT(hinted, 200);
+    EXPECT_GT(hopeless, 5) << "some wrong slides must cut a wall off for the check to mean anything";
 }

@@ -31,6 +31,7 @@ std::optional<GeneratedWall> Generator::MakeWall(const WallRequest& request, int
         return std::nullopt;
     SolveOptions options;
     options.maxStates = request.maxStates;
+    options.pairBound = false;  // the shipped sets were proven without it; keep them reproducible
     for (int attempt = 0; attempt < attempts; ++attempt) {
         Wall w(request.width, request.height);
         std::vector<std::uint8_t> block(static_cast<std::size_t>(cells), 0);

@@ -233,6 +233,37 @@ void Solver::BuildComponents() {
         }
     }
 
+    // Where the slides that paint each cell end, and which cells share a slide with it.
+    _paintEnds.assign(n, {-1, -1, -1, -1});
+    _sharesSlide.assign(n, 0);
+    for (int from : _stops)
+        for (int d = 0; d < 4; ++d) {
+            const Slide& s = SlideAt(from, static_cast<Dir>(d));
+            if (s.to < 0) continue;
+            for (Mask m = s.paints; m; m &= m - 1) {
+                const auto cell = static_cast<std::size_t>(LowestBit(m));
+                _sharesSlide[cell] |= s.paints;
+                // A slide ends at an end of the run it runs along: a cell has at most four.
+                for (int& end : _paintEnds[cell]) {
+                    if (end == s.to) break;
+                    if (end < 0) {
+                        end = s.to;
+                        break;
+                    }
+                }
+            }
+        }
+
+    // After the slide that paints a, the fewest slides until b is painted as well.
+    _afterPainting.assign(n * n, 0xFF);
+    for (std::size_t a = 0; a < n; ++a)
+        for (int end : _paintEnds[a]) {
+            if (end < 0) continue;
+            const std::uint8_t* row = &_slidesToPaint[static_cast<std::size_t>(end) * n];
+            std::uint8_t* out = &_afterPainting[a * n];
+            for (std::size_t b = 0; b < n; ++b) out[b] = std::min(out[b], row[b]);
+        }
+
     for (std::size_t id = 0; id < _components.size(); ++id) {
         Component& comp = _components[id];
         for (int u : comp.cells)
@@ -436,11 +467,36 @@ int Solver::LowerBound(Mask unpainted) const {
     return count;
 }
 
-int Solver::FarthestCell(Mask unpainted, int pos) const {
+int Solver::FarthestCell(Mask unpainted, int pos, int* which) const {
     const std::uint8_t* row = &_slidesToPaint[static_cast<std::size_t>(pos) * static_cast<std::size_t>(_wall.Cells())];
     int farthest = 0;
-    for (Mask m = unpainted; m; m &= m - 1) farthest = std::max<int>(farthest, row[LowestBit(m)]);
+    int cell = -1;
+    for (Mask m = unpainted; m; m &= m - 1) {
+        const int c = LowestBit(m);
+        if (row[c] > farthest) farthest = row[c], cell = c;
+    }
+    if (which) *which = cell;
     return farthest;
+}
+
+int Solver::PairBound(Mask unpainted, int pos, int a) const {
+    // Two unpainted cells a and b: painted by one slide, or one after the other, the second
+    // no sooner than the fewest slides from where the first one's slide can end. The caller
+    // picks a (the farthest cell); b is each other cell in turn.
+    const auto cells = static_cast<std::size_t>(_wall.Cells());
+    const std::uint8_t* from = &_slidesToPaint[static_cast<std::size_t>(pos) * cells];
+    const std::uint8_t* afterA = &_afterPainting[static_cast<std::size_t>(a) * cells];
+    const int ta = from[a];
+    int bound = ta;
+    const Mask shares = _sharesSlide[static_cast<std::size_t>(a)];
+    for (Mask m = unpainted & ~Bit(a); m; m &= m - 1) {
+        const int b = LowestBit(m);
+        const int tb = from[b];
+        int pair = std::min(ta + afterA[b], tb + _afterPainting[static_cast<std::size_t>(b) * cells + static_cast<std::size_t>(a)]);
+        if (shares & Bit(b)) pair = std::min(pair, std::max(ta, tb));
+        bound = std::max(bound, pair);
+    }
+    return bound;
 }
 
 Solution Solver::Search(const Root& root, const SolveOptions& options, int upper, std::string upperMoves) const {
@@ -500,8 +556,11 @@ Solution Solver::Search(const Root& root, const SolveOptions& options, int upper
                 bool keep = true;
                 if (prune) {
                     const Mask unpainted = _all & ~next;
+                    int farthest = -1;
                     keep = (next | _components[static_cast<std::size_t>(_componentOf[static_cast<std::size_t>(s.to)])].reachable) == _all &&
-                           depth + 2 + LowerBound(unpainted) <= upper && depth + 2 + FarthestCell(unpainted, s.to) <= upper;
+                           depth + 2 + FarthestCell(unpainted, s.to, &farthest) <= upper &&
+                           depth + 2 + LowerBound(unpainted) <= upper &&
+                           (!options.pairBound || farthest < 0 || depth + 2 + PairBound(unpainted, s.to, farthest) <= upper);
                 }
                 if (keep) {
                     states.push_back(ns);

@@ -18,6 +18,7 @@
 #include "game/puzzle/Wall.h"
 #include "game/puzzle/solver/Mask.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,6 +36,10 @@ struct SolveOptions {
     bool prune = true;
     /// States kept per depth by the beam search that tightens the upper bound (0: none).
     std::size_t beamWidth = 256;
+    /// Cut with the bound on pairs of cells too. The level generator turns it off: which walls
+    /// it accepts depends on what the search proves within its budget, and the shipped sets
+    /// were made without this bound (with it they would not regenerate to the same files).
+    bool pairBound = true;
 };
 
 struct Solution {
@@ -118,7 +123,9 @@ private:
     // A matching of unpainted cells that no two slides can share.
     int LowerBound(Mask unpainted) const;
     // Slides until the last of the unpainted cells can be painted, from stop cell `pos`.
-    int FarthestCell(Mask unpainted, int pos) const;
+    int FarthestCell(Mask unpainted, int pos, int* which = nullptr) const;
+    // Slides until unpainted cell `a` and every other one are both painted, from stop cell `pos`.
+    int PairBound(Mask unpainted, int pos, int a) const;
     Solution Search(const Root& root, const SolveOptions& options, int upper, std::string upperMoves) const;
     Solution SolveRoot(const Root& root, const SolveOptions& options) const;
 
@@ -133,6 +140,9 @@ private:
     std::vector<Mask> _rowRuns;           // cells of each maximal horizontal run
     std::vector<std::uint8_t> _columnRunOf;  // per cell: its vertical run
     std::vector<std::uint8_t> _slidesToPaint;  // [stop cell * cells + cell]: fewest slides that paint it
+    std::vector<std::array<int, 4>> _paintEnds;  // per cell: where the slides that paint it end (-1: none)
+    std::vector<Mask> _sharesSlide;              // per cell: the cells some slide paints with it
+    std::vector<std::uint8_t> _afterPainting;    // [a * cells + b]: fewest slides to b from where a's slides end
 };
 
 }  // namespace Building

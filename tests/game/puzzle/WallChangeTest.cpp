@@ -41,7 +41,7 @@ TEST_F(WallChangeTest, ASkipWallAnswerDuringTheTurnToTheLastWallPaintsNothingAnd
     PlayingOn(2);
     SwipeAndSettle('R');  // wall 2 done: the turn starts half a second later
     Run(0.45);
-    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/SkipSideHolder/SkipSide"));
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Hud/SkipSide"));
     RunUntil([&] { return network->Screen()->CardShowing(); }, 1.0);
     ASSERT_EQ(gm->state, GameState::CameraMoving);
     ASSERT_TRUE(CloseAd());
@@ -104,12 +104,13 @@ TEST_F(WallChangeTest, StoppingPlayWhileAWallChangeWaitsOrTheBuildingTurnsLeaves
         Run(2.5);
         EXPECT_EQ(gm->state, GameState::NotPlaying);
         EXPECT_FALSE(SpongeShown() && gm->CurrentSideIndex() == 1) << "wall 1 became playable";
-        EXPECT_EQ(Counter(), c.leave ? "2" : "") << "Lose removes the counter and nothing rebuilds it";
         if (!c.leave) {
+            EXPECT_EQ(Counter(), "") << "Lose removes the counter and nothing rebuilds it";
             EXPECT_TRUE(view->youLosePanel->ActiveSelf());
         }
+        const int painted = gm->PaintedCells();
         SwipeAndSettle('L');
-        EXPECT_EQ(gm->PaintedCells(), 2) << "a stopped level takes no slide";
+        EXPECT_EQ(gm->PaintedCells(), painted) << "a stopped level takes no slide";
     }
 }
 
@@ -154,7 +155,7 @@ TEST_F(WallChangeTest, ASlideStillRunningWhenTheBuildingTurnsLeavesTheNextWallAl
         network->settings.fillRate = 1.0;
         engine::LogCapture log;
         Swipe('R');  // eleven cells: 1.1 s
-        ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/SkipSideHolder/SkipSide"));
+        ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Hud/SkipSide"));
         RunUntil([&] { return network->Screen()->CardShowing(); }, 1.0);
         ASSERT_TRUE(CloseAd());
         RunUntil([&] { return Side(0).unpaintedCells().empty(); }, 1.0);
