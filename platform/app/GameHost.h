@@ -15,8 +15,9 @@ namespace facadia::app {
 
 class GameHost {
 public:
-    /// The game's options for these command-line options.
-    static Manager::GameOptions GameOptionsFor(const AppOptions& options);
+    /// The game's options for these command-line options; `windowed` when the game runs in the
+    /// desktop window (videos decoded, reminders given to the desktop).
+    static Manager::GameOptions GameOptionsFor(const AppOptions& options, bool windowed);
     /// Builds the game; on failure returns null and sets `failure` and `why`.
     static std::unique_ptr<GameHost> Create(const AppOptions& options, ExitCode& failure, std::string& why);
 

@@ -55,7 +55,7 @@ WallPicture::Colour ColourFor(ColorMode mode) {
 
 // The game in the desktop window, on the real clock, until the window is closed.
 int RunWindow(const AppOptions& options) {
-    Manager::GameOptions gameOptions = GameHost::GameOptionsFor(options);
+    Manager::GameOptions gameOptions = GameHost::GameOptionsFor(options, true);
     gameOptions.realTimeClock = true;
     std::unique_ptr<Manager::Game> game;
     try {
