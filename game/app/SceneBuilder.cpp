@@ -306,7 +306,7 @@ void SceneBuilder::BuildInterface(engine::Scene& scene) {
         engine::WidgetFinder(shop.gameObject(), std::string(SpongeMenu::kDocument)).Ref<engine::RectTransform>("WatchAdPopup/Watch");
 
     // The cross-promotion panel lies on the main screen.
-    if (engine::RectTransform* main = view.mainViewObject.Get()) UiVextVideo::Create(main->gameObject().transform());
+    if (engine::RectTransform* mainRoot = view.mainViewObject.Get()) UiVextVideo::Create(mainRoot->gameObject().transform());
 }
 
 void SceneBuilder::BuildPuzzle(engine::Scene& scene) {
