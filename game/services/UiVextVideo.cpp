@@ -81,10 +81,16 @@ void UiVextVideo::Start() {
     player->renderMode = engine::VideoPlayer::RenderMode::RenderTexture;
     player->loopPointReached.AddListener(*this, &UiVextVideo::OnVideoEnded);
     player->prepareCompleted.AddListener(*this, &UiVextVideo::OnPrepared);
+    player->errorReceived.AddListener(*this, &UiVextVideo::OnVideoFailed);
     PlayVideo();
 }
 
 void UiVextVideo::OnVideoEnded(engine::VideoPlayer&) { PlayVideo(); }
+
+void UiVextVideo::OnVideoFailed(engine::VideoPlayer&, const std::string&) {
+    if (auto* target = targetObject.Get()) target->SetActive(false);
+    Retry();
+}
 
 void UiVextVideo::PlayVideo() {
     _waiting = false;

@@ -7,6 +7,9 @@
 // one impression reported) → at the end of the video the next one. The rotation index
 // "UiVextVideo.Index" survives restarts, so each run goes on where the last one stopped.
 //
+// A cached file that cannot be played (the player logs why) is passed over like one not cached
+// yet: the next video a second later.
+//
 // Every impression and click goes to the analytics facade and, as two attribution events each,
 // to the attribution service, with "source" (the product) and "target" (the video) attributes.
 
@@ -80,6 +83,7 @@ public:
 private:
     void PlayVideo();
     void OnVideoEnded(engine::VideoPlayer& player);
+    void OnVideoFailed(engine::VideoPlayer& player, const std::string& why);
     void OnPrepared(engine::VideoPlayer& player);
     void OnClicked();
     engine::Routine DoDelayCall(float seconds, std::function<void()> callback);

@@ -254,6 +254,18 @@ TEST_F(UiVextVideoTest, AVideoNotCachedIsPassedOverAndTheSameVideoReplaysPrepare
     EXPECT_EQ(DesignEvents().size(), 2u + 4u);
 }
 
+TEST_F(UiVextVideoTest, ACachedFileThatCannotBePlayedIsPassedOverWithoutAnImpression) {
+    SetVideos({"Broken", "Good"}, {"Broken", "Good"});
+    backend->Add((engine::DataPaths::PersistentDataPath() / "Broken.mp4").string(), {16, 16, 3.0, 30.0, 2, true});
+    UiVextVideo& panel = OpenPanel();
+    world->RunFor(0.5);
+    EXPECT_FALSE(Shown());
+    RunUntilShown(1.1);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(panel.currentCross.name, "Good");
+    EXPECT_EQ(DesignEvents(), std::vector<std::string>{"ad:cross:show:good"});
+}
+
 TEST_F(UiVextVideoTest, ALinkThatIsNotHttpIsLoggedAndNotOpened) {
     SetVideos({"Odd"}, {"Odd"});
     Config::GlobalConfig::Advertisement().crossVideos[0].link = "file:///etc/passwd";
