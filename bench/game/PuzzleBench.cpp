@@ -2,7 +2,9 @@
 // made) and one frame while the sponge slides five cells. Logging is off while timing: the level
 // load writes its fixed debug lines, which a console would dominate.
 
+#include "game/app/ApplicationManager.h"
 #include "game/app/Game.h"
+#include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/LevelLookup.h"
@@ -59,6 +61,13 @@ struct Bench {
         game = std::make_unique<Manager::Game>(std::move(options));
         world = &game->World();
         gm = Manager::GameManager::instance;
+        // Start-up ends on the main view, whose preview level would replace the one measured.
+        for (int i = 0; i < 100'000; ++i) {
+            const auto* app = Manager::ApplicationManager::instance;
+            const auto* view = Manager::ViewManager::Instance;
+            if (!app || !view || (app->ConfigFetchEnded() && !view->CurrentTransition().IsActive())) break;
+            world->Step();
+        }
         largest = FindLargest();
         Config::GlobalConfig::SetLevelGroup(largest.group);
     }
@@ -153,5 +162,21 @@ void BM_IdleFrameOnLargestLevel(benchmark::State& state) {
     for (auto _ : state) game.world->Step();
 }
 BENCHMARK(BM_IdleFrameOnLargestLevel)->Unit(benchmark::kMicrosecond);
+
+// What one whole game costs to build up to its first frame and tear down again: the price of a
+// test fixture, and of a start behind the splash.
+void BM_GameBuildAndTeardown(benchmark::State& state) {
+    facadia::test::TempDir dir;
+    for (auto _ : state) {
+        Manager::GameOptions options;
+        options.dataDirectory = dir.Path();
+        options.inMemoryStore = true;
+        options.quitOnSignals = false;
+        options.logLevel = engine::LogLevel::Off;
+        Manager::Game game(std::move(options));
+        benchmark::DoNotOptimize(game.StartupTrace().size());
+    }
+}
+BENCHMARK(BM_GameBuildAndTeardown)->Unit(benchmark::kMillisecond);
 
 }  // namespace

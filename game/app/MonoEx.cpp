@@ -1,7 +1,11 @@
 #include "game/app/MonoEx.h"
 
 #include <charconv>
+#include <cwctype>
 #include <limits>
+
+#include <locale.h>
+#include <wctype.h>
 
 namespace {
 
@@ -66,12 +70,39 @@ std::string Sanitised(std::string_view s) {
 
 bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// The culture-free UTF-8 character tables, whatever locale the process runs in; none when the C
+// library has no such locale, and then the process's own tables serve.
+locale_t InvariantLocale() {
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+char32_t ToLower(char32_t cp) {
+    static_assert(sizeof(wchar_t) >= 4, "every code point must fit a wide character");
+    const auto wide = static_cast<wint_t>(cp);
+    const locale_t locale = InvariantLocale();
+    return static_cast<char32_t>(locale ? towlower_l(wide, locale) : towlower(wide));
+}
+
 }  // namespace
 
 int MonoEx::Utf16Length(std::string_view self) {
     int units = 0;
     for (std::size_t at = 0; at < self.size();) units += DecodeOne(self, at) >= 0x10000 ? 2 : 1;
     return units;
+}
+
+int MonoEx::CodePointLength(std::string_view self) {
+    int count = 0;
+    for (std::size_t at = 0; at < self.size(); ++count) DecodeOne(self, at);
+    return count;
+}
+
+std::string MonoEx::ToLowerInvariant(std::string_view self) {
+    std::string out;
+    out.reserve(self.size());
+    for (std::size_t at = 0; at < self.size();) Encode(ToLower(DecodeOne(self, at)), out);
+    return out;
 }
 
 bool MonoEx::HasContent(std::string_view self, int minLength) {

@@ -41,4 +41,11 @@ public:
 
     /// The number of UTF-16 code units of a UTF-8 text.
     static int Utf16Length(std::string_view self);
+    /// The number of characters (Unicode code points) of a UTF-8 text; a malformed sequence
+    /// counts as one.
+    static int CodePointLength(std::string_view self);
+
+    /// The text with every character replaced by its Unicode simple lower-case mapping, the same
+    /// in every culture ("Été Fun" gives "été fun"); a malformed sequence becomes U+FFFD.
+    static std::string ToLowerInvariant(std::string_view self);
 };

@@ -18,7 +18,7 @@ VextAd::SegmentCallback VextAd::OnError;
 VextAd::SegmentCallback VextAd::OnLoaded;
 VextAd::SegmentCallback VextAd::OnOpen;
 VextAd::SegmentCallback VextAd::OnClose;
-bool VextAd::_showingAd = false;
+int VextAd::_showsOnScreen = 0;
 std::unique_ptr<ads::AdNetwork> VextAd::_network;
 
 namespace {
@@ -60,7 +60,7 @@ VextAd::AdMono& MakeRelay(engine::World& world) {
 }  // namespace
 
 void VextAd::OnRuntimeInitialized() {
-    _showingAd = false;
+    _showsOnScreen = 0;
     OnPreRequest = [](Segment&) { return true; };
     OnError = nullptr;
     OnLoaded = nullptr;
@@ -76,7 +76,7 @@ void VextAd::OnRuntimeInitialized() {
 }
 
 void VextAd::OnRuntimeShutdown() {
-    _showingAd = false;
+    _showsOnScreen = 0;
     OnPreRequest = [](Segment&) { return true; };
     OnError = nullptr;
     OnLoaded = nullptr;
@@ -164,15 +164,34 @@ void VextAd::ShowAd(bool interestitial, Segment& segment, ResultCallback callbac
         Defer(std::move(callback), false);
         return;
     }
-    _showingAd = true;
+    if (!segment._showOnScreen.expired()) {
+        // A second tap while the advert is up: the network would refuse it, and that refusal
+        // must not settle the placement or lower the flag under the advert still on screen.
+        engine::Log::Info("VextAd.ShowAd: an advert of zone {} is on screen already; this show answers false",
+                          segment.ResponseZone);
+        Defer(std::move(callback), false);
+        return;
+    }
     if (Manager::ViewManager::Instance) Manager::ViewManager::Instance->HideRewardedVideoLoadingPanel();
 
+    // Each show is answered once, by the first of its own closed, rewarded or error; whatever
+    // the placement has loaded since is another advert's, and stays.
+    struct Show {
+        bool answered = false;
+    };
+    auto show = std::make_shared<Show>();
+    segment._showOnScreen = show;
+    ++_showsOnScreen;
     const SegmentHandle handle(segment);
-    // The first of closed, rewarded or error settles the show; later ones only clear the flag.
-    auto settle = [handle, callback](bool result, const SegmentCallback& hook) {
+    auto settle = [handle, callback, show](bool result, const SegmentCallback& hook) {
+        if (show->answered) return;
+        show->answered = true;
+        --_showsOnScreen;
         Segment* s = handle.Get();
-        if (!s || !s->IsReady()) return;
-        s->ResponseZone.clear();
+        if (s) {
+            s->ResponseZone.clear();
+            s->_showOnScreen.reset();
+        }
         if (callback) callback(result);
         Fire(hook, handle);
     };
@@ -182,17 +201,14 @@ void VextAd::ShowAd(bool interestitial, Segment& segment, ResultCallback callbac
         Fire(OnOpen, handle);
     };
     callbacks.closed = [settle, interestitial](const std::string& zone) {
-        _showingAd = false;
         engine::Log::Info("{}: advert closed, zone {}", NetworkName(), zone);
         settle(interestitial, OnClose);
     };
     callbacks.rewarded = [settle](const std::string& zone) {
-        _showingAd = false;
         engine::Log::Info("{}: advert rewarded, zone {}", NetworkName(), zone);
         settle(true, OnClose);
     };
     callbacks.error = [settle](const ads::AdError& error) {
-        _showingAd = false;
         engine::Log::Info("{}: advert show error: {}", NetworkName(), error.message);
         settle(false, OnError);
     };

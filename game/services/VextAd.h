@@ -64,8 +64,8 @@ public:
 
     /// The persistent relay component made at start-up.
     static engine::Ref<AdMono> admono;
-    /// True while a full-screen advert is being shown.
-    static bool ShowingAd() { return _showingAd; }
+    /// True while a full-screen advert is being shown: some show has not been answered yet.
+    static bool ShowingAd() { return _showsOnScreen > 0; }
     static OnPreRequestCallback OnPreRequest;
     static SegmentCallback OnError;
     static SegmentCallback OnLoaded;
@@ -89,6 +89,6 @@ private:
     static void ShowAd(bool interestitial, Segment& segment, ResultCallback callback);
     static void Defer(ResultCallback callback, bool arg);
 
-    static bool _showingAd;
+    static int _showsOnScreen;  // shows asked of the network and not answered yet
     static std::unique_ptr<ads::AdNetwork> _network;
 };

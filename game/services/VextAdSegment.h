@@ -27,14 +27,18 @@ public:
 protected:
     VextAdSegment() = default;
     // A copy is a new placement with a token of its own; an overwritten one forgets its adverts'
-    // pending answers.
+    // pending answers and any show on screen.
     VextAdSegment(const VextAdSegment& other) : ResponseZone(other.ResponseZone) {}
     VextAdSegment& operator=(const VextAdSegment& other) {
         ResponseZone = other.ResponseZone;
         _token = std::make_shared<char>(0);
+        _showOnScreen.reset();
         return *this;
     }
 
 private:
+    friend class VextAd;
     std::shared_ptr<const void> _token = std::make_shared<char>(0);
+    // The facade's show of this placement that has not been answered yet, while there is one.
+    std::weak_ptr<void> _showOnScreen;
 };

@@ -1,5 +1,6 @@
 #include "game/services/VextAnalytics.h"
 
+#include "game/app/MonoEx.h"
 #include "game/services/VextAd.h"
 #include "game/services/VextAnalyticsMono.h"
 #include "sdk/analytics/EventLogAnalytics.h"
@@ -32,19 +33,24 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// A cross-promotion video's name as its event id carries it: no spaces, lower case.
+// A cross-promotion video's name as its event id carries it: no spaces, lower case (the panel
+// that shows the video lower-cases through the same function).
 std::string CrossEventName(const std::string& name) {
     std::string squeezed;
     for (char c : name)
         if (c != ' ') squeezed.push_back(c);
-    return Lower(std::move(squeezed));
+    return MonoEx::ToLowerInvariant(squeezed);
 }
 
 // Whole-text parse of a 32-bit integer, allowing surrounding blanks and a leading plus.
 bool ParseInt32(std::string_view text, std::int32_t& out) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    // One sign only: from_chars takes a '-' of its own, so "+-5" must stop here.
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return false;
+    }
     if (text.empty()) return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
@@ -191,7 +197,7 @@ void VextAnalytics::Ad::Cross::Clicked(const std::string& name) {
 
 bool VextAnalytics::Attribution::Accepts(const std::string& eventName) {
     if (eventName.empty()) return false;
-    if (eventName.size() > kMaxAttributionIdLength) {
+    if (static_cast<std::size_t>(MonoEx::CodePointLength(eventName)) > kMaxAttributionIdLength) {
         engine::Log::Warning("Attribution: wrong event '{}' (longer than {} characters), not sent", eventName,
                              kMaxAttributionIdLength);
         return false;

@@ -72,6 +72,38 @@ TEST(MonoExTest, MalformedUtf8ComesBackAsReplacementCharacters) {
     }
 }
 
+// The Unicode simple lower-case mapping, whatever the process's locale: one character for one.
+TEST(MonoExTest, ToLowerInvariantMapsEveryScript) {
+    struct Case {
+        const char* text;
+        const char* lower;
+    };
+    const Case cases[] = {
+        {"Blue Sky 2", "blue sky 2"},
+        {"Été Fun", "été fun"},
+        {"ΣΟΦΙΑ", "σοφια"},          // simple mapping: no final-sigma rule
+        {"İ", "i"},                  // U+0130 maps to a plain i
+        {"ẞ", "ß"},
+        {"\u212A", "k"},            // the Kelvin sign
+        {"𐐀", "𐐨"},                 // outside the basic plane
+        {"😀 ok", "😀 ok"},
+        {"a\xFF" "B", "a\uFFFDb"},  // malformed bytes
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(MonoEx::ToLowerInvariant(c.text), c.lower);
+    }
+}
+
+TEST(MonoExTest, CodePointLengthCountsCharactersNotBytes) {
+    EXPECT_EQ(MonoEx::CodePointLength("abcdefg"), 7);
+    EXPECT_EQ(MonoEx::CodePointLength("épée"), 4);
+    EXPECT_EQ(MonoEx::CodePointLength("😀😀"), 2);
+    EXPECT_EQ(MonoEx::CodePointLength("a\xFF"), 2);
+    EXPECT_EQ(MonoEx::CodePointLength(""), 0);
+}
+
 TEST(MonoExTest, GetBytesKeepsTheTextAsItIs) {
     const auto bytes = MonoEx::GetBytes(kBom + "x");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), kBom + "x");  // a mark in the text is text

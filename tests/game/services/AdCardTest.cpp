@@ -110,6 +110,53 @@ TEST_F(AdCard, SettingsRefuseBadTextAndKeepTheirValues) {
     EXPECT_EQ(s.seed, 42u);
 }
 
+// Each show hears its own answer once. The spin-again flow asks for the same placement again
+// while the rewarded card, already paid, still waits for its Close.
+TEST_F(AdCard, ACloseAfterThePlacementLoadedAgainAnswersNothingAndKeepsTheNewLoad) {
+    auto said = [this](const char* who) { return [this, who](bool r) { journal.push_back(std::string(who) + (r ? " true" : " false")); }; };
+    ASSERT_TRUE(network->settings.Apply("rewarded-seconds=0.5"));
+    VextAd::Rewarded::Request(placement, nullptr);
+    world->RunFor(0.21);
+    VextAd::Rewarded::Show(placement, said("first"));
+    world->RunFor(0.6);  // the countdown ends: the first show is paid
+    VextAd::Rewarded::Request(placement, said("again"));
+    world->RunFor(0.21);
+    ASSERT_TRUE(placement.IsReady());
+    journal.clear();
+
+    EXPECT_TRUE(Drive::Press(*world, "HouseAds/Card/Close"));
+    world->RunFor(0.2);
+    EXPECT_EQ(journal, Journal{}) << "the first show was answered already";
+    EXPECT_TRUE(placement.IsReady()) << "the new load is not forgotten";
+
+    VextAd::Rewarded::Show(placement, said("second"));
+    world->RunFor(0.6);
+    EXPECT_EQ(journal, (Journal{"OnOpen", "second true", "OnClose"}));
+}
+
+// A double tap: the second show is refused, and the first advert's reward still arrives.
+TEST_F(AdCard, ASecondShowWhileTheAdvertIsUpLeavesTheFirstShowWhole) {
+    auto said = [this](const char* who) { return [this, who](bool r) { journal.push_back(std::string(who) + (r ? " true" : " false")); }; };
+    ASSERT_TRUE(network->settings.Apply("rewarded-seconds=0.5"));
+    VextAd::Rewarded::Request(placement, nullptr);
+    world->RunFor(0.21);
+    journal.clear();
+    VextAd::Rewarded::Show(placement, said("first"));
+    world->Step();
+    VextAd::Rewarded::Show(placement, said("tap"));
+    world->RunFor(0.15);
+    EXPECT_EQ(journal, (Journal{"OnOpen", "tap false"}));
+    EXPECT_TRUE(VextAd::ShowingAd()) << "the first advert is still up";
+    EXPECT_TRUE(network->Screen()->CardShowing());
+
+    world->RunFor(0.5);
+    EXPECT_EQ(journal, (Journal{"OnOpen", "tap false", "first true", "OnClose"}));
+    EXPECT_FALSE(VextAd::ShowingAd());
+    EXPECT_TRUE(Drive::Press(*world, "HouseAds/Card/Close"));
+    world->RunFor(0.2);
+    EXPECT_EQ(journal.size(), 4u);
+}
+
 TEST_F(AdCard, PartialFillIsRepeatableFromItsSeed) {
     auto draws = [this] {
         network->settings.fillRate = 0.5;

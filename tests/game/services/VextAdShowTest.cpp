@@ -108,6 +108,26 @@ TEST_F(VextAdShow, FirstSettlingCallbackWinsWhateverTheOrder) {
     }
 }
 
+// A newly applied configuration replaces the placement while its advert is up: the caller still
+// hears once, and neither the new placement nor a hook is touched.
+TEST_F(VextAdShow, ACallerHearsItsShowEvenWhenThePlacementWasReplacedMeanwhile) {
+    auto owned = std::make_unique<ScriptedNetwork>();
+    ScriptedNetwork& scripted = *owned;
+    VextAd::SetNetwork(std::move(owned));
+    VextAd::Rewarded::Request(placement, nullptr);
+    journal.clear();
+    VextAd::Rewarded::Show(placement, Result());
+    Config::Segment fresh;
+    fresh.zones = {"other"};
+    fresh.ResponseZone = "other";
+    placement = fresh;
+    scripted.show.rewarded(scripted.shown);
+    scripted.show.closed(scripted.shown);
+    EXPECT_EQ(journal, Journal{"true"});
+    EXPECT_EQ(placement.ResponseZone, "other");
+    EXPECT_FALSE(VextAd::ShowingAd());
+}
+
 TEST_F(VextAdShow, CancelFlagSilencesTheAidShowsButNotTheInterstitial) {
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.name);

@@ -83,12 +83,14 @@ TEST_F(VextAnalyticsTest, CrossPromotionNamesLoseSpacesAndCase) {
     Start();
     VextAnalytics::Ad::Cross::Show("Blue Sky 2");
     VextAnalytics::Ad::Cross::Clicked(" Red  Roof ");
+    VextAnalytics::Ad::Cross::Show("Été Fun ΣΟΦΙΑ");  // beyond ASCII too
     const auto events = Events();
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0]["category"], "design");
     EXPECT_EQ(events[0]["event_id"], "ad:cross:show:bluesky2");
     EXPECT_EQ(events[0]["value"], 1.0);
     EXPECT_EQ(events[1]["event_id"], "ad:cross:clicked:redroof");
+    EXPECT_EQ(events[2]["event_id"], "ad:cross:show:étéfunσοφια");
 }
 
 TEST_F(VextAnalyticsTest, WithoutRemoteConfigurationGetsReturnTheirDefaultsSilently) {
@@ -115,6 +117,7 @@ TEST_F(VextAnalyticsTest, RemoteGroupsAreReturnedUnclampedAndDimensionsClamped) 
         {R"({"group":"-1","level_group":"-4"})", -1, -4, R"({"custom01":"group_0","custom02":"Google","custom03":"level_group_0"})"},
         {R"({"group":2,"level_group":"abc"})", 2, 1, R"({"custom01":"group_2","custom02":"Google","custom03":"level_group_1"})"},
         {R"({"group":"","level_group":"2147483648"})", 3, 1, R"({"custom01":"group_3","custom02":"Google","custom03":"level_group_1"})"},
+        {R"({"group":"+-5","level_group":"+1"})", 3, 1, R"({"custom01":"group_3","custom02":"Google","custom03":"level_group_1"})"},
         {R"({"other":"x"})", 3, 1, R"({"custom01":"group_3","custom02":"Google","custom03":"level_group_1"})"},
     };
     for (const Case& c : cases) {
@@ -149,14 +152,17 @@ TEST_F(VextAnalyticsTest, AttributionIdentifiersUpToSevenCharactersAreSent) {
     VextAnalytics::Attribution::NewEvent("abcdefgh", {{"k", "v"}});
     VextAnalytics::Attribution::NewEvent("lvlup", {{"level", "12"}, {"group", "2"}});
     VextAnalytics::Attribution::NewEvent("adsho", {});
+    VextAnalytics::Attribution::NewEvent("épéeàlà");   // 7 characters in 11 bytes
+    VextAnalytics::Attribution::NewEvent("éééééééé");  // 8 characters
 
-    ASSERT_EQ(bridge->Events().size(), 3u);
+    ASSERT_EQ(bridge->Events().size(), 4u);
     EXPECT_EQ(bridge->Events()[0].id, "abcdefg");
+    EXPECT_EQ(bridge->Events()[3].id, "épéeàlà");
     EXPECT_FALSE(bridge->Events()[0].attributes.has_value());
     using Attributes = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(bridge->Events()[1].attributes, (Attributes{{"group", "2"}, {"level", "12"}}));
     EXPECT_EQ(bridge->Events()[2].attributes, Attributes{}) << "an empty map is still a map";
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3);
     EXPECT_TRUE(log.Contains("abcdefgh", engine::LogLevel::Warning));
     EXPECT_EQ(bridge->LiveObjects(), 0) << "every string and map made is released";
     EXPECT_EQ(bridge->ClassLookups(), 1) << "the bridge class is made once and kept";
@@ -166,7 +172,7 @@ TEST_F(VextAnalyticsTest, AttributionIdentifiersUpToSevenCharactersAreSent) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{R"({"event":"abcdefg"})",
                                                R"({"event":"lvlup","attributes":{"group":"2","level":"12"}})",
-                                               R"({"event":"adsho","attributes":{}})"}));
+                                               R"({"event":"adsho","attributes":{}})", R"({"event":"épéeàlà"})"}));
 }
 
 TEST_F(VextAnalyticsTest, AttributionGoesToTheBridgeClassNamedInTheSettings) {
