@@ -15,7 +15,11 @@
 
 #include <sys/resource.h>
 
+#include "engine/render/RenderList.h"
+#include "engine/scene/GameObject.h"
+
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <ctime>
 #include <vector>
@@ -41,13 +45,14 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     CLI::App app{"Frame cost of the game in a window"};
     std::string phase = "slide";
-    int fps = 60, width = 720, height = 1280, warmup = 30;
+    int fps = 60, width = 720, height = 1280, warmup = 30, settle = 120;
     std::int64_t frames = 600;
     int group = 1, level = 60;
     app.add_option("--phase", phase, "slide or spin")->check(CLI::IsMember({"slide", "spin"}));
     app.add_option("--fps", fps, "frame cap (0: none)");
     app.add_option("--frames", frames, "frames measured");
-    app.add_option("--warmup", warmup, "frames run before measuring");
+    app.add_option("--warmup", warmup, "frames run after the level starts before measuring");
+    app.add_option("--settle", settle, "frames of the main screen before the level starts");
     app.add_option("--width", width);
     app.add_option("--height", height);
     app.add_option("--group", group, "level group");
@@ -69,8 +74,6 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "no play controller\n");
         return 1;
     }
-    gm->Init(level, false);
-    gm->StartLevel();
 
     std::vector<double> cpu, wall;
     int maxDraws = 0;
@@ -88,6 +91,12 @@ int main(int argc, char** argv) {
     window.script = [&](facadia::sdl::WindowSession& s) {
         const auto now = std::chrono::steady_clock::now();
         if (firstFrameMs < 0.0) firstFrameMs = std::chrono::duration<double, std::milli>(now - started).count();
+        // The main screen loads its preview once the tuning request has ended; then the level.
+        if (s.Frame() == settle) {
+            gm->Init(level, false);
+            gm->StartLevel();
+        }
+        if (s.Frame() <= settle) return true;
         if (phase == "slide" && !gm->SpongeMoving() && gm->state == Manager::GameState::Playing) {
             // Back and forth across the wall, so that a slide is always under way.
             switch (move++ % 4) {
@@ -101,8 +110,22 @@ int main(int argc, char** argv) {
             gm->Win();
             spinStarted = true;
         }
+        if (s.Frame() == settle + warmup + 100 && std::getenv("FACADIA_BENCH_LIST")) {
+            engine::RenderList list;
+            list.Collect(s.World().GetScene(), glm::vec2(s.Size()));
+            for (const auto& canvas : list.canvases)
+                for (const auto& w : canvas.widgets) {
+                    const glm::vec2 d = w.corners[2] - w.corners[0];
+                    fmt::print(stderr, "widget {} {:.0f}x{:.0f} alpha {:.2f}\n", w.object->name, d.x, d.y, w.color.a);
+                }
+            fmt::print(stderr, "triangles {} ui quads {}\n", s.LastFrame().triangles, s.LastFrame().uiQuads);
+            for (const auto& b : list.meshes)
+                fmt::print(stderr, "batch {} x{} ({} triangles)\n", b.mesh->name, b.instances.size(), b.mesh->TriangleCount());
+            fmt::print(stderr, "batches {} instances {} particles {} trails {} texts {}\n", list.meshes.size(),
+                       list.MeshInstanceCount(), list.particles.size(), list.trails.size(), list.worldTexts.size());
+        }
         const double c = ProcessCpuMs();
-        if (s.Frame() > warmup) {
+        if (s.Frame() > settle + warmup) {
             cpu.push_back(c - lastCpu);
             wall.push_back(std::chrono::duration<double, std::milli>(now - lastWall).count());
             maxDraws = std::max(maxDraws, s.LastFrame().drawCalls);

@@ -44,12 +44,12 @@ cold=$(mktemp -d)
 firsts=()
 for i in 1 2 3; do
   rm -rf "$cold"/*
-  firsts+=("$(MESA_SHADER_CACHE_DIR=$cold xvfb-run -a -s "-screen 0 800x1400x24" "$bench" --frames 1 --warmup 0 2>/dev/null | figure first_frame_ms)")
+  firsts+=("$(MESA_SHADER_CACHE_DIR=$cold xvfb-run -a -s "-screen 0 800x1400x24" "$bench" --frames 1 --warmup 0 --settle 0 2>/dev/null | figure first_frame_ms)")
 done
 printf 'first frame, cold cache    first_frame_ms=%s\n' "$(printf '%s\n' "${firsts[@]}" | median)"
 firsts=()
 for i in 1 2 3; do
-  firsts+=("$(MESA_SHADER_CACHE_DIR=$cold xvfb-run -a -s "-screen 0 800x1400x24" "$bench" --frames 1 --warmup 0 2>/dev/null | figure first_frame_ms)")
+  firsts+=("$(MESA_SHADER_CACHE_DIR=$cold xvfb-run -a -s "-screen 0 800x1400x24" "$bench" --frames 1 --warmup 0 --settle 0 2>/dev/null | figure first_frame_ms)")
 done
 printf 'first frame, warm cache    first_frame_ms=%s\n' "$(printf '%s\n' "${firsts[@]}" | median)"
 rm -rf "$cold"

@@ -41,13 +41,14 @@ in vec2 vUV;
 in vec4 vColor;
 uniform vec3 uLight;
 uniform sampler2D uTexture;
-uniform vec4 uTextureRect;
+uniform vec4 uTextureRect;  // where the picture is; a negative width: no picture
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     float light = 0.62 + 0.42 * max(dot(n, uLight), 0.0);
     vec2 uv = mix(uTextureRect.xy, uTextureRect.zw, vec2(vUV.x, 1.0 - vUV.y));
-    vec4 base = vColor * texture(uTexture, uv);
+    vec4 base = vColor;
+    if (uTextureRect.z >= 0.0) base *= texture(uTexture, uv);
     fragColor = vec4(min(base.rgb * light, vec3(1.0)), 1.0);
 }
 )";
@@ -361,7 +362,7 @@ void GlRenderer::DrawMeshes(const engine::RenderList& list) {
             glUniform4fv(rectLocation, 1, glm::value_ptr(place.uv));
         } else {
             glBindTexture(GL_TEXTURE_2D, _white);
-            glUniform4f(rectLocation, 0.0f, 0.0f, 1.0f, 1.0f);
+            glUniform4f(rectLocation, 0.0f, 0.0f, -1.0f, 1.0f);
         }
         glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(s.count));
         ++_stats.drawCalls;

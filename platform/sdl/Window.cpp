@@ -270,7 +270,7 @@ int Session::Run() {
 
         bool done = false;
         if (_options.script && !_options.script(*this)) done = true;
-        const bool timeForShot = !_options.screenshot.empty() && !shotTaken && (done || (!_options.script && _world.Clock().now >= shotAt));
+        const bool timeForShot = !_options.screenshot.empty() && !shotTaken && (done || _world.Clock().now >= shotAt);
         if (timeForShot) {
             SaveScreenshot(_options.screenshot);
             shotTaken = true;

@@ -39,7 +39,7 @@ struct WindowOptions {
     /// Stop after this many frames (0: no limit).
     std::int64_t frames = 0;
     /// Write a PNG of the window here once `screenshotAfter` seconds of game time have passed (or
-    /// when the script finishes), then stop unless `keepRunning`.
+    /// when the script finishes first), then stop unless `keepRunning`.
     std::filesystem::path screenshot;
     double screenshotAfter = 2.0;
     bool keepRunning = false;

@@ -3,10 +3,12 @@
 
 #include "platform/sdl/GameWindow.h"
 
+#include "game/app/ApplicationManager.h"
 #include "game/app/Game.h"
 #include "game/puzzle/GameManager.h"
 
 #include "engine/log/Log.h"
+#include "engine/world/World.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -61,10 +63,18 @@ int main(int argc, char** argv) {
     game.logLevel = parsed;
     game.houseAds = houseAds;
     Manager::Game running(std::move(game));
-    if (auto* manager = Manager::GameManager::instance) {
-        // The preview behind the main screen, until the application controller loads it itself.
-        if (start || Manager::GameManager::_currentLevelNum == 0) manager->Init(level, false);
-        if (start) manager->StartLevel();
+    bool started = false;
+    if (start) {
+        // Once the main screen is up (the splash ends with the tuning request), play the level.
+        options.script = [&](facadia::sdl::WindowSession& session) {
+            if (!started && session.World().Clock().now >= engine::SecondsToTicks(1.5)) {
+                started = true;
+                // As the play control does: the level loaded, then the controller's request.
+                if (auto* manager = Manager::GameManager::instance) manager->Init(level, false);
+                if (auto* controller = Manager::ApplicationManager::instance) controller->StartLevelRequest();
+            }
+            return true;
+        };
     }
     return facadia::sdl::RunWindowed(running, options);
 }

@@ -10,7 +10,13 @@
 #include "game/puzzle/Cell.h"
 #include "game/puzzle/PuzzleFixture.h"
 
+#include "game/puzzle/LevelAsset.h"
+#include "tools/levels/Solver.h"
+#include "tools/levels/Wall.h"
+
 #include "engine/log/Log.h"
+#include "engine/resources/TextAsset.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderList.h"
@@ -311,6 +317,112 @@ TEST_F(WindowRenderTest, TheScreensAsTheyShowWithTheWinPanelsReward) {
         for (float x = lo.x; x < hi.x; x += 1.0f)
             if (Near(win.At({x, y}), ink, 0.1f)) ++inked;
     EXPECT_GT(inked, 30) << "the reward's digits are drawn in the label's colour";
+}
+
+}  // namespace
+
+namespace {
+
+// Level 1 as a player plays it in the window: the play button pressed with the mouse, every wall
+// painted with arrow keys (the solver's slides), the win panel's claim pressed; the gem label then
+// shows the new balance, in its text and in its pixels.
+TEST_F(WindowRenderTest, LevelOneIsPlayedWonAndClaimedWithSynthesisedInput) {
+    const auto asset = engine::Resources::Load<engine::TextAsset>("Levels_0/0001");
+    ASSERT_TRUE(asset);
+    const auto level = FacadiaEditor::Scripts::LevelAsset::Parse(asset->Text(), "Levels_0/0001");
+    ASSERT_TRUE(level);
+    std::vector<std::string> slides;
+    for (const auto& side : level->sides) {
+        const facadia::levels::Solution solution = facadia::levels::Solver(facadia::levels::Wall::FromSide(side)).Solve();
+        ASSERT_TRUE(solution.Solved()) << solution.why;
+        slides.push_back(solution.moves);
+    }
+    const auto click = [](WindowSession& s, const engine::RectTransform& rect) {
+        const glm::vec3 c = rect.WorldCenter();
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(c.x);
+        e.button.y = s.Size().y - static_cast<int>(c.y);
+        s.Push(e);
+        e.type = SDL_MOUSEBUTTONUP;
+        s.Push(e);
+    };
+    enum class Stage { Menu, Walls, Won, Claimed, Done } stage = Stage::Menu;
+    std::size_t wall = 0, slide = 0;
+    std::int64_t since = 0;
+    bool sliding = false;
+    std::string gemsBefore, gemsAfter;
+    Picture before, after;
+    engine::UiRect label;
+    RunWindow([&](WindowSession& s) {
+        const std::int64_t waited = s.Frame() - since;
+        switch (stage) {
+            case Stage::Menu:
+                if (waited < 120) return true;
+                click(s, *view->playBtn->GetComponent<engine::RectTransform>());
+                stage = Stage::Walls;
+                since = s.Frame();
+                return true;
+            case Stage::Walls: {
+                if (wall >= slides.size()) {
+                    stage = Stage::Won;
+                    since = s.Frame();
+                    return true;
+                }
+                if (gm->SpongeMoving()) sliding = false;
+                const bool ready = gm->state == Manager::GameState::Playing && gm->CurrentSideIndex() == static_cast<int>(wall) &&
+                                   !gm->SpongeMoving() && !sliding && waited > 10;
+                if (!ready) return true;
+                if (slide == slides[wall].size()) {
+                    ++wall;
+                    slide = 0;
+                    return true;
+                }
+                const char dir = slides[wall][slide++];
+                s.Push(KeyEvent(dir == 'U' ? SDLK_UP : dir == 'D' ? SDLK_DOWN : dir == 'L' ? SDLK_LEFT : SDLK_RIGHT, true));
+                sliding = true;
+                since = s.Frame();
+                // The key's drag takes a few frames before the slide starts.
+                return true;
+            }
+            case Stage::Won:
+                if (gm->state != Manager::GameState::Win || waited < 240) return waited < 1200;
+                before = Take(s, "playthrough-win");
+                gemsBefore = view->gemCount->text;
+                for (auto* b : {view->winLoadingClaimButton.Get(), view->winClaimButton.Get(), view->winAdButton.Get()}) {
+                    if (!b) { printf("DBG null\n"); continue; }
+                    const glm::vec3 c = engine::RectTransform::Of(b->gameObject()).WorldCenter();
+                    auto* es = world->GetSystem<engine::EventSystem>();
+                    auto* hit = es ? es->Raycast({c.x, c.y}) : nullptr;
+                    printf("DBG %s active %d interactable %d at %.0f,%.0f hit %s\n", b->gameObject().name.c_str(), b->gameObject().ActiveInHierarchy(), b->IsInteractable(), c.x, c.y, hit ? hit->name.c_str() : "none");
+                }
+                click(s, engine::RectTransform::Of(view->winClaimButton->gameObject()));
+                stage = Stage::Claimed;
+                since = s.Frame();
+                return true;
+            case Stage::Claimed:
+                if (waited < 240) return true;
+                after = Take(s, "playthrough-claimed");
+                gemsAfter = view->gemCount->text;
+                {
+                    const auto corners = view->gemCount->rectTransform().WorldCorners();
+                    label = {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+                }
+                stage = Stage::Done;
+                return false;
+            case Stage::Done: return false;
+        }
+        return false;
+    }, 6000);
+    ASSERT_EQ(stage, Stage::Done) << "stopped at wall " << wall << ", slide " << slide;
+    EXPECT_NE(gemsAfter, gemsBefore);
+    EXPECT_GT(std::stoi(gemsAfter), std::stoi(gemsBefore));
+    int changed = 0;
+    for (float y = label.y; y < label.y + label.height; y += 1.0f)
+        for (float x = label.x; x < label.x + label.width; x += 1.0f)
+            if (!Near(before.At({x, y}), after.At({x, y}), 0.1f)) ++changed;
+    EXPECT_GT(changed, 20) << "the label's pixels change with its text";
 }
 
 }  // namespace
