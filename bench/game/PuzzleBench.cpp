@@ -223,4 +223,20 @@ void BM_HintAlongEveryChallengingLine(benchmark::State& state) {
 }
 BENCHMARK(BM_HintAlongEveryChallengingLine)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// What one whole game costs to build up to its first frame and tear down again: the price of a
+// test fixture, and of a start behind the splash.
+void BM_GameBuildAndTeardown(benchmark::State& state) {
+    facadia::test::TempDir dir;
+    for (auto _ : state) {
+        Manager::GameOptions options;
+        options.dataDirectory = dir.Path();
+        options.inMemoryStore = true;
+        options.quitOnSignals = false;
+        options.logLevel = engine::LogLevel::Off;
+        Manager::Game game(std::move(options));
+        benchmark::DoNotOptimize(game.StartupTrace().size());
+    }
+}
+BENCHMARK(BM_GameBuildAndTeardown)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -57,7 +57,7 @@ void ForgetProcessState() {
     VextAnalytics::OnRuntimeShutdown();
     attribution::JavaBridge::Install(nullptr);
     VextAd::OnRuntimeShutdown();
-    Config::GlobalConfig::Unload();
+    Orlem::StaticConfigs::UnloadAll();
     Config::Stats::Unload();
     engine::Resources::SetRoots(engine::Resources::DefaultRoots());
     engine::Resources::ClearCache();

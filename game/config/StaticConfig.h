@@ -10,11 +10,36 @@
 #include "game/app/MonoEx.h"
 #include "game/config/ConfigResources.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Orlem {
+
+/// Every configuration asset type loaded so far, so that the game's owner can forget them all
+/// when a game ends, whatever their types.
+class StaticConfigs {
+public:
+    /// Unloads every loaded configuration asset.
+    static void UnloadAll() {
+        std::vector<void (*)()> unloads;
+        unloads.swap(Loaded());
+        for (auto unload : unloads) unload();
+    }
+    /// Remembers how to unload a type that has just loaded.
+    static void Loaded(void (*unload)()) {
+        auto& loaded = Loaded();
+        if (std::find(loaded.begin(), loaded.end(), unload) == loaded.end()) loaded.push_back(unload);
+    }
+
+private:
+    static std::vector<void (*)()>& Loaded() {
+        static std::vector<void (*)()> loaded;
+        return loaded;
+    }
+};
 
 template <class T>
 class StaticConfig {
@@ -36,6 +61,7 @@ public:
                 engine::Log::Error("There is no '{}' in Resources/Configs", Name());
             }
             instance = std::move(loaded);
+            StaticConfigs::Loaded(&StaticConfig::Unload);
             static_cast<StaticConfig&>(*instance).OnInitialize();
         }
         return *instance;
@@ -47,7 +73,7 @@ public:
     /// The preference key of the asset's saved data: its name, then its version in decimal.
     static std::string PrefsKey() { return Name() + std::to_string(Instance().version); }
 
-    /// Forgets the loaded instance, so that the next use loads the asset again (tests, tools).
+    /// Forgets the loaded instance, so that the next use loads the asset again (a game's end).
     static void Unload() { instance.reset(); }
 
     StaticConfig(const StaticConfig&) = default;

@@ -22,12 +22,7 @@ namespace facadia::test {
 class ConfigFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Manager::GameOptions options;
-        options.dataDirectory = dataDir.Path();
-        options.inMemoryStore = true;
-        options.quitOnSignals = false;
-        options.lastStep = Manager::Game::kResources;
-        game = std::make_unique<Manager::Game>(std::move(options));
+        game = std::make_unique<Manager::Game>(Options());
         Orlem::ConfigResources::Override([this](std::string_view path) -> std::optional<std::string> {
             auto it = resources.find(std::string(path));
             if (it == resources.end()) return std::nullopt;
@@ -37,6 +32,16 @@ protected:
     void TearDown() override {
         Orlem::ConfigResources::Override(nullptr);
         game.reset();
+    }
+
+    /// A game built as far as its resource roots.
+    Manager::GameOptions Options() {
+        Manager::GameOptions options;
+        options.dataDirectory = dataDir.Path();
+        options.inMemoryStore = true;
+        options.quitOnSignals = false;
+        options.lastStep = Manager::Game::kResources;
+        return options;
     }
 
     /// Resource texts by path, as the loader would find them.

@@ -57,6 +57,15 @@ TEST_F(StaticConfigTest, InstanceLoadsByTypeNameOnceAndInitialisesOnce) {
     EXPECT_EQ(TuningAsset::PrefsKey(), "TuningAsset3");
 }
 
+// A game's end forgets every configuration asset, of whatever type, without naming them.
+TEST_F(StaticConfigTest, AGamesEndUnloadsEveryAssetType) {
+    TuningAsset::Instance().speed = 99.0f;
+    game.reset();
+    game = std::make_unique<Manager::Game>(Options());
+    EXPECT_FLOAT_EQ(TuningAsset::Instance().speed, 4.5f);
+    EXPECT_EQ(TuningAsset::initialised, 2);
+}
+
 TEST_F(StaticConfigTest, MissingOrDamagedAssetLogsAndKeepsTheTypeDefaults) {
     for (const char* text : {static_cast<const char*>(nullptr), R"({"speed":"fast"})", "{\"speed\":"}) {
         SCOPED_TRACE(text ? text : "(missing)");
