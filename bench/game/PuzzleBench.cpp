@@ -163,22 +163,6 @@ void BM_IdleFrameOnLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFrameOnLargestLevel)->Unit(benchmark::kMicrosecond);
 
-// What one whole game costs to build up to its first frame and tear down again: the price of a
-// test fixture, and of a start behind the splash.
-void BM_GameBuildAndTeardown(benchmark::State& state) {
-    facadia::test::TempDir dir;
-    for (auto _ : state) {
-        Manager::GameOptions options;
-        options.dataDirectory = dir.Path();
-        options.inMemoryStore = true;
-        options.quitOnSignals = false;
-        options.logLevel = engine::LogLevel::Off;
-        Manager::Game game(std::move(options));
-        benchmark::DoNotOptimize(game.StartupTrace().size());
-    }
-}
-BENCHMARK(BM_GameBuildAndTeardown)->Unit(benchmark::kMillisecond);
-
 // A hint at every position along the solver's line of every shipped challenging wall, and after
 // each wrong slide at each of those positions (any other slide that moves the sponge). Each query
 // is timed alone on this one thread; the percentiles over the queries are the figures to read.
@@ -247,5 +231,21 @@ void BM_HintAlongEveryChallengingLine(benchmark::State& state) {
     state.counters["cannot_finish"] = hopeless;
 }
 BENCHMARK(BM_HintAlongEveryChallengingLine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What one whole game costs to build up to its first frame and tear down again: the price of a
+// test fixture, and of a start behind the splash.
+void BM_GameBuildAndTeardown(benchmark::State& state) {
+    facadia::test::TempDir dir;
+    for (auto _ : state) {
+        Manager::GameOptions options;
+        options.dataDirectory = dir.Path();
+        options.inMemoryStore = true;
+        options.quitOnSignals = false;
+        options.logLevel = engine::LogLevel::Off;
+        Manager::Game game(std::move(options));
+        benchmark::DoNotOptimize(game.StartupTrace().size());
+    }
+}
+BENCHMARK(BM_GameBuildAndTeardown)->Unit(benchmark::kMillisecond);
 
 }  // namespace

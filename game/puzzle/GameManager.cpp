@@ -125,6 +125,7 @@ void GameManager::InitSides() {
             return;
         }
     }
+    for (auto& query : _hintQueries.wall) query.reset();
     // The painted and unpainted counts are the walls' own, so rebuilding them resets both.
     sides[0]->Init(0, level.sides[0]);
     for (std::size_t k = 1; k < 4; ++k) {
@@ -162,6 +163,42 @@ int GameManager::TotalUnpaintedCells() const {
 void GameManager::CancelSideChange() {
     if (_sideChangePending) CancelInvoke(_sideChange);
     _sideChangePending = false;
+}
+
+const Building::SlideHintQuery* GameManager::HintQuery(int k) const {
+    const BuildingSide* wall = sides[static_cast<std::size_t>(k)].Get();
+    if (!wall) return nullptr;
+    auto& query = _hintQueries.wall[static_cast<std::size_t>(k)];
+    if (!query) query = std::make_unique<Building::SlideHintQuery>(wall->Rules());
+    return query.get();
+}
+
+Building::SlideHint GameManager::HintForCurrentWall() const {
+    const BuildingSide* wall = CurrentSide();
+    const Sponge* piece = sponge.Get();
+    if (!wall || !piece || !_currentLevel || state != GameState::Playing) {
+        Building::SlideHint none;
+        none.known = false;
+        return none;
+    }
+    return HintQuery(_currentSide)->Next(piece->currentPosition, wall->Rules());
+}
+
+int GameManager::SlidesToFinishBuilding(bool* proven) const {
+    if (proven) *proven = false;
+    const Building::SlideHint here = HintForCurrentWall();
+    if (!here.known || !here.finishable) return -1;
+    int total = here.slidesLeft;
+    bool allProven = here.shortest;
+    for (int k = _currentSide + 1; k < 4; ++k) {
+        bool wallProven = false;
+        const int slides = HintQuery(k)->FromStart(&wallProven);
+        if (slides < 0) return -1;
+        total += slides;
+        allProven = allProven && wallProven;
+    }
+    if (proven) *proven = allProven;
+    return total;
 }
 
 BuildingSide* GameManager::CurrentSide() const {

@@ -13,6 +13,7 @@
 #include "game/puzzle/GameState.h"
 #include "game/puzzle/Roof.h"
 #include "game/puzzle/Sponge.h"
+#include "game/puzzle/solver/SlideHint.h"
 
 #include "engine/core/Ref.h"
 #include "engine/fx/ParticleSystem.h"
@@ -178,6 +179,13 @@ public:
     glm::ivec3 Footprint() const { return {_x, _y, _z}; }
     /// The camera distance while wall `k` is played.
     float PlayingDistance(int k) const;
+    /// The next slide of a shortest line that paints the current wall from where the sponge
+    /// stands and with what is painted now (nothing while no wall is in play).
+    Building::SlideHint HintForCurrentWall() const;
+    /// Slides a shortest play still needs for the whole building: the rest of the current wall
+    /// and every later wall from its start; -1 when the building cannot be finished from here.
+    /// `proven` (optional) is false when some part is only the best line found.
+    int SlidesToFinishBuilding(bool* proven = nullptr) const;
 
 private:
     // The shared body of the four moves: cells the slide covers, from the sponge in `dir`.
@@ -188,6 +196,20 @@ private:
     void CancelSideChange();
     // The skip-wall advert's answer for wall `side` asked for during play `serial`.
     void PaintSideAfterAd(int serial, int side);
+
+    // The hint queries of the four walls, made when first asked for and dropped at each load;
+    // a copied controller makes its own.
+    struct HintQueries {
+        std::array<std::unique_ptr<Building::SlideHintQuery>, 4> wall;
+        HintQueries() = default;
+        HintQueries(const HintQueries&) {}
+        HintQueries& operator=(const HintQueries&) {
+            for (auto& query : wall) query.reset();
+            return *this;
+        }
+    };
+    const Building::SlideHintQuery* HintQuery(int k) const;
+    mutable HintQueries _hintQueries;
 
     std::optional<FacadiaEditor::Scripts::FacadiaLevel> _currentLevel;
     int _x = 0;
