@@ -127,6 +127,9 @@ protected:
         ASSERT_NE(gm, nullptr);
         ASSERT_NE(view, nullptr);
         ASSERT_NE(app, nullptr);
+        // Start-up ends on the main view: the tuning request answers, the curtain covers the
+        // splash, the main view prepares its preview level. Cases begin after that, as a player does.
+        RunUntil([this] { return app->ConfigFetchEnded() && !view->CurrentTransition().IsActive(); });
     }
     void TearDown() override { game.reset(); }
 
