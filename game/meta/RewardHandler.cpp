@@ -233,8 +233,13 @@ void RewardHandler::RequestMultiplyOfflineGift() {
     Placements::Segment& segment = Ads().offlineGiftRewarded;
     engine::Log::Info("offline gift multiplier ad request with zone : {}", segment.ZoneId());
     RewardedEvents::Requested(kOfflinePlacement);
-    VextAd::Rewarded::Request(segment, [](bool loaded) {
+    const engine::Ref<RewardHandler> self(*this);
+    VextAd::Rewarded::Request(segment, [self](bool loaded) {
         if (!loaded) RewardedEvents::Failed(kOfflinePlacement);
+        // An answer that comes after the gift was claimed must not bring a claim control back
+        // onto the closing panel: a second press would pay the gift twice.
+        const RewardHandler* handler = self.Get();
+        if (handler && handler->OfflineGiftCollected()) return;
         if (OfflineGift* gift = OfflineGift::Instance) gift->ShowOfflineGiftClaimBtn(loaded);
     });
 }
