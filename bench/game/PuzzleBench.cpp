@@ -3,7 +3,9 @@
 // challenging wall. Logging is off while timing: the level
 // load writes its fixed debug lines, which a console would dominate.
 
+#include "game/app/ApplicationManager.h"
 #include "game/app/Game.h"
+#include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/LevelLookup.h"
@@ -66,6 +68,13 @@ struct Bench {
         game = std::make_unique<Manager::Game>(std::move(options));
         world = &game->World();
         gm = Manager::GameManager::instance;
+        // Start-up ends on the main view, whose preview level would replace the one measured.
+        for (int i = 0; i < 100'000; ++i) {
+            const auto* app = Manager::ApplicationManager::instance;
+            const auto* view = Manager::ViewManager::Instance;
+            if (!app || !view || (app->ConfigFetchEnded() && !view->CurrentTransition().IsActive())) break;
+            world->Step();
+        }
         largest = FindLargest();
         Config::GlobalConfig::SetLevelGroup(largest.group);
     }

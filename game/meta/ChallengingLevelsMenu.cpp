@@ -2,7 +2,9 @@
 
 #include "game/app/ApplicationManager.h"
 #include "game/config/Stats.h"
-#include "game/meta/PanelBinding.h"
+#include "game/meta/PanelDocument.h"
+
+#include "engine/ui/WidgetFinder.h"
 
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -30,7 +32,7 @@ void ShowChild(int position, int child) {
 }  // namespace
 
 ChallengingLevelsMenu& ChallengingLevelsMenu::Create(engine::Transform& parent) {
-    engine::GameObject& root = PanelBinding::Instantiate(kDocument, parent);
+    engine::GameObject& root = PanelDocument::Instantiate(kDocument, parent);
     auto& menu = root.AddComponent<ChallengingLevelsMenu>();
     menu.Bind();
     // Shared at once, so that the statics work whether or not the menu is shown on the first frame.
@@ -39,10 +41,10 @@ ChallengingLevelsMenu& ChallengingLevelsMenu::Create(engine::Transform& parent) 
 }
 
 void ChallengingLevelsMenu::Bind() {
-    const PanelBinding find(kDocument, gameObject());
-    scrollPanel = find.Get<engine::RectTransform>("Scroll");
-    menuGridViewRect = find.Get<engine::RectTransform>("Scroll/Viewport/Grid");
-    if (auto close = find.Get<engine::Button>("Close"))
+    const engine::WidgetFinder find(gameObject(), std::string(kDocument));
+    scrollPanel = find.Ref<engine::RectTransform>("Scroll");
+    menuGridViewRect = find.Ref<engine::RectTransform>("Scroll/Viewport/Grid");
+    if (auto close = find.Ref<engine::Button>("Close"))
         close->onClick.AddListener([] {
             if (ApplicationManager* app = ApplicationManager::instance) app->CloseChallengingLevelsMenu();
         });

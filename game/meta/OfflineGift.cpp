@@ -2,7 +2,9 @@
 
 #include "game/app/ApplicationManager.h"
 #include "game/config/GlobalConfig.h"
-#include "game/meta/PanelBinding.h"
+#include "game/meta/PanelDocument.h"
+
+#include "engine/ui/WidgetFinder.h"
 #include "game/meta/RewardHandler.h"
 
 #include "engine/ui/Button.h"
@@ -33,7 +35,7 @@ void OfflineGift::OnCloned(const engine::CloneMap& map) {
 }
 
 OfflineGift& OfflineGift::Create(engine::Transform& parent) {
-    engine::GameObject& root = PanelBinding::Instantiate(kDocument, parent);
+    engine::GameObject& root = PanelDocument::Instantiate(kDocument, parent);
     auto& gift = root.AddComponent<OfflineGift>();
     gift.Bind();
     root.SetActive(false);
@@ -41,17 +43,17 @@ OfflineGift& OfflineGift::Create(engine::Transform& parent) {
 }
 
 void OfflineGift::Bind() {
-    const PanelBinding find(kDocument, gameObject());
-    offlineGiftAmount = find.Get<engine::Text>("Amount");
-    multiplierText = find.Get<engine::Text>("ClaimAd/Caption");
-    offlineGiftClaimButtonAd = engine::Ref<engine::GameObject>(find.Object("ClaimAd"));
-    offlineGiftClaimButton = engine::Ref<engine::GameObject>(find.Object("Claim"));
+    const engine::WidgetFinder find(gameObject(), std::string(kDocument));
+    offlineGiftAmount = find.Ref<engine::Text>("Amount");
+    multiplierText = find.Ref<engine::Text>("ClaimAd/Caption");
+    offlineGiftClaimButtonAd = find.ObjectRef("ClaimAd");
+    offlineGiftClaimButton = find.ObjectRef("Claim");
     // The reward flow is reached when pressed, not now: it may be created after the panel.
-    if (auto claimAd = find.Get<engine::Button>("ClaimAd"))
+    if (auto claimAd = find.Ref<engine::Button>("ClaimAd"))
         claimAd->onClick.AddListener([] {
             if (RewardHandler* rewards = RewardHandler::Instance) rewards->ShowMultiplyOfflineGiftAd();
         });
-    if (auto claim = find.Get<engine::Button>("Claim"))
+    if (auto claim = find.Ref<engine::Button>("Claim"))
         claim->onClick.AddListener([] {
             if (RewardHandler* rewards = RewardHandler::Instance) rewards->ClaimOfflineReward(false);
         });

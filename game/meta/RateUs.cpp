@@ -1,7 +1,9 @@
 #include "game/meta/RateUs.h"
 
 #include "game/config/GlobalConfig.h"
-#include "game/meta/PanelBinding.h"
+#include "game/meta/PanelDocument.h"
+
+#include "engine/ui/WidgetFinder.h"
 
 #include "engine/log/Log.h"
 
@@ -21,14 +23,14 @@ void RateUs::OnCloned(const engine::CloneMap& map) {
 }
 
 RateUs& RateUs::Create(engine::Transform& parent) {
-    engine::GameObject& root = PanelBinding::Instantiate(kDocument, parent);
+    engine::GameObject& root = PanelDocument::Instantiate(kDocument, parent);
     auto& prompt = root.AddComponent<RateUs>();
     prompt.Bind();
     return prompt;
 }
 
 void RateUs::Bind() {
-    const PanelBinding find(kDocument, gameObject());
+    const engine::WidgetFinder find(gameObject(), std::string(kDocument));
     stars.clear();
     if (engine::GameObject* row = find.Object("Stars")) {
         for (int i = 0; i < row->transform().ChildCount(); ++i) {
@@ -41,8 +43,8 @@ void RateUs::Bind() {
             });
         }
     }
-    rateBtn = find.Get<engine::Button>("Rate");
-    if (auto close = find.Get<engine::Button>("Close")) close->onClick.AddListener(*this, &RateUs::Hide);
+    rateBtn = find.Ref<engine::Button>("Rate");
+    if (auto close = find.Ref<engine::Button>("Close")) close->onClick.AddListener(*this, &RateUs::Hide);
 }
 
 void RateUs::Init() {

@@ -3,7 +3,9 @@
 #include "game/app/ApplicationManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
-#include "game/meta/PanelBinding.h"
+#include "game/meta/PanelDocument.h"
+
+#include "engine/ui/WidgetFinder.h"
 #include "game/meta/RewardHandler.h"
 
 #include "engine/ui/Button.h"
@@ -39,7 +41,7 @@ void SpongeMenu::OnCloned(const engine::CloneMap& map) {
 }
 
 SpongeMenu& SpongeMenu::Create(engine::Transform& parent) {
-    engine::GameObject& root = PanelBinding::Instantiate(kDocument, parent);
+    engine::GameObject& root = PanelDocument::Instantiate(kDocument, parent);
     auto& menu = root.AddComponent<SpongeMenu>();
     menu.Bind();
     root.SetActive(false);
@@ -47,11 +49,11 @@ SpongeMenu& SpongeMenu::Create(engine::Transform& parent) {
 }
 
 void SpongeMenu::Bind() {
-    const PanelBinding find(kDocument, gameObject());
-    page1 = find.Get<engine::RectTransform>("Page1");
-    page2 = find.Get<engine::RectTransform>("Page2");
-    pageKnob[0] = find.Get<engine::Image>("Knobs/Knob0");
-    pageKnob[1] = find.Get<engine::Image>("Knobs/Knob1");
+    const engine::WidgetFinder find(gameObject(), std::string(kDocument));
+    page1 = find.Ref<engine::RectTransform>("Page1");
+    page2 = find.Ref<engine::RectTransform>("Page2");
+    pageKnob[0] = find.Ref<engine::Image>("Knobs/Knob0");
+    pageKnob[1] = find.Ref<engine::Image>("Knobs/Knob1");
     items.clear();
     for (int page = 1; page <= 2; ++page) {
         for (int k = 0; k < kSlotsPerPage; ++k) {
@@ -63,21 +65,21 @@ void SpongeMenu::Bind() {
             }
             SpongeMenuItem* item = slot->GetComponent<SpongeMenuItem>();
             if (!item) item = &slot->AddComponent<SpongeMenuItem>();
-            item->backGround = find.Get<engine::Image>(path);
-            item->spongeImage = find.Get<engine::Image>(path + "/Picture");
+            item->backGround = find.Ref<engine::Image>(path);
+            item->spongeImage = find.Ref<engine::Image>(path + "/Picture");
             items.emplace_back(*item);
         }
     }
-    watchAdPopup = engine::Ref<engine::GameObject>(find.Object("WatchAdPopup"));
-    adReward = find.Get<engine::Text>("WatchAdPopup/Watch/Amount");
-    unlockPrice = find.Get<engine::Text>("Buy/Price");
+    watchAdPopup = find.ObjectRef("WatchAdPopup");
+    adReward = find.Ref<engine::Text>("WatchAdPopup/Watch/Amount");
+    unlockPrice = find.Ref<engine::Text>("Buy/Price");
     if (engine::CanvasScaler* s = gameObject().GetComponentInParent<engine::CanvasScaler>()) scaler = engine::Ref(*s);
-    if (auto close = find.Get<engine::Button>("Close")) close->onClick.AddListener(*this, &SpongeMenu::Hide);
-    if (auto watch = find.Get<engine::Button>("WatchAdPopup/Watch"))
+    if (auto close = find.Ref<engine::Button>("Close")) close->onClick.AddListener(*this, &SpongeMenu::Hide);
+    if (auto watch = find.Ref<engine::Button>("WatchAdPopup/Watch"))
         watch->onClick.AddListener([] {
             if (RewardHandler* rewards = RewardHandler::Instance) rewards->RewardedAdRequested();
         });
-    if (auto close = find.Get<engine::Button>("WatchAdPopup/Close"))
+    if (auto close = find.Ref<engine::Button>("WatchAdPopup/Close"))
         close->onClick.AddListener([popup = watchAdPopup] {
             if (engine::GameObject* p = popup.Get()) p->SetActive(false);
         });

@@ -6,7 +6,9 @@
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 #include "game/meta/ExclamationMarkHandler.h"
-#include "game/meta/PanelBinding.h"
+#include "game/meta/PanelDocument.h"
+
+#include "engine/ui/WidgetFinder.h"
 #include "game/meta/RewardHandler.h"
 #include "game/meta/SpongeMenu.h"
 #include "game/meta/SpongeMenuItem.h"
@@ -62,7 +64,7 @@ void WOFHandler::OnCloned(const engine::CloneMap& map) {
 }
 
 WOFHandler& WOFHandler::Create(engine::Transform& parent) {
-    engine::GameObject& root = PanelBinding::Instantiate(kDocument, parent);
+    engine::GameObject& root = PanelDocument::Instantiate(kDocument, parent);
     auto& wheel = root.AddComponent<WOFHandler>();
     wheel.Bind();
     root.SetActive(false);
@@ -70,23 +72,23 @@ WOFHandler& WOFHandler::Create(engine::Transform& parent) {
 }
 
 void WOFHandler::Bind() {
-    const PanelBinding find(kDocument, gameObject());
-    spinBtn = find.Get<engine::Button>("Spin");
-    spinAgainBtn = find.Get<engine::Button>("SpinAgain");
-    noThanks = find.Get<engine::Button>("NoThanks");
-    arrow = find.Get<engine::RectTransform>("Slots/Arrow");
+    const engine::WidgetFinder find(gameObject(), std::string(kDocument));
+    spinBtn = find.Ref<engine::Button>("Spin");
+    spinAgainBtn = find.Ref<engine::Button>("SpinAgain");
+    noThanks = find.Ref<engine::Button>("NoThanks");
+    arrow = find.Ref<engine::RectTransform>("Slots/Arrow");
     for (std::size_t j = 0; j < rewards.size(); ++j) {
         const std::string path = "Slots/Slot" + std::to_string(j);
         engine::GameObject* slot = find.Object(path);
         if (!slot) continue;
         WOFItem* item = slot->GetComponent<WOFItem>();
         if (!item) item = &slot->AddComponent<WOFItem>();
-        item->image = find.Get<engine::Image>(path + "/Picture");
-        if (j < 3) item->amount = find.Get<engine::Text>(path + "/Amount");
-        item->check = engine::Ref<engine::GameObject>(find.Object(path + "/Check"));
+        item->image = find.Ref<engine::Image>(path + "/Picture");
+        if (j < 3) item->amount = find.Ref<engine::Text>(path + "/Amount");
+        item->check = find.ObjectRef(path + "/Check");
         rewards[j] = engine::Ref<WOFItem>(*item);
     }
-    spongeImage = find.Get<engine::Image>("Slots/Slot3/Picture");
+    spongeImage = find.Ref<engine::Image>("Slots/Slot3/Picture");
     if (engine::Button* b = spinBtn.Get()) b->onClick.AddListener(*this, &WOFHandler::StartSpin);
     if (engine::Button* b = spinAgainBtn.Get()) b->onClick.AddListener(*this, &WOFHandler::RequestSpinAgain);
     if (engine::Button* b = noThanks.Get())

@@ -77,6 +77,8 @@ struct Outcome {
     bool refreshed;  // groups refreshed and the subscription made (any answer of the server)
 };
 
+void PrintTo(const Outcome& outcome, std::ostream* out) { *out << outcome.name; }
+
 class ConfigAnswerTest : public ConfigFetchTest, public testing::WithParamInterface<Outcome> {
 protected:
     void BeforeBuild() override {
@@ -122,6 +124,23 @@ TEST_F(RefusedConfigTest, ARefusedConnectionEndsTheSplashAndConsultsNoGroup) {
     EXPECT_FALSE(SampleInForce());
     EXPECT_FALSE(Subscribed());
     EXPECT_EQ(Config::GlobalConfig::Group(), 0) << "the stored groups keep their values";
+}
+
+class UnansweredConnectTest : public ConfigFetchTest {
+protected:
+    void BeforeBuild() override {
+        useServer = false;
+        ConfigFetchTest::BeforeBuild();
+        configAddress = backlog.Url("/");
+    }
+    FullBacklog backlog;
+};
+
+TEST_F(UnansweredConnectTest, AConnectionNeverAcceptedCountsAsANetworkFailure) {
+    FinishFetch();
+    EXPECT_FALSE(SplashShown());
+    EXPECT_FALSE(SampleInForce());
+    EXPECT_FALSE(Subscribed());
 }
 
 TEST_F(ConfigFetchTest, WithoutARemoteConfigurationTheGroupsStayAsStored) {

@@ -159,6 +159,16 @@ TEST_F(ApplicationManagerTest, TheBackKeyActsByState) {
     EXPECT_FALSE(Shown(view->EscapeWarning.Get()));
 }
 
+TEST_F(ApplicationManagerTest, TheEscapeWarningsConfirmQuitsTheGame) {
+    FinishFetch();
+    Back();
+    ASSERT_TRUE(Shown(view->EscapeWarning.Get()));
+    EXPECT_FALSE(world->QuitRequested());
+    ASSERT_TRUE(Press(*view->EscapeWarning, "Window/Confirm"));
+    EXPECT_TRUE(world->QuitRequested());
+    EXPECT_TRUE(App::TimeManager::HasTimeStone(ApplicationManager::kLeaveStone)) << "a quit writes the stone";
+}
+
 TEST_F(ApplicationManagerTest, ASecondControllerDestroysItselfAndChangesNothing) {
     engine::GameObject& other = world->GetScene().CreateObject("SecondController");
     other.AddComponent<ApplicationManager>();

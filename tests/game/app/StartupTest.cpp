@@ -170,11 +170,13 @@ TEST_F(StartupTest, AQuitSignalQuitsTheGameAndSavesTheStore) {
     options.inMemoryStore = false;
     options.quitOnSignals = true;
     Game game(std::move(options));
-    engine::Prefs::SetString("RTIME_leave", "13412345678");  // set, never saved by hand
+    engine::Prefs::SetString("StartupTest.unsaved", "13412345678");  // set, never saved by hand
     ASSERT_EQ(raise(SIGTERM), 0);
     game.World().Step();
     EXPECT_TRUE(game.QuitRequested());
-    EXPECT_EQ(engine::PrefsStore::Open(engine::DataPaths::PrefsFile())->GetString("RTIME_leave"), "13412345678");
+    const auto saved = engine::PrefsStore::Open(engine::DataPaths::PrefsFile());
+    EXPECT_EQ(saved->GetString("StartupTest.unsaved"), "13412345678");
+    EXPECT_TRUE(saved->HasKey("RTIME_leave")) << "the quit wrote the leave stone before the flush";
 }
 
 }  // namespace

@@ -115,8 +115,6 @@ protected:
                                      VextAnalytics::Attribution::bridgeClass.reset();
                                  },
                                  nullptr});
-        options.steps.push_back({"FlowPanels", std::string(Manager::Game::kScene),
-                                     [](Manager::Game& g) { BuildPanels(g.World().GetScene()); }, nullptr});
         game = std::make_unique<Manager::Game>(std::move(options));
         world = &game->World();
         network = game->HouseAds();
@@ -139,21 +137,6 @@ protected:
     }
     /// What a test sets before the game is built (the configuration server, remote values).
     virtual void BeforeBuild() {}
-
-    /// The application's panels, until the authored scene makes them itself.
-    static void BuildPanels(engine::Scene& scene) {
-        if (Manager::RewardHandler::Instance) return;
-        Manager::ViewManager* view = Manager::ViewManager::Instance;
-        engine::Transform& canvas = scene.Find("Canvas")->transform();
-        scene.CreateObject("RewardHandler").AddComponent<Manager::RewardHandler>();
-        Manager::OfflineGift::Create(canvas);
-        Manager::RateUs::Create(canvas);
-        view->spongeMenu = engine::Ref<Manager::SpongeMenu>(Manager::SpongeMenu::Create(canvas));
-        Manager::ChallengingLevelsMenu& menu = Manager::ChallengingLevelsMenu::Create(canvas);
-        menu.gameObject().SetActive(false);
-        view->challenginLevelsMenu = engine::Ref<engine::GameObject>(menu.gameObject());
-        view->wof = engine::Ref<Manager::WOFHandler>(Manager::WOFHandler::Create(canvas));
-    }
 
     /// Runs frames until the tuning fetch has ended (it waits on a real socket), then lets the
     /// splash transition finish.
