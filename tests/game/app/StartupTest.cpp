@@ -66,8 +66,9 @@ TEST_F(StartupTest, TheStepsRunInTheOverviewsOrderUpToTheFirstFrame) {
     Game game(std::move(options));
 
     EXPECT_EQ(game.StartupTrace(),
-              (Trace{"World", "DataDirectory", "Prefs", "Resources", "Stats", "GlobalConfig", "VextAd", "VextAnalytics",
-                     "VextVideoCache", "Scene", "probe.scene", "ApplicationManager", "probe.controller", "Resume", "FirstFrame"}));
+              (Trace{"DataDirLock", "World", "DataDirectory", "Prefs", "Resources", "Stats", "GlobalConfig", "VextAd",
+                     "VextAnalytics", "VextVideoCache", "Scene", "probe.scene", "ApplicationManager", "probe.controller",
+                     "Resume", "FirstFrame"}));
     EXPECT_EQ(seen, (Trace{"managers registered", "no controller yet", "controller created", "no frame yet"}));
     EXPECT_EQ(game.World().Clock().frame, 1) << "construction runs the first frame and no more";
     EXPECT_EQ(Game::Current(), &game);
@@ -86,8 +87,8 @@ TEST_F(StartupTest, LaterStepsTakeTheirSlotsInOrderAndComeDownInReverse) {
     options.lastStep = Game::kScene;
     {
         Game game(std::move(options));
-        EXPECT_EQ(game.StartupTrace(), (Trace{"World", "DataDirectory", "DataLock", "Prefs", "Resources", "Stats",
-                                              "GlobalConfig", "VextAd", "VextAnalytics", "LaterService",
+        EXPECT_EQ(game.StartupTrace(), (Trace{"DataDirLock", "World", "DataDirectory", "DataLock", "Prefs", "Resources",
+                                              "Stats", "GlobalConfig", "VextAd", "VextAnalytics", "LaterService",
                                               "CacheWarmUp", "VextVideoCache", "Scene"}));
     }
     EXPECT_EQ(journal, (Trace{"up DataLock", "up LaterService", "up CacheWarmUp", "down CacheWarmUp",
@@ -98,7 +99,7 @@ TEST_F(StartupTest, ALastStepStopsStartUpThere) {
     GameOptions options = Options();
     options.lastStep = Game::kPrefs;
     Game game(std::move(options));
-    EXPECT_EQ(game.StartupTrace(), (Trace{"World", "DataDirectory", "Prefs"}));
+    EXPECT_EQ(game.StartupTrace(), (Trace{"DataDirLock", "World", "DataDirectory", "Prefs"}));
     EXPECT_TRUE(engine::Prefs::IsOpen());
     EXPECT_EQ(game.World().GetScene().RootCount(), 0);
     EXPECT_EQ(game.HouseAds(), nullptr);
