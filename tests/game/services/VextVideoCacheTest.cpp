@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -203,10 +204,15 @@ TEST_F(VextVideoCacheTest, AWriteThatFailsCountsAsAFailedDownload) {
 }
 
 // With nothing to be had, the walk rests between passes (1, 2, 4, ... s) instead of asking again
-// every frame; once the server answers, the pass after the current rest downloads.
+// every frame; once the server answers, the first pass after it downloads. The server comes back
+// at a pass boundary (from a given request on), since the loopback answers in real time while the
+// frames run as fast as they can.
 TEST_F(VextVideoCacheTest, PassesThatAllFailBackOffAndTheNextPassAfterRecoveryDownloads) {
-    std::atomic<bool> up{false};
-    LoopbackServer flaky{[&](const HttpRequestSeen&) { return up ? Answer(200, "video") : Answer(503, "down"); }};
+    std::atomic<std::size_t> answered{0};
+    std::atomic<std::size_t> upAfter{SIZE_MAX};
+    LoopbackServer flaky{[&](const HttpRequestSeen&) {
+        return ++answered > upAfter ? Answer(200, "video") : Answer(503, "down");
+    }};
     SetVideos({flaky.Url("/a.mp4"), flaky.Url("/b.mp4")});
     VextVideoCache& cache = StartCache();
 
@@ -215,16 +221,15 @@ TEST_F(VextVideoCacheTest, PassesThatAllFailBackOffAndTheNextPassAfterRecoveryDo
     ASSERT_GE(engine::TicksToSeconds(world->Clock().now) - start, 60.0);
     const std::size_t requests = flaky.Seen().size();
     EXPECT_LT(requests, 10u * 2u);  // fewer than ten passes over the two videos
-    EXPECT_GE(requests, 2u * 4u);   // and still trying
-    const double rest = cache.RetryDelaySeconds() / 2.0;  // the rest now running, at most
+    EXPECT_GE(requests, 2u * 3u);   // and still trying
+    EXPECT_GT(cache.RetryDelaySeconds(), 8.0);
 
-    up = true;
-    const double recovered = engine::TicksToSeconds(world->Clock().now);
+    upAfter = requests + requests % 2;  // from the next pass on
     RunUntil([&] { return cache.IsWalkOver(); });
     ASSERT_TRUE(cache.IsWalkOver());
-    EXPECT_LE(engine::TicksToSeconds(world->Clock().now) - recovered, rest + 5.0);
-    EXPECT_EQ(flaky.Seen().size(), requests + 2);
+    EXPECT_EQ(flaky.Seen().size(), upAfter + 2) << "the first pass after the server is back downloads both";
     EXPECT_EQ(ReadFile(Cached("a.mp4")), "video");
+    EXPECT_EQ(ReadFile(Cached("b.mp4")), "video");
     EXPECT_EQ(cache.RetryDelaySeconds(), 1.0);
 }
 
