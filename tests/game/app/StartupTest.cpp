@@ -66,7 +66,7 @@ TEST_F(StartupTest, TheStepsRunInTheOverviewsOrderUpToTheFirstFrame) {
     Game game(std::move(options));
 
     EXPECT_EQ(game.StartupTrace(),
-              (Trace{"World", "DataDirectory", "Prefs", "Resources", "Stats", "GlobalConfig", "VextAd", "VextAnalytics",
+              (Trace{"DataDirLock", "World", "DataDirectory", "Prefs", "Resources", "Stats", "GlobalConfig", "VextAd", "VextAnalytics",
                      "Scene", "probe.scene", "ApplicationManager", "probe.controller", "Resume", "FirstFrame"}));
     EXPECT_EQ(seen, (Trace{"managers registered", "no controller yet", "controller created", "no frame yet"}));
     EXPECT_EQ(game.World().Clock().frame, 1) << "construction runs the first frame and no more";
@@ -86,7 +86,7 @@ TEST_F(StartupTest, LaterStepsTakeTheirSlotsInOrderAndComeDownInReverse) {
     options.lastStep = Game::kScene;
     {
         Game game(std::move(options));
-        EXPECT_EQ(game.StartupTrace(), (Trace{"World", "DataDirectory", "DataLock", "Prefs", "Resources", "Stats",
+        EXPECT_EQ(game.StartupTrace(), (Trace{"DataDirLock", "World", "DataDirectory", "DataLock", "Prefs", "Resources", "Stats",
                                               "GlobalConfig", "VextAd", "VextAnalytics", "VextVideoCache",
                                               "CacheWarmUp", "Scene"}));
     }
@@ -98,7 +98,7 @@ TEST_F(StartupTest, ALastStepStopsStartUpThere) {
     GameOptions options = Options();
     options.lastStep = Game::kPrefs;
     Game game(std::move(options));
-    EXPECT_EQ(game.StartupTrace(), (Trace{"World", "DataDirectory", "Prefs"}));
+    EXPECT_EQ(game.StartupTrace(), (Trace{"DataDirLock", "World", "DataDirectory", "Prefs"}));
     EXPECT_TRUE(engine::Prefs::IsOpen());
     EXPECT_EQ(game.World().GetScene().RootCount(), 0);
     EXPECT_EQ(game.HouseAds(), nullptr);

@@ -128,7 +128,7 @@ TEST_F(ViewManagerTest, TheSkipWallButtonPaintsTheWallWhenAnAdvertIsWatched) {
     EXPECT_FALSE(view->rewardedVideoLoadingPanel->ActiveSelf()) << "the advert is on screen";
     ASSERT_TRUE(CloseAd());
     Run(0.2);
-    EXPECT_TRUE(Side(0).unpaintedCells.empty());
+    EXPECT_TRUE(Side(0).unpaintedCells().empty());
     EXPECT_EQ(gm->PaintedCells(), 6);
 }
 
