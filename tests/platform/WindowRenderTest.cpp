@@ -11,8 +11,8 @@
 #include "game/puzzle/PuzzleFixture.h"
 
 #include "game/puzzle/LevelAsset.h"
-#include "tools/levels/Solver.h"
-#include "tools/levels/Wall.h"
+#include "game/puzzle/Wall.h"
+#include "game/puzzle/solver/Solver.h"
 
 #include "engine/log/Log.h"
 #include "engine/resources/TextAsset.h"
@@ -334,7 +334,7 @@ TEST_F(WindowRenderTest, DISABLED_LevelOneIsPlayedWonAndClaimedWithSynthesisedIn
     ASSERT_TRUE(level);
     std::vector<std::string> slides;
     for (const auto& side : level->sides) {
-        const facadia::levels::Solution solution = facadia::levels::Solver(facadia::levels::Wall::FromSide(side)).Solve();
+        const Building::Solution solution = Building::Solver(Building::Wall::FromSide(side)).Solve();
         ASSERT_TRUE(solution.Solved()) << solution.why;
         slides.push_back(solution.moves);
     }
