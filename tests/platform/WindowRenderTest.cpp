@@ -109,6 +109,15 @@ protected:
             }
         return false;
     }
+    /// The transition curtain (or anything on it) is drawn this frame.
+    bool CurtainDrawn() {
+        engine::RenderList list;
+        list.Collect(world->GetScene(), {540, 960});
+        for (const auto& canvas : list.canvases)
+            for (const auto& w : canvas.widgets)
+                if (view->transition && w.object->transform().IsChildOf(view->transition->transform())) return true;
+        return false;
+    }
     static SDL_Event KeyEvent(SDL_Keycode key, bool down) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -324,10 +333,9 @@ namespace {
 
 // Level 1 as a player plays it in the window: the play button pressed with the mouse, every wall
 // painted with arrow keys (the solver's slides), the win panel's claim pressed; the gem label then
-// shows the new balance, in its text and in its pixels.
-// Disabled until the win panel's claim control takes a press where it is drawn: the pointer at
-// its centre reaches the input surface beneath it instead.
-TEST_F(WindowRenderTest, DISABLED_LevelOneIsPlayedWonAndClaimedWithSynthesisedInput) {
+// shows the new balance, in its text and in its pixels. The pictures before and after the claim
+// are kept.
+TEST_F(WindowRenderTest, LevelOneIsPlayedWonAndClaimedWithSynthesisedInput) {
     const auto asset = engine::Resources::Load<engine::TextAsset>("Levels_0/0001");
     ASSERT_TRUE(asset);
     const auto level = FacadiaEditor::Scripts::LevelAsset::Parse(asset->Text(), "Levels_0/0001");
@@ -361,6 +369,8 @@ TEST_F(WindowRenderTest, DISABLED_LevelOneIsPlayedWonAndClaimedWithSynthesisedIn
         switch (stage) {
             case Stage::Menu:
                 if (waited < 120) return true;
+                before = Take(s, "playthrough-main-before");
+                gemsBefore = view->gemCount->text;
                 click(s, *view->playBtn->GetComponent<engine::RectTransform>());
                 stage = Stage::Walls;
                 since = s.Frame();
@@ -389,15 +399,16 @@ TEST_F(WindowRenderTest, DISABLED_LevelOneIsPlayedWonAndClaimedWithSynthesisedIn
             }
             case Stage::Won:
                 if (gm->state != Manager::GameState::Win || waited < 240) return waited < 1200;
-                before = Take(s, "playthrough-win");
-                gemsBefore = view->gemCount->text;
+                Take(s, "playthrough-win");
                 click(s, engine::RectTransform::Of(view->winClaimButton->gameObject()));
                 stage = Stage::Claimed;
                 since = s.Frame();
                 return true;
             case Stage::Claimed:
-                if (waited < 240) return true;
-                after = Take(s, "playthrough-claimed");
+                // Back on the main screen once the curtain has gone.
+                if (waited < 240 || CurtainDrawn()) return waited < 1800;
+                if (waited < 420) return true;
+                after = Take(s, "playthrough-main-after");
                 gemsAfter = view->gemCount->text;
                 {
                     const auto corners = view->gemCount->rectTransform().WorldCorners();
@@ -409,7 +420,7 @@ TEST_F(WindowRenderTest, DISABLED_LevelOneIsPlayedWonAndClaimedWithSynthesisedIn
         }
         return false;
     }, 6000);
-    ASSERT_EQ(stage, Stage::Done) << "stopped at wall " << wall << ", slide " << slide;
+    ASSERT_EQ(stage, Stage::Done) << "stopped at stage " << static_cast<int>(stage) << ", wall " << wall << ", slide " << slide;
     EXPECT_NE(gemsAfter, gemsBefore);
     EXPECT_GT(std::stoi(gemsAfter), std::stoi(gemsBefore));
     int changed = 0;
