@@ -17,6 +17,8 @@
 #include "game/puzzle/Roof.h"
 #include "game/puzzle/Sponge.h"
 #include "game/puzzle/TouchCatcher.h"
+#include "game/services/LocalNotification.h"
+#include "game/services/UiVextVideo.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/fx/ParticleSystem.h"
@@ -306,6 +308,9 @@ void SceneBuilder::BuildInterface(engine::Scene& scene) {
     rewards.offlineGiftGem = engine::WidgetFinder(gift.gameObject(), std::string(OfflineGift::kDocument)).Ref<engine::RectTransform>("Amount");
     rewards.spongeMenuAdButton =
         engine::WidgetFinder(shop.gameObject(), std::string(SpongeMenu::kDocument)).Ref<engine::RectTransform>("WatchAdPopup/Watch");
+
+    // The cross-promotion panel lies on the main screen.
+    if (engine::RectTransform* mainRoot = view.mainViewObject.Get()) UiVextVideo::Create(mainRoot->gameObject().transform());
 }
 
 void SceneBuilder::BuildPuzzle(engine::Scene& scene) {
@@ -378,6 +383,8 @@ void SceneBuilder::BuildScene(engine::Scene& scene) {
     BuildAudio(scene);
     BuildPuzzle(scene);
     BuildInterface(scene);
+    // Reminders: the object's name prefixes their preference keys.
+    scene.CreateObject("LocalNotification").AddComponent<LocalNotification>();
 }
 
 void SceneBuilder::Build(engine::Scene& scene) {
