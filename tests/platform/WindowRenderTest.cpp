@@ -16,7 +16,6 @@
 
 #include "engine/log/Log.h"
 #include "engine/resources/TextAsset.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderList.h"
@@ -108,6 +107,15 @@ protected:
                 for (const auto& c : w.corners) lo = glm::min(lo, c), hi = glm::max(hi, c);
                 if (p.x >= lo.x - 2 && p.y >= lo.y - 2 && p.x <= hi.x + 2 && p.y <= hi.y + 2) return true;
             }
+        return false;
+    }
+    /// The transition curtain (or anything on it) is drawn this frame.
+    bool CurtainDrawn() {
+        engine::RenderList list;
+        list.Collect(world->GetScene(), {540, 960});
+        for (const auto& canvas : list.canvases)
+            for (const auto& w : canvas.widgets)
+                if (view->transition && w.object->transform().IsChildOf(view->transition->transform())) return true;
         return false;
     }
     static SDL_Event KeyEvent(SDL_Keycode key, bool down) {
@@ -325,7 +333,8 @@ namespace {
 
 // Level 1 as a player plays it in the window: the play button pressed with the mouse, every wall
 // painted with arrow keys (the solver's slides), the win panel's claim pressed; the gem label then
-// shows the new balance, in its text and in its pixels.
+// shows the new balance, in its text and in its pixels. The pictures before and after the claim
+// are kept.
 TEST_F(WindowRenderTest, LevelOneIsPlayedWonAndClaimedWithSynthesisedInput) {
     const auto asset = engine::Resources::Load<engine::TextAsset>("Levels_0/0001");
     ASSERT_TRUE(asset);
@@ -360,6 +369,8 @@ TEST_F(WindowRenderTest, LevelOneIsPlayedWonAndClaimedWithSynthesisedInput) {
         switch (stage) {
             case Stage::Menu:
                 if (waited < 120) return true;
+                before = Take(s, "playthrough-main-before");
+                gemsBefore = view->gemCount->text;
                 click(s, *view->playBtn->GetComponent<engine::RectTransform>());
                 stage = Stage::Walls;
                 since = s.Frame();
@@ -388,22 +399,16 @@ TEST_F(WindowRenderTest, LevelOneIsPlayedWonAndClaimedWithSynthesisedInput) {
             }
             case Stage::Won:
                 if (gm->state != Manager::GameState::Win || waited < 240) return waited < 1200;
-                before = Take(s, "playthrough-win");
-                gemsBefore = view->gemCount->text;
-                for (auto* b : {view->winLoadingClaimButton.Get(), view->winClaimButton.Get(), view->winAdButton.Get()}) {
-                    if (!b) { printf("DBG null\n"); continue; }
-                    const glm::vec3 c = engine::RectTransform::Of(b->gameObject()).WorldCenter();
-                    auto* es = world->GetSystem<engine::EventSystem>();
-                    auto* hit = es ? es->Raycast({c.x, c.y}) : nullptr;
-                    printf("DBG %s active %d interactable %d at %.0f,%.0f hit %s\n", b->gameObject().name.c_str(), b->gameObject().ActiveInHierarchy(), b->IsInteractable(), c.x, c.y, hit ? hit->name.c_str() : "none");
-                }
+                Take(s, "playthrough-win");
                 click(s, engine::RectTransform::Of(view->winClaimButton->gameObject()));
                 stage = Stage::Claimed;
                 since = s.Frame();
                 return true;
             case Stage::Claimed:
-                if (waited < 240) return true;
-                after = Take(s, "playthrough-claimed");
+                // Back on the main screen once the curtain has gone.
+                if (waited < 240 || CurtainDrawn()) return waited < 1800;
+                if (waited < 420) return true;
+                after = Take(s, "playthrough-main-after");
                 gemsAfter = view->gemCount->text;
                 {
                     const auto corners = view->gemCount->rectTransform().WorldCorners();
@@ -415,7 +420,7 @@ TEST_F(WindowRenderTest, LevelOneIsPlayedWonAndClaimedWithSynthesisedInput) {
         }
         return false;
     }, 6000);
-    ASSERT_EQ(stage, Stage::Done) << "stopped at wall " << wall << ", slide " << slide;
+    ASSERT_EQ(stage, Stage::Done) << "stopped at stage " << static_cast<int>(stage) << ", wall " << wall << ", slide " << slide;
     EXPECT_NE(gemsAfter, gemsBefore);
     EXPECT_GT(std::stoi(gemsAfter), std::stoi(gemsBefore));
     int changed = 0;
