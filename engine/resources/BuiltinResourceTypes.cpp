@@ -51,7 +51,7 @@ std::span<const std::string_view> ResourceType<GameObject>::Extensions() {
 std::shared_ptr<const GameObject> ResourceType<GameObject>::Decode(const ResourceFile& file, std::string& error) {
     std::string text;
     if (!ReadResourceBytes(file.file, text, error)) return nullptr;
-    return ReadPrefab(text, file.name, error);
+    return ReadPrefab(text, file.name, error, file.path);
 }
 
 // --- pictures ---

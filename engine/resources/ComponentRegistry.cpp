@@ -1,6 +1,7 @@
 #include "engine/resources/ComponentRegistry.h"
 
 #include "engine/resources/RenderComponents.h"
+#include "engine/resources/UiComponents.h"
 
 #include <map>
 
@@ -22,6 +23,7 @@ Map& Registry() {
     if (!builtInsDone) {
         builtInsDone = true;
         RegisterRenderComponents();
+        RegisterUiComponents();
     }
     return Raw();
 }

@@ -4,6 +4,7 @@
 #include "engine/json/JsonUtility.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/PrefabContext.h"
 
 #include <fmt/format.h>
 
@@ -104,14 +105,19 @@ void Fill(const Json& j, GameObject& object, JsonReadPath& path) {
 
 }  // namespace
 
-std::unique_ptr<GameObject> BuildPrefab(const Json& tree, const std::string& defaultName, std::string& error) {
+std::unique_ptr<GameObject> BuildPrefab(const Json& tree, const std::string& defaultName, std::string& error,
+                                        std::string_view document) {
     JsonReadPath path;
+    PrefabContext context(document.empty() ? defaultName : std::string(document));
+    PrefabContext::Scope scope(context);
     try {
         if (!tree.is_object()) path.Fail(std::string("expected an object, got ") + json_detail::KindName(tree));
         std::string name = defaultName;
         ReadKey(tree, "name", name, path);
         auto root = GameObject::CreateTemplate(std::move(name));
         Fill(tree, *root, path);
+        path.Pop(0);
+        context.RunLinks();
         return root;
     } catch (const JsonFieldError& e) {
         error = e.what();
@@ -121,13 +127,14 @@ std::unique_ptr<GameObject> BuildPrefab(const Json& tree, const std::string& def
     return nullptr;
 }
 
-std::unique_ptr<GameObject> ReadPrefab(std::string_view text, const std::string& defaultName, std::string& error) {
+std::unique_ptr<GameObject> ReadPrefab(std::string_view text, const std::string& defaultName, std::string& error,
+                                       std::string_view document) {
     Json tree;
     if (JsonResult parsed = ParseJson(text, tree); !parsed) {
         error = parsed.error;
         return nullptr;
     }
-    return BuildPrefab(tree, defaultName, error);
+    return BuildPrefab(tree, defaultName, error, document);
 }
 
 }  // namespace engine

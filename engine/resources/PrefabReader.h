@@ -11,7 +11,8 @@
 //   }
 //
 // Components are made through the ComponentRegistry by their "type"; every component also takes
-// "enabled". Any error (unknown type, bad field, wrong shape) fails the whole prefab, with the
+// "enabled". A component may refer to an object of the same tree by its path below the
+// component's object (PrefabContext); those links are made once the whole tree is built. Any error (unknown type, bad field, wrong shape) fails the whole prefab, with the
 // place in the tree in the message; unknown keys of objects are reported and skipped.
 
 #include "engine/json/Json.h"
@@ -23,10 +24,13 @@
 
 namespace engine {
 
-/// The template described by `text`, or null and `error`.
-std::unique_ptr<GameObject> ReadPrefab(std::string_view text, const std::string& defaultName, std::string& error);
+/// The template described by `text`, or null and `error`. `document` names it in messages
+/// (default: `defaultName`).
+std::unique_ptr<GameObject> ReadPrefab(std::string_view text, const std::string& defaultName, std::string& error,
+                                       std::string_view document = {});
 
 /// The template described by an already parsed tree, or null and `error`.
-std::unique_ptr<GameObject> BuildPrefab(const Json& tree, const std::string& defaultName, std::string& error);
+std::unique_ptr<GameObject> BuildPrefab(const Json& tree, const std::string& defaultName, std::string& error,
+                                        std::string_view document = {});
 
 }  // namespace engine

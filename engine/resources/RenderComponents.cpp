@@ -10,8 +10,6 @@
 
 namespace engine {
 
-namespace {
-
 JsonResult ReadColour(const Json& j, glm::vec4& out) {
     glm::vec4 c(1.0f);
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
@@ -33,6 +31,8 @@ JsonResult ReadColour(const Json& j, glm::vec4& out) {
     out = c;
     return JsonResult::Ok();
 }
+
+namespace {
 
 JsonResult ReadMesh(const Json& j, std::shared_ptr<const Mesh>& out) {
     if (!j.is_string()) return JsonResult::Fail("mesh: expected a primitive's name");

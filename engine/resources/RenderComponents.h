@@ -10,7 +10,14 @@
 // ignored). A colour without a material name makes a material of the renderer's own. Colours are
 // [r, g, b], [r, g, b, a] or {"r":..,"g":..,"b":..,"a":..}, each 0..1.
 
+#include "engine/json/JsonUtility.h"
+
+#include <glm/vec4.hpp>
+
 namespace engine {
+
+/// Reads a colour written as above into `out` (unchanged on error).
+JsonResult ReadColour(const Json& j, glm::vec4& out);
 
 /// Adds MeshFilter and MeshRenderer to the component registry.
 void RegisterRenderComponents();

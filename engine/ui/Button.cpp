@@ -1,9 +1,13 @@
 #include "engine/ui/Button.h"
 
+#include "engine/ui/EventSystem.h"
+
 namespace engine {
 
 void Button::Press() {
-    if (IsInteractable()) onClick.Invoke();
+    if (!IsInteractable()) return;
+    EventSystem::NotifyPressed(*this);
+    onClick.Invoke();
 }
 
 void Button::OnPointerClick(const PointerEventData& /*eventData*/) { Press(); }

@@ -11,7 +11,8 @@ class Button final : public ComponentOf<Button, Selectable>, public IPointerClic
 public:
     UiEvent<> onClick;
 
-    /// Presses the button as a click would: nothing when it is not interactable.
+    /// Presses the button as a click would (the world hears of it first, see EventSystem): nothing
+    /// when it is not interactable.
     void Press();
 
     void OnPointerClick(const PointerEventData& eventData) override;

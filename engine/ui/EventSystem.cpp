@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/world/World.h"
 
@@ -172,6 +173,16 @@ void EventSystem::Up(int id, glm::vec2 position) {
 void EventSystem::Release(Pointer& p) {
     if (!p.pressCancelled) Send<IPointerUpHandler>(p.downTarget, [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
     if (p.data.dragging) Send<IEndDragHandler>(p.data.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(p.data); });
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void EventSystem::NotifyPressed(Selectable& control) {
+    Scene* scene = control.gameObject().GetScene();
+    if (!scene) return;
+    if (EventSystem* events = scene->GetWorld().GetSystem<EventSystem>()) events->onControlPressed.Invoke(control);
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 
 #include "engine/input/InputEvent.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/UiEvent.h"
 #include "engine/world/FrameSystem.h"
 
 #include <map>
@@ -28,6 +29,7 @@ namespace engine {
 
 class InputSystem;
 class Scene;
+class Selectable;
 class World;
 
 class EventSystem final : public FrameSystem {
@@ -41,6 +43,12 @@ public:
 
     /// Pixels a pointer must travel while down before it drags.
     float pixelDragThreshold = 10.0f;
+    /// Heard on every press of any control of this world (a button or toggle that takes the
+    /// press), before the control's own listeners: the one place for a click sound.
+    UiEvent<Selectable&> onControlPressed;
+
+    /// Tells `onControlPressed` of `control` in `control`'s world, if that world has an event system.
+    static void NotifyPressed(Selectable& control);
 
     void OnFrame() override;
     /// Pointers down when the application goes to the background are let go (drags end).

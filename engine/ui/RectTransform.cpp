@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -113,8 +114,16 @@ glm::vec3 RectTransform::WorldCenter() const {
 }
 
 glm::vec2 RectTransform::WorldToLocal(glm::vec2 point) const {
-    const glm::vec3 p = transform().InverseTransformPoint({point.x, point.y, 0.0f});
-    return {p.x, p.y};
+    // Widgets are flat: the point is mapped through the rectangle's own plane, so a widget whose
+    // depth is scaled to nothing (a zoom to (7, 7, 0), say) still maps points as it is drawn.
+    const Transform& t = transform();
+    const glm::vec3 origin = t.TransformPoint(glm::vec3(0.0f));
+    const glm::vec3 ax = t.TransformPoint({1.0f, 0.0f, 0.0f}) - origin;
+    const glm::vec3 ay = t.TransformPoint({0.0f, 1.0f, 0.0f}) - origin;
+    const float det = ax.x * ay.y - ax.y * ay.x;
+    if (det == 0.0f) return glm::vec2(std::numeric_limits<float>::quiet_NaN());
+    const glm::vec2 d = point - glm::vec2(origin);
+    return {(d.x * ay.y - d.y * ay.x) / det, (ax.x * d.y - ax.y * d.x) / det};
 }
 
 bool RectTransform::ContainsWorldPoint(glm::vec2 point) const {

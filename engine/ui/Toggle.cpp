@@ -1,5 +1,7 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/ui/EventSystem.h"
+
 namespace engine {
 
 void Toggle::SetIsOn(bool on) {
@@ -14,7 +16,9 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 }
 
 void Toggle::Press() {
-    if (IsInteractable()) SetIsOn(!_isOn);
+    if (!IsInteractable()) return;
+    EventSystem::NotifyPressed(*this);
+    SetIsOn(!_isOn);
 }
 
 void Toggle::OnPointerClick(const PointerEventData& /*eventData*/) { Press(); }

@@ -1,16 +1,59 @@
 #pragma once
-// The application controller, as far as the puzzle reaches it: the hand-over of a won level.
-// The reward, progress and win screen that follow belong to the application shell.
+// The application controller: brings the game up in order, keeps the screen state that decides
+// what the back key does, mirrors the gem balance and the level counter of the player record for
+// display, starts levels, records a won level (progress, reward, rate prompt, milestones), keeps
+// the "leave" time stone across pauses for the offline gift, fetches the remote tuning, and quits
+// on request.
+//
+// Creation is the start-up step: the component registers, or destroys itself when a controller is
+// registered already, and then runs `Init`. Every manager it uses must be registered before, so
+// the owner adds it after the rest of the scene; set `settings` on an inactive object (or in a
+// template) before it wakes.
 
+#include "game/app/State.h"
+
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Manager {
 
 class ApplicationManager final : public engine::ComponentOf<ApplicationManager> {
 public:
-    static inline ApplicationManager* instance = nullptr;
+    /// What the owner may choose for one game: the attribution identifiers (five lowercase
+    /// letters each, all different), the configuration server and the limits of its one request.
+    struct Settings {
+        // Advert hooks, two events each; the open hook has a second pair for the main banner.
+        std::string adLoadedA = "ldqmf", adLoadedB = "ldrwz";
+        std::string adClosedA = "clspk", adClosedB = "clsvy";
+        std::string adOpenedA = "opnhd", adOpenedB = "opnjx";
+        std::string bannerOpenedA = "bnrtc", bannerOpenedB = "bnrgu";
+        std::string adErrorA = "errbn", adErrorB = "errkw";
+        // Milestones: the level counter reaching 6, 11, 21 and 51.
+        std::string level6A = "lvsix", level6B = "lvsxq";
+        std::string level11A = "lvelv", level11B = "lvelz";
+        std::string level21A = "lvtwo", level21B = "lvtwy";
+        std::string level51A = "lvfif", level51B = "lvffm";
+
+        /// Base address of the configuration server, ending with "/"; empty: the asset's `address`.
+        std::string configAddress;
+        /// Limits of the tuning request; reaching any of them counts as a network failure.
+        double configConnectTimeoutSeconds = 3.0;
+        double configTimeoutSeconds = 5.0;
+        std::size_t configMaxBodyBytes = std::size_t{1} << 20;
+
+        /// The eighteen identifiers, in the order above.
+        std::vector<std::string> AttributionIds() const;
+    };
+
+    /// Levels whose reaching sends a milestone pair.
+    static constexpr int kMilestoneLevels[] = {6, 11, 21, 51};
+    /// The time stone written when the application leaves the foreground.
+    static constexpr const char* kLeaveStone = "leave";
 
     /// What one win handed over.
     struct Completion {
@@ -19,18 +62,80 @@ public:
         int gems = 0;
     };
 
-    /// Registers as the instance.
+    static inline ApplicationManager* instance = nullptr;
+
+    Settings settings;
+    /// Current screen state.
+    State state = State::Main;
+    /// False at start; true from the first pause of this run on.
+    bool intrupted = false;
+    /// Level rewards since start or since the last rate prompt.
+    std::int32_t joy = 0;
+
+    /// Registers and initialises, or destroys itself when a controller is registered already.
     void Awake() override;
+    /// The attention mark and the advert hooks.
+    void Start() override;
+    /// The back key, by state.
+    void Update() override;
+    /// Writes the "leave" stone on a pause and prepares the offline gift on a resume.
+    void OnApplicationPause(bool paused) override;
+    /// As a pause; a win still on its panel is counted and saved first.
+    void OnApplicationQuit() override;
     void OnDestroy() override;
 
-    /// A level was won with `paintedCells` cells painted, on an epic building or not, with `gems`
-    /// collected since the last win.
-    void LevelCompleted(int paintedCells, bool isEpic, int gems);
+    /// Gem balance on display.
+    std::int32_t Gem() const { return _gem; }
+    /// Sets the balance, copies it into the record and refreshes the gem counter (does not save).
+    void SetGem(std::int32_t value);
+    /// Level counter on display.
+    std::int32_t CurrentLevel() const { return _currentLevel; }
+    /// Sets the counter, refreshes the caption of a normal level and stores it in the record's
+    /// counter of the kind of level in hand.
+    void SetCurrentLevel(std::int32_t value);
+
+    /// The creation steps: state, record mirrored, shop, splash, puzzle idle, rate prompt, fetch.
+    void Init();
+    /// Fetches and applies the remote tuning, ends the splash, refreshes the A/B groups.
+    engine::Routine UpdateConfigData();
+    /// Re-reads the two A/B values and stores them.
+    void OnRemoteConfig();
+    /// Runs the transition from the splash to the main screen.
+    void SplashEnded();
+    /// Starts the level the puzzle controller has prepared.
+    void StartLevelRequest();
+    /// A level was won: progress, reward, win panel, rate prompt, milestones.
+    void LevelCompleted(int paintedCells, bool isEpic, int inLevelGainedGems);
+    /// Asks the engine to end the application.
+    void Exit();
+    /// Hides the challenging-levels menu.
+    void CloseChallengingLevelsMenu();
+
+    /// The reward of a won level: factor x cells + bias in 32-bit float, rounded half to even, plus gems.
+    static std::int32_t LevelReward(int paintedCells, int inLevelGainedGems);
+    /// The offline gift for `secondsAway`: multiplier x seconds in 32-bit float, capped, truncated;
+    /// 0 when the absence is shorter than the minimum.
+    static std::int32_t OfflineGiftFor(std::int32_t secondsAway);
 
     /// Every win handed over in this run, oldest first.
     const std::vector<Completion>& Completions() const { return _completions; }
+    /// The address of the last tuning request.
+    const std::string& LastConfigAddress() const { return _lastConfigAddress; }
+    /// The configuration routine has ended.
+    bool ConfigFetchEnded() const { return _configFetchEnded; }
 
 private:
+    void OnBackKey();
+    void SendAttribution(const std::string& a, const std::string& b);
+    void InstallAdHooks();
+    void OnPauseOrQuit(bool paused);
+    void SettleUnclaimedWin();
+    std::string ConfigAddress() const;
+
+    std::int32_t _gem = 0;
+    std::int32_t _currentLevel = 0;
+    bool _configFetchEnded = false;
+    std::string _lastConfigAddress;
     std::vector<Completion> _completions;
 };
 

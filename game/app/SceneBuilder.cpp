@@ -3,6 +3,13 @@
 #include "game/app/ApplicationManager.h"
 #include "game/app/AudioManager.h"
 #include "game/app/ViewManager.h"
+#include "game/app/WinPanel.h"
+#include "game/meta/ChallengingLevelsMenu.h"
+#include "game/meta/OfflineGift.h"
+#include "game/meta/RateUs.h"
+#include "game/meta/RewardHandler.h"
+#include "game/meta/SpongeMenu.h"
+#include "game/meta/WOFHandler.h"
 #include "game/puzzle/BuildingSide.h"
 #include "game/puzzle/Cell.h"
 #include "game/puzzle/GameManager.h"
@@ -21,11 +28,12 @@
 #include "engine/render/Primitives.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/WidgetFinder.h"
 
 #include <memory>
 #include <string>
@@ -38,9 +46,6 @@ namespace {
 constexpr glm::vec4 kUnpaintedColor{0.82f, 0.80f, 0.76f, 1.0f};
 constexpr glm::vec4 kRoofColor{0.45f, 0.30f, 0.26f, 1.0f};
 constexpr glm::vec4 kGemColor{0.2f, 0.85f, 0.95f, 1.0f};
-constexpr glm::vec4 kPanelColor{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr glm::vec4 kCurtainColor{0.12f, 0.12f, 0.16f, 1.0f};
-constexpr float kCurtainParkedY = -4000.0f;
 constexpr float kCameraHeight = 0.0f;
 
 engine::MeshRenderer& Mesh(engine::GameObject& object, engine::PrimitiveType type, std::shared_ptr<engine::Material> material) {
@@ -107,46 +112,6 @@ std::shared_ptr<const engine::GameObject> MakeGemEffectTemplate() {
     return effect;
 }
 
-engine::RectTransform& Widget(engine::GameObject& parent, std::string name, glm::vec2 size, glm::vec2 position = {0, 0}) {
-    engine::GameObject& o = parent.CreateChild(std::move(name));
-    auto& rect = engine::RectTransform::Of(o);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-engine::RectTransform& FullScreen(engine::GameObject& parent, std::string name) {
-    engine::RectTransform& rect = Widget(parent, std::move(name), {0, 0});
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-    return rect;
-}
-
-engine::Image& Panel(engine::GameObject& parent, std::string name, glm::vec4 colour) {
-    auto& image = FullScreen(parent, std::move(name)).gameObject().AddComponent<engine::Image>();
-    image.color = colour;
-    return image;
-}
-
-engine::Text& Label(engine::GameObject& parent, std::string name, std::string text, glm::vec2 size, glm::vec2 position) {
-    auto& label = Widget(parent, std::move(name), size, position).gameObject().AddComponent<engine::Text>();
-    label.text = std::move(text);
-    label.raycastTarget = false;
-    return label;
-}
-
-template <class T>
-engine::Button& ButtonTo(engine::GameObject& parent, std::string name, std::string caption, glm::vec2 size,
-                         glm::vec2 position, T& target, void (T::*method)()) {
-    engine::RectTransform& rect = Widget(parent, std::move(name), size, position);
-    rect.gameObject().AddComponent<engine::Image>();
-    auto& button = rect.gameObject().AddComponent<engine::Button>();
-    button.onClick.AddListener(target, method);
-    Label(rect.gameObject(), "Text", std::move(caption), size, {0, 0});
-    return button;
-}
-
 }  // namespace
 
 void SceneBuilder::BuildAudio(engine::Scene& scene) {
@@ -163,6 +128,12 @@ void SceneBuilder::BuildAudio(engine::Scene& scene) {
         {"transition", &AudioManager::transition},     {"gemCollected", &AudioManager::gemCollected},
         {"spongeMove", &AudioManager::spongeMove},     {"levelStart", &AudioManager::levelStart},
     };
+    // Every control of the interface clicks, whichever document it comes from and whenever it
+    // was made: the world's event system hears each press.
+    engine::EventSystem& events = engine::EventSystem::Install(scene.GetWorld());
+    events.onControlPressed.AddListener([self = engine::Ref<AudioManager>(audio)](engine::Selectable&) {
+        if (AudioManager* a = self.Get()) a->PlayNewSfx(a->button, 1.0f, 1.0f);
+    });
     for (const Slot& slot : kClips) {
         const std::string path = std::string(kSoundFolder) + slot.name;
         if (engine::Resources::Exists<engine::AudioClip>(path))
@@ -176,90 +147,161 @@ void SceneBuilder::BuildApplication(engine::Scene& scene) {
     scene.CreateObject("ApplicationManager").AddComponent<ApplicationManager>();
 }
 
+namespace {
+
+// A copy of the document at `path` under `parent` (the scene's root when null), named as the
+// document's root; an empty object of that name when the document does not load (the loader has
+// said why), so that binding goes on and names each missing widget.
+engine::GameObject& Document(engine::Scene& scene, std::string_view path, engine::Transform* parent) {
+    if (auto prefab = engine::Resources::Load<engine::GameObject>(path)) return scene.Instantiate(*prefab, parent);
+    const std::size_t slash = path.rfind('/');
+    return scene.CreateObject(std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)), parent);
+}
+
+// Calls `method` on the screen manager when the button at `path` is pressed.
+void OnClick(const engine::WidgetFinder& find, std::string_view path, ViewManager& view, void (ViewManager::*method)()) {
+    find.OnClick(path, view, method);
+}
+
+void BindMain(const engine::WidgetFinder& find, ViewManager& view) {
+    view.mainViewObject = find.Ref<engine::RectTransform>("");
+    view.playBtn = find.ObjectRef("Play");
+    view.comingSoon = find.ObjectRef("ComingSoon");
+    view.exclamationMarkOverToolsButton = find.Ref<engine::Image>("Shop/Exclamation");
+    // The controller may be created after the interface: reached when pressed.
+    find.OnClick("Play", [] {
+        if (ApplicationManager* app = ApplicationManager::instance) app->StartLevelRequest();
+    });
+    OnClick(find, "Shop", view, &ViewManager::ShowSpongeMenu);
+    OnClick(find, "Settings", view, &ViewManager::ShowSetting);
+    OnClick(find, "Map", view, &ViewManager::ShowMap);
+    OnClick(find, "Challenging", view, &ViewManager::ShowChallengingLevelsMenu);
+}
+
+void BindHud(const engine::WidgetFinder& find, ViewManager& view, GameManager* manager) {
+    view.levelText = find.Ref<engine::Text>("LevelText");
+    view.gemCount = find.Ref<engine::Text>("GemCounter/Count");
+    view.buildingTypeImage = find.Ref<engine::Image>("BuildingType");
+    view.buildingTypeText = find.Ref<engine::Text>("BuildingType/Text");
+    view.tutorial = find.ObjectRef("Tutorial");
+    view.skipSideButton = find.Ref<engine::Button>("SkipSide");
+    if (manager) find.OnClick("SkipSide", *manager, &GameManager::PaintCurrentWallByShowingAd);
+}
+
+void BindWin(const engine::WidgetFinder& find, ViewManager& view, RewardHandler& flow) {
+    flow.completeLevelGem = find.Ref<engine::RectTransform>("Reward");
+    view.winObject = find.Ref<engine::RectTransform>("");
+    view.rewardObject = find.ObjectRef("Reward");
+    view.levelReward = find.Ref<engine::Text>("Reward/Amount");
+    view.winLoadingClaimButton = find.Ref<engine::Button>("Reward/LoadingClaim");
+    view.winClaimButton = find.Ref<engine::Button>("Reward/Claim");
+    view.winAdButton = find.Ref<engine::Button>("Reward/ClaimAd");
+    view.multiplierText = find.Ref<engine::Text>("Reward/ClaimAd/Caption");
+    view.noThanksButton = find.Ref<engine::Button>("Reward/NoThanks");
+    auto& panel = find.Root().AddComponent<WinPanel>();
+    panel.adClaimLabel = view.multiplierText;
+    // Declining claims the plain reward: going on never needs a video.
+    for (const char* path : {"Reward/Claim", "Reward/LoadingClaim", "Reward/NoThanks"})
+        find.OnClick(path, [] {
+            if (RewardHandler* rewards = RewardHandler::Instance) rewards->ClaimWinReward(false);
+        });
+    find.OnClick("Reward/ClaimAd", [] {
+        if (RewardHandler* rewards = RewardHandler::Instance) rewards->ShowMultiplyWinAd();
+    });
+    if (engine::GameObject* holder = find.Object("WheelHolder")) view.wof = engine::Ref<WOFHandler>(WOFHandler::Create(holder->transform()));
+}
+
+void BindOffer(const engine::WidgetFinder& find, ViewManager& view, GameManager* manager) {
+    view.extraMovementsPanel = find.ObjectRef("");
+    view.extraMovementsFillImage = find.Ref<engine::Image>("Fill");
+    if (manager) find.OnClick("Video", *manager, &GameManager::ShowExtraMovementsAd);
+}
+
+void BindLose(const engine::WidgetFinder& find, ViewManager& view, GameManager* manager) {
+    view.youLosePanel = find.ObjectRef("");
+    if (!manager) return;
+    find.OnClick("Retry", *manager, &GameManager::ReloadCurrentLevel);
+    find.OnClick("Leave", *manager, &GameManager::ExitToChallenginLevelsMenu);
+}
+
+void BindSettings(const engine::WidgetFinder& find, ViewManager& view) {
+    view.setting = find.ObjectRef("");
+    if (engine::Toggle* sound = find.Get<engine::Toggle>("Window/Sound"))
+        sound->onValueChanged.AddListener([](bool) {
+            if (AudioManager* audio = AudioManager::Instance) audio->Mute();
+        });
+    OnClick(find, "Window/Quit", view, &ViewManager::ShowEscapeWarning);
+    OnClick(find, "Window/Close", view, &ViewManager::HideSetting);
+}
+
+void BindEscapeWarning(const engine::WidgetFinder& find, ViewManager& view) {
+    view.EscapeWarning = find.ObjectRef("");
+    find.OnClick("Window/Confirm", [] {
+        if (ApplicationManager* app = ApplicationManager::instance) app->Exit();
+    });
+    OnClick(find, "Window/Cancel", view, &ViewManager::HideEscapeWarning);
+}
+
+void BindWaiting(const engine::WidgetFinder& find, ViewManager& view) {
+    view.rewardedVideoLoadingPanel = find.ObjectRef("");
+    view.thereIsNoAdText = find.ObjectRef("Window/NoAd");
+    view.rewardedVideoRequestCancellationButton = find.Ref<engine::Button>("Window/Cancel");
+    find.OnClick("Window/Cancel", [] {
+        if (RewardHandler* rewards = RewardHandler::Instance) rewards->CancelRewardedVideoRequest();
+    });
+}
+
+void BindBursts(const engine::WidgetFinder& find, ViewManager& view) {
+    view.gemParticle = find.Ref<engine::ParticleSystem>("Gem");
+    view.praiseParticle = find.Ref<engine::ParticleSystem>("Praise");
+}
+
+}  // namespace
+
 void SceneBuilder::BuildInterface(engine::Scene& scene) {
-    engine::GameObject& canvasObject = scene.CreateObject("Canvas");
-    canvasObject.AddComponent<engine::Canvas>();
-    canvasObject.AddComponent<engine::CanvasScaler>();
+    engine::GameObject& canvas = Document(scene, kCanvasDocument, nullptr);
+    {
+        const engine::WidgetFinder find(canvas, std::string(kCanvasDocument));
+        // The input surface lies under every other widget, so panels and buttons take their own
+        // presses and only the open view reaches the swipe catcher.
+        if (engine::GameObject* surface = find.Object("TouchSurface")) surface->AddComponent<TouchCatcher>();
+    }
+    engine::Transform& root = canvas.transform();
+    auto& view = scene.CreateObject("ViewManager").AddComponent<ViewManager>();
+    auto& rewards = scene.CreateObject("RewardHandler").AddComponent<RewardHandler>();
+    GameManager* manager = GameManager::instance;
+    if (!manager) engine::Log::Error("SceneBuilder: the interface is built before the play controller; its controls stay unbound");
+    auto document = [&](std::string_view path) {
+        return engine::WidgetFinder(Document(scene, path, &root), std::string(path));
+    };
 
-    // The input surface lies under every other widget, so panels and buttons take their own
-    // presses and only the open view reaches the swipe catcher.
-    engine::Image& surface = Panel(canvasObject, "TouchSurface", {0.0f, 0.0f, 0.0f, 0.0f});
-    surface.gameObject().AddComponent<TouchCatcher>();
+    // Sibling order is drawing order: later documents lie over earlier ones.
+    BindMain(document(kMainViewDocument), view);
+    BindHud(document(kHudDocument), view, manager);
+    BindWin(document(kWinPanelDocument), view, rewards);
+    BindOffer(document(kExtraMovementsDocument), view, manager);
+    BindLose(document(kYouLoseDocument), view, manager);
+    ChallengingLevelsMenu& challenging = ChallengingLevelsMenu::Create(root);
+    view.challenginLevelsMenu = engine::Ref<engine::GameObject>(challenging.gameObject());
+    challenging.gameObject().SetActive(false);
+    SpongeMenu& shop = SpongeMenu::Create(root);
+    view.spongeMenu = engine::Ref<SpongeMenu>(shop);
+    OfflineGift& gift = OfflineGift::Create(root);
+    BindSettings(document(kSettingsDocument), view);
+    BindEscapeWarning(document(kEscapeWarningDocument), view);
+    RateUs::Create(root);
+    BindBursts(document(kBurstsDocument), view);
+    BindWaiting(document(kRewardedVideoLoadingDocument), view);
+    view.splashObject = document(kSplashDocument).ObjectRef("");
+    view.transition = document(kTransitionDocument).ObjectRef("");
 
-    engine::GameObject& viewObject = scene.CreateObject("ViewManager");
-    auto& view = viewObject.AddComponent<ViewManager>();
-
-    engine::GameObject& main = FullScreen(canvasObject, "Main").gameObject();
-    engine::RectTransform& play = Widget(main, "PlayButton", {420, 160}, {0, -600});
-    play.gameObject().AddComponent<engine::Image>();
-    play.gameObject().AddComponent<engine::Button>();
-    view.playBtn = engine::Ref<engine::GameObject>(play.gameObject());
-    engine::Text& comingSoon = Label(main, "ComingSoon", "Coming soon", {600, 160}, {0, -600});
-    comingSoon.gameObject().SetActive(false);
-    view.comingSoon = engine::Ref<engine::GameObject>(comingSoon.gameObject());
-    view.levelText = engine::Ref<engine::Text>(Label(canvasObject, "LevelText", "Level 1", {600, 100}, {0, 850}));
-    engine::Text& tutorial = Label(canvasObject, "Tutorial", "Swipe to paint", {800, 120}, {0, -750});
-    tutorial.gameObject().SetActive(false);
-    view.tutorial = engine::Ref<engine::GameObject>(tutorial.gameObject());
-
-    engine::RectTransform& badge = Widget(canvasObject, "BuildingType", {360, 120}, {0, 700});
-    auto& badgeImage = badge.gameObject().AddComponent<engine::Image>();
-    badgeImage.raycastTarget = false;
-    view.buildingTypeImage = engine::Ref<engine::Image>(badgeImage);
-    view.buildingTypeText = engine::Ref<engine::Text>(Label(badge.gameObject(), "Text", "", {360, 120}, {0, 0}));
-    badge.gameObject().SetActive(false);
     view.rareBuildingSprite = engine::Resources::Load<engine::Sprite>(kRareBadgePicture);
     view.epicBuildingSprite = engine::Resources::Load<engine::Sprite>(kEpicBadgePicture);
 
-    GameManager* manager = GameManager::instance;
-    engine::GameObject& skipHolder = FullScreen(canvasObject, "SkipSideHolder").gameObject();
-    if (manager) {
-        engine::Button& skip = ButtonTo(skipHolder, "SkipSide", "Skip wall", {300, 140}, {380, -820}, *manager,
-                                        &GameManager::PaintCurrentWallByShowingAd);
-        skip.gameObject().SetActive(false);
-        view.skipSideButton = engine::Ref<engine::Button>(skip);
-    }
-
-    engine::Image& extra = Panel(canvasObject, "ExtraMovements", kPanelColor);
-    engine::RectTransform& fillRect = Widget(extra.gameObject(), "Fill", {300, 300}, {0, 200});
-    auto& fill = fillRect.gameObject().AddComponent<engine::Image>();
-    fill.type = engine::Image::Type::Filled;
-    fill.fillMethod = engine::Image::FillMethod::Radial360;
-    fill.SetFillAmount(0.0f);
-    view.extraMovementsPanel = engine::Ref<engine::GameObject>(extra.gameObject());
-    view.extraMovementsFillImage = engine::Ref<engine::Image>(fill);
-
-    engine::Image& lose = Panel(canvasObject, "YouLose", kPanelColor);
-    view.youLosePanel = engine::Ref<engine::GameObject>(lose.gameObject());
-    Label(lose.gameObject(), "Title", "You lose", {800, 160}, {0, 400});
-    if (manager) {
-        ButtonTo(extra.gameObject(), "Video", "+5 moves", {420, 160}, {0, -200}, *manager, &GameManager::ShowExtraMovementsAd);
-        ButtonTo(lose.gameObject(), "Retry", "Retry", {420, 160}, {0, -100}, *manager, &GameManager::ReloadCurrentLevel);
-        ButtonTo(lose.gameObject(), "Leave", "Leave", {420, 160}, {0, -300}, *manager,
-                 &GameManager::ExitToChallenginLevelsMenu);
-    } else {
-        engine::Log::Error("SceneBuilder: the interface is built before the play controller; its buttons stay unbound");
-    }
-    extra.gameObject().SetActive(false);
-    lose.gameObject().SetActive(false);
-
-    engine::Image& waiting = Panel(canvasObject, "RewardedVideoLoading", kPanelColor);
-    Label(waiting.gameObject(), "Title", "Loading video...", {800, 160}, {0, 200});
-    engine::RectTransform& cancelRect = Widget(waiting.gameObject(), "Cancel", {300, 140}, {0, -300});
-    cancelRect.gameObject().AddComponent<engine::Image>();
-    auto& cancel = cancelRect.gameObject().AddComponent<engine::Button>();
-    cancel.interactable = false;
-    view.rewardedVideoRequestCancellationButton = engine::Ref<engine::Button>(cancel);
-    engine::Text& noAd = Label(waiting.gameObject(), "NoAd", "No video available", {800, 120}, {0, 0});
-    noAd.gameObject().SetActive(false);
-    view.thereIsNoAdText = engine::Ref<engine::GameObject>(noAd.gameObject());
-    view.rewardedVideoLoadingPanel = engine::Ref<engine::GameObject>(waiting.gameObject());
-    waiting.gameObject().SetActive(false);
-
-    engine::Image& curtain = Panel(canvasObject, "Transition", kCurtainColor);
-    curtain.transform().SetLocalPosition({0.0f, kCurtainParkedY, 0.0f});
-    curtain.gameObject().SetActive(false);
-    view.transition = engine::Ref<engine::GameObject>(curtain.gameObject());
+    // Where the reward flow's gem bursts start: the display being claimed.
+    rewards.offlineGiftGem = engine::WidgetFinder(gift.gameObject(), std::string(OfflineGift::kDocument)).Ref<engine::RectTransform>("Amount");
+    rewards.spongeMenuAdButton =
+        engine::WidgetFinder(shop.gameObject(), std::string(SpongeMenu::kDocument)).Ref<engine::RectTransform>("WatchAdPopup/Watch");
 }
 
 void SceneBuilder::BuildPuzzle(engine::Scene& scene) {

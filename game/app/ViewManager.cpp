@@ -1,9 +1,17 @@
 #include "game/app/ViewManager.h"
 
+#include "game/app/ApplicationManager.h"
 #include "game/app/AudioManager.h"
+#include "game/app/Utility.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
+#include "game/meta/ChallengingLevelsMenu.h"
+#include "game/meta/OfflineGift.h"
+#include "game/meta/RewardHandler.h"
+#include "game/puzzle/GameManager.h"
+#include "game/services/VextAd.h"
 
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 
@@ -18,6 +26,21 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.Get()) o->SetActive(shown);
 }
 
+template <class T>
+void SetShown(const engine::Ref<T>& component, bool shown) {
+    if (T* c = component.Get()) c->gameObject().SetActive(shown);
+}
+
+void SetState(State state) {
+    if (ApplicationManager* app = ApplicationManager::instance) app->state = state;
+}
+
+void Play(const AudioManager::Clip& clip) {
+    if (AudioManager* audio = AudioManager::Instance) audio->PlayNewSfx(clip, 1.0f, 1.0f);
+}
+
+std::string ClaimCaption() { return "Claim X" + std::to_string(Config::GlobalConfig::Advertisement().winMultiplyRewarded.reward); }
+
 }  // namespace
 
 void ViewManager::Awake() { Instance = this; }
@@ -26,7 +49,32 @@ void ViewManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+void ViewManager::Update() {
+    // A development aid: it must never reach players, whose lose panel would then act on a level
+    // state the offer was never meant for.
+    if (Config::GlobalConfig::DebugMode() && engine::Input::GetKey(engine::KeyCode::Q)) ShowExtraMovementsPanel();
+}
+
 void ViewManager::OnCloned(const engine::CloneMap& map) {
+    splashObject = map.Remap(splashObject);
+    mainViewObject = map.Remap(mainViewObject);
+    setting = map.Remap(setting);
+    EscapeWarning = map.Remap(EscapeWarning);
+    exclamationMarkOverToolsButton = map.Remap(exclamationMarkOverToolsButton);
+    challenginLevelsMenu = map.Remap(challenginLevelsMenu);
+    winObject = map.Remap(winObject);
+    rewardObject = map.Remap(rewardObject);
+    levelReward = map.Remap(levelReward);
+    winLoadingClaimButton = map.Remap(winLoadingClaimButton);
+    winClaimButton = map.Remap(winClaimButton);
+    winAdButton = map.Remap(winAdButton);
+    multiplierText = map.Remap(multiplierText);
+    noThanksButton = map.Remap(noThanksButton);
+    wof = map.Remap(wof);
+    spongeMenu = map.Remap(spongeMenu);
+    gemCount = map.Remap(gemCount);
+    gemParticle = map.Remap(gemParticle);
+    praiseParticle = map.Remap(praiseParticle);
     playBtn = map.Remap(playBtn);
     comingSoon = map.Remap(comingSoon);
     rewardedVideoLoadingPanel = map.Remap(rewardedVideoLoadingPanel);
@@ -41,6 +89,18 @@ void ViewManager::OnCloned(const engine::CloneMap& map) {
     buildingTypeText = map.Remap(buildingTypeText);
     transition = map.Remap(transition);
     levelText = map.Remap(levelText);
+}
+
+void ViewManager::ShowSplash() { SetShown(splashObject, true); }
+
+void ViewManager::HideSplash() { SetShown(splashObject, false); }
+
+void ViewManager::HideTransition() { SetShown(transition, false); }
+
+void ViewManager::UpdateGemText() {
+    engine::Text* label = gemCount.Get();
+    ApplicationManager* app = ApplicationManager::instance;
+    if (label && app) label->text = std::to_string(app->Gem());
 }
 
 void ViewManager::UpdateLevelText(bool isChallengingLevel) {
@@ -80,6 +140,146 @@ void ViewManager::ShowSkipSideButton() {
 
 void ViewManager::HideSkipSideButton() {
     if (engine::Button* b = skipSideButton.Get()) b->gameObject().SetActive(false);
+}
+
+void ViewManager::ShowExclamationMark() {
+    if (engine::Image* mark = exclamationMarkOverToolsButton.Get()) mark->enabled = true;
+}
+
+void ViewManager::HideExclamationMark() {
+    if (engine::Image* mark = exclamationMarkOverToolsButton.Get()) mark->enabled = false;
+}
+
+void ViewManager::ShowEscapeWarning() {
+    SetState(State::EscapeWarning);
+    SetShown(EscapeWarning, true);
+}
+
+void ViewManager::HideEscapeWarning() {
+    SetState(State::Main);
+    SetShown(EscapeWarning, false);
+}
+
+void ViewManager::ShowSetting() {
+    SetState(State::Setting);
+    SetShown(setting, true);
+}
+
+void ViewManager::HideSetting() {
+    SetState(State::Main);
+    SetShown(setting, false);
+}
+
+void ViewManager::ShowSpongeMenu() {
+    if (SpongeMenu* shop = spongeMenu.Get()) shop->Show();
+}
+
+void ViewManager::HideSpongeMenu() {
+    if (SpongeMenu* shop = spongeMenu.Get()) shop->Hide();
+}
+
+void ViewManager::InitSpongeMenu() {
+    if (SpongeMenu* shop = spongeMenu.Get()) shop->Init();
+}
+
+void ViewManager::ShowChallengingLevelsMenu() {
+    SetShown(challenginLevelsMenu, true);
+    ChallengingLevelsMenu::MoveContentPanelToLastActiveLevel();
+}
+
+void ViewManager::HideChallengingLevelsMenu() { SetShown(challenginLevelsMenu, false); }
+
+void ViewManager::ShowMainView() {
+    VextAd::Banner::Show(Config::GlobalConfig::Advertisement().mainBanner);
+    HideEscapeWarning();
+    HideWinObject();
+    HideSpongeMenu();
+    ShowMainObject();
+    UpdateLevelText();
+    HideBuildingType();
+    HideSetting();
+    RewardHandler* rewards = RewardHandler::Instance;
+    if (OfflineGift* gift = OfflineGift::Instance) gift->SetOfflineGiftActive(rewards && !rewards->OfflineGiftCollected());
+    if (rewards) rewards->AddRemainingReward();
+    if (GameManager* game = GameManager::instance) game->Init(Config::Stats::Instance().currentLevel, false);
+    Config::Stats::Save();
+}
+
+void ViewManager::ShowMainObject() {
+    if (engine::RectTransform* root = mainViewObject.Get()) {
+        root->gameObject().SetActive(true);
+        root->transform().SetLocalScale(glm::vec3(1.0f));
+    }
+    ShowTutorial(false);
+}
+
+void ViewManager::HideMainObject() {
+    if (engine::RectTransform* root = mainViewObject.Get())
+        engine::Tween::Scale(root->transform(), glm::vec3(7.0f, 7.0f, 0.0f), 1.0f).SetLink(*this);
+    ShowTutorial(true);
+}
+
+void ViewManager::ShowWinObject(int reward, bool withWOF) {
+    VextAd::Banner::Hide();
+    if (engine::Text* caption = multiplierText.Get()) caption->text = ClaimCaption();
+    ActiveClaim();
+    if (engine::RectTransform* root = winObject.Get()) {
+        engine::Transform& t = root->transform();
+        t.SetLocalScale({3.0f, 3.0f, 0.0f});
+        engine::Tween::Scale(t, glm::vec3(1.0f, 1.0f, 0.0f), 1.0f).SetLink(*this);
+    }
+    SetShown(rewardObject, !withWOF);
+    if (engine::Text* amount = levelReward.Get()) amount->text = std::to_string(reward);
+    SetShown(wof, withWOF);
+    if (withWOF) {
+        if (WOFHandler* wheel = wof.Get()) wheel->Init();
+        Play(AudioManager::WofAppear());
+    } else {
+        Play(AudioManager::Win());
+    }
+    SetShown(noThanksButton, false);
+    StartRoutine(Utility::Delayed([self = engine::Ref<ViewManager>(*this)] {
+        if (ViewManager* v = self.Get()) v->ShowNoThanks();
+    }, static_cast<float>(Config::GlobalConfig::Advertisement().noThanksDelayTime)));
+    SetShown(winObject, true);
+}
+
+void ViewManager::HideWinObject() { SetShown(winObject, false); }
+
+void ViewManager::ShowClaimButton(bool withAd) {
+    showNoThanks = withAd;
+    SetShown(winLoadingClaimButton, false);
+    SetShown(winClaimButton, !withAd);
+    if (!withAd)
+        if (engine::Button* claim = winClaimButton.Get()) Utility::PulseAnimation(claim->transform());
+    SetShown(winAdButton, withAd);
+}
+
+void ViewManager::ActiveClaim() {
+    for (const auto* control : {&winClaimButton, &winAdButton, &noThanksButton})
+        if (engine::Button* b = control->Get()) b->interactable = true;
+}
+
+void ViewManager::InactiveClaim() {
+    for (const auto* control : {&winClaimButton, &winAdButton, &noThanksButton}) SetShown(*control, false);
+}
+
+void ViewManager::ShowNoThanks() { SetShown(noThanksButton, showNoThanks); }
+
+void ViewManager::EmitGem(int amount, engine::RectTransform* target, float interval) {
+    engine::ParticleSystem* burst = gemParticle.Get();
+    if (!burst) return;
+    if (target) burst->transform().SetPosition(target->transform().Position());
+    burst->startDelay = interval;
+    burst->rateOverTime = static_cast<float>(std::max(amount, Config::GlobalConfig::Instance().minEmissionGem));
+    burst->Play();
+}
+
+void ViewManager::ShowPraiseParticle(glm::vec3 position) {
+    engine::ParticleSystem* burst = praiseParticle.Get();
+    if (!burst) return;
+    burst->transform().SetPosition(position);
+    burst->Emit(50);
 }
 
 void ViewManager::ShowExtraMovementsPanel() {

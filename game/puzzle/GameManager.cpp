@@ -425,7 +425,8 @@ void GameManager::ExitToChallenginLevelsMenu() {
         if (ViewManager* v = ViewManager::Instance) {
             v->HideSkipSideButton();
             v->HideYouLosePanel();
-            // The main view and the challenging-levels menu come with the application shell.
+            v->ShowMainView();
+            v->ShowChallengingLevelsMenu();
         }
     };
     if (ViewManager* view = ViewManager::Instance)

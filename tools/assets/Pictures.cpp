@@ -418,6 +418,9 @@ std::vector<Picture> MakePictures(const std::vector<Skin>& skins) {
     out.push_back(TextButton("SkipWall", pal::kVideo, "SKIP WALL", icon::Video));
     out.push_back(TextButton("Buy", pal::kShop, "BUY", icon::Gem, Hex(0x7FE3F0)));
     out.push_back(TextButton("ExtraMovesVideo", pal::kVideo, "+5 MOVES", icon::Video));
+    out.push_back(TextButton("Quit", pal::kDanger, "QUIT", icon::Door));
+    out.push_back(TextButton("Cancel", pal::kStone, "CANCEL", icon::Cross));
+    out.push_back(TextButton("Rate", pal::kGold, "RATE", icon::Star));
     out.push_back({"Images/Buttons/RateStarOn", 128, 128, false, [](Canvas& c) { DrawStar(c, true); }});
     out.push_back({"Images/Buttons/RateStarOff", 128, 128, false, [](Canvas& c) { DrawStar(c, false); }});
 

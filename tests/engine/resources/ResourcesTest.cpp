@@ -40,7 +40,10 @@ TEST(ResourcePath, RefusesPathsThatCouldLeaveTheRoot) {
 TEST(ResourcesDefaults, FindTheSourceAndBuildTrees) {
     // This test binary lives in the build tree and has no content beside it, so the defaults are
     // the trees it was built from.
-    const auto sourceDir = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+    // ctest names the source tree; __FILE__ is the fallback (a compiler cache may make it relative).
+    const char* source = std::getenv("FACADIA_SOURCE_DIR");
+    const auto sourceDir = source ? std::filesystem::path(source)
+                                  : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
     const auto roots = engine::Resources::DefaultRoots();
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0], sourceDir / "content/Resources");

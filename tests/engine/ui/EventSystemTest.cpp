@@ -266,5 +266,17 @@ TEST_F(Clicks, CanvasGroupsLetThePointerThroughOrDisableTheirControls) {
     EXPECT_EQ(clicked.size(), 1u);
 }
 
+TEST_F(Clicks, AFlatWidgetScaledToNothingInDepthStillTakesPressesWhereItIsDrawn) {
+    // A panel zoomed in 2D keeps a zero depth scale (x 2, y 2, z 0): it is drawn twice as large.
+    engine::Button& button = MakeButton("Zoomed", {0, 0});
+    button.transform().SetLocalScale({2.0f, 2.0f, 0.0f});
+    world->Step();
+    EXPECT_TRUE(button.gameObject().GetComponent<engine::RectTransform>()->ContainsWorldPoint({540 + 190, 960}));
+    Drive::PressAt(*world, {540 + 190, 960});
+    EXPECT_EQ(clicked, std::vector<std::string>{"Zoomed"});
+    Drive::PressAt(*world, {540 + 210, 960});
+    EXPECT_EQ(clicked, std::vector<std::string>{"Zoomed"});
+}
+
 }  // namespace
 }  // namespace facadia::test

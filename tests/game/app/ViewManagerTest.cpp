@@ -1,15 +1,36 @@
-// The screens the puzzle drives, on the widgets of the built scene.
+// The screens and panels on the widgets of the built scene, controls pressed by path.
 
 #include "game/puzzle/PuzzleFixture.h"
 
+#include "game/meta/RewardHandler.h"
+#include "game/meta/WOFHandler.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/TestInput.h"
+#include "engine/ui/Toggle.h"
 
 namespace facadia::test {
 namespace {
 
 using FacadiaEditor::Scripts::BuildingType;
 
-class ViewManagerTest : public PuzzleFixture {};
+class ViewManagerTest : public PuzzleFixture {
+protected:
+    /// Pooled sources now playing `clip`.
+    static int Playing(const Manager::AudioManager::Clip& clip) {
+        int n = 0;
+        for (engine::AudioSource* source :
+             Manager::AudioManager::Instance->gameObject().GetComponentsInChildren<engine::AudioSource>(true))
+            n += source->gameObject().ActiveSelf() && source->IsPlaying() && source->clip == clip;
+        return n;
+    }
+    bool Shown(const char* path) const {
+        const engine::GameObject* o = world->GetScene().Find(path);
+        return o && o->ActiveInHierarchy();
+    }
+};
 
 TEST_F(ViewManagerTest, TheExtraMovesOfferFillsItsRingAndGivesWayToTheLosePanel) {
     view->ShowExtraMovementsPanel();
@@ -102,13 +123,196 @@ TEST_F(ViewManagerTest, TheSkipWallButtonPaintsTheWallWhenAnAdvertIsWatched) {
     Begin();
     view->ShowSkipSideButton();
     network->settings.fillRate = 1.0;
-    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/SkipSideHolder/SkipSide"));
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Hud/SkipSide"));
     Run(0.2);
     EXPECT_FALSE(view->rewardedVideoLoadingPanel->ActiveSelf()) << "the advert is on screen";
     ASSERT_TRUE(CloseAd());
     Run(0.2);
     EXPECT_TRUE(Side(0).unpaintedCells.empty());
     EXPECT_EQ(gm->PaintedCells(), 6);
+}
+
+TEST_F(ViewManagerTest, SettingsAndEscapeWarningSetTheScreenStateAndTheSoundToggleMutes) {
+    app->state = Manager::State::Playing;
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Main/Settings"));
+    EXPECT_EQ(app->state, Manager::State::Setting);
+    EXPECT_TRUE(Shown("Canvas/Settings"));
+
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Settings/Window/Sound"));
+    EXPECT_TRUE(Manager::AudioManager::Instance->Muted());
+    EXPECT_FALSE(world->GetScene().Find("Canvas/Settings/Window/Sound")->GetComponent<engine::Toggle>()->IsOn());
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Settings/Window/Sound"));
+    EXPECT_FALSE(Manager::AudioManager::Instance->Muted());
+
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Settings/Window/Quit"));
+    EXPECT_EQ(app->state, Manager::State::EscapeWarning);
+    EXPECT_TRUE(Shown("Canvas/EscapeWarning"));
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/EscapeWarning/Window/Cancel"));
+    EXPECT_EQ(app->state, Manager::State::Main) << "whatever the state was before";
+    EXPECT_FALSE(Shown("Canvas/EscapeWarning"));
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Settings/Window/Close"));
+    EXPECT_FALSE(Shown("Canvas/Settings"));
+    EXPECT_EQ(app->state, Manager::State::Main);
+
+    view->ShowEscapeWarning();
+    EXPECT_FALSE(game->QuitRequested());
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/EscapeWarning/Window/Confirm"));
+    EXPECT_TRUE(game->QuitRequested());
+}
+
+TEST_F(ViewManagerTest, EveryControlShowsAPictureAndEveryPressClicks) {
+    const auto clip = Manager::AudioManager::Button();
+    ASSERT_TRUE(clip);
+    int controls = 0;
+    const engine::GameObject* canvas = world->GetScene().Find("Canvas");
+    ASSERT_TRUE(canvas);
+    for (const engine::Selectable* c : canvas->GetComponentsInChildren<engine::Selectable>(true)) {
+        ++controls;
+        const auto* picture = c->gameObject().GetComponent<engine::Image>();
+        EXPECT_TRUE(picture && picture->sprite) << c->gameObject().name << " shows no picture";
+    }
+    EXPECT_GT(controls, 30);
+
+    // Through the event system, through code, and on a control made after the scene was built.
+    const int before = Playing(clip);
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Main/Map"));
+    EXPECT_EQ(Playing(clip), before + 1);
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Main/Settings"));
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Settings/Window/Sound"));
+    EXPECT_EQ(Playing(clip), before + 3) << "the toggle clicks before it mutes";
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Settings/Window/Sound"));
+    EXPECT_EQ(Playing(clip), before + 3) << "the click that unmutes comes while still muted";
+    const auto levelButton = engine::Resources::Load<engine::GameObject>("UI/ChallengingLevelButton");
+    ASSERT_TRUE(levelButton);
+    auto& made = *world->GetScene().Instantiate(*levelButton, &world->GetScene().Find("Canvas")->transform())
+                      .GetComponent<engine::Button>();
+    made.interactable = true;
+    made.Press();
+    EXPECT_EQ(Playing(clip), before + 4);
+    // A control that cannot be used is silent.
+    made.interactable = false;
+    made.Press();
+    EXPECT_EQ(Playing(clip), before + 4);
+}
+
+TEST_F(ViewManagerTest, TheWinPanelShowsThePlainRewardWithItsClaimControlsOrTheWheel) {
+    const auto winClip = Manager::AudioManager::Win(), wheelClip = Manager::AudioManager::WofAppear();
+    EXPECT_FALSE(view->winLoadingClaimButton->gameObject().ActiveSelf());
+
+    view->ShowWinObject(40, false);
+    EXPECT_TRUE(view->winObject->gameObject().ActiveSelf());
+    EXPECT_EQ(view->winObject->transform().LocalScale(), glm::vec3(3, 3, 0));
+    EXPECT_TRUE(view->rewardObject->ActiveSelf());
+    EXPECT_EQ(view->levelReward->text, "40");
+    EXPECT_EQ(view->multiplierText->text, "Claim X3");
+    EXPECT_FALSE(view->wof->gameObject().ActiveSelf());
+    EXPECT_EQ(Playing(winClip), 1);
+    EXPECT_EQ(Playing(wheelClip), 0);
+    Run(1.0);
+    EXPECT_EQ(view->winObject->transform().LocalScale(), glm::vec3(1, 1, 0));
+    view->HideWinObject();
+
+    view->ShowWinObject(90, true);
+    EXPECT_FALSE(view->rewardObject->ActiveSelf());
+    EXPECT_TRUE(view->wof->gameObject().ActiveSelf());
+    EXPECT_FALSE(view->wof->RewardedSponge().empty()) << "the wheel was initialised";
+    EXPECT_GT(Playing(wheelClip), 0);
+    view->ShowClaimButton(true);
+    Run(6.0);
+    for (const char* control : {"Claim", "ClaimAd", "NoThanks", "LoadingClaim"})
+        EXPECT_FALSE(Shown((std::string("Canvas/Win/Reward/") + control).c_str())) << control << ": no claim beside the wheel";
+
+    // The caption follows the placement in force each time the panel opens.
+    view->HideWinObject();
+    view->multiplierText->text = "stale";
+    world->Step();
+    view->winObject->gameObject().SetActive(true);
+    world->Step();
+    EXPECT_EQ(view->multiplierText->text, "Claim X3");
+}
+
+TEST_F(ViewManagerTest, TheDeclineControlComesAfterTheDelayOnlyWithAVideoAndClaimsThePlainReward) {
+    const float delay = static_cast<float>(Config::GlobalConfig::Advertisement().noThanksDelayTime);
+    for (const bool withAd : {false, true}) {
+        SCOPED_TRACE(withAd ? "video ready" : "no video");
+        view->ShowWinObject(40, false);
+        view->ShowClaimButton(withAd);
+        EXPECT_EQ(Shown("Canvas/Win/Reward/Claim"), !withAd);
+        EXPECT_EQ(Shown("Canvas/Win/Reward/ClaimAd"), withAd);
+        EXPECT_FALSE(Shown("Canvas/Win/Reward/LoadingClaim"));
+        Run(delay - 0.1);
+        EXPECT_FALSE(Shown("Canvas/Win/Reward/NoThanks"));
+        Run(0.2);
+        EXPECT_EQ(Shown("Canvas/Win/Reward/NoThanks"), withAd);
+        view->HideWinObject();
+    }
+
+    const std::int32_t balance = app->Gem();
+    Manager::RewardHandler::Instance->PrepareWinReward(40);
+    view->ShowWinObject(40, false);
+    view->ShowClaimButton(true);
+    Run(delay + 0.1);
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Win/Reward/NoThanks"));
+    EXPECT_FALSE(Shown("Canvas/Win/Reward/ClaimAd"));
+    EXPECT_FALSE(Shown("Canvas/Win/Reward/NoThanks"));
+    RunUntil([&] { return !view->winObject->gameObject().ActiveSelf(); });
+    EXPECT_EQ(app->Gem(), balance + 40) << "the plain reward, no video needed";
+    EXPECT_EQ(Config::Stats::Instance().gemCount, balance + 40);
+}
+
+TEST_F(ViewManagerTest, TheGemBurstStartsAtItsTargetAtTheLargerOfAmountAndMinimumRate) {
+    engine::RectTransform* target = Manager::RewardHandler::Instance->completeLevelGem.Get();
+    ASSERT_TRUE(target);
+    struct Case {
+        int amount;
+        float interval;
+        float rate;
+    };
+    for (const Case& c : {Case{5, 0.0f, 30.0f}, Case{120, 2.0f, 120.0f}}) {
+        SCOPED_TRACE(c.amount);
+        view->EmitGem(c.amount, target, c.interval);
+        const engine::ParticleSystem& burst = *view->gemParticle;
+        EXPECT_EQ(burst.rateOverTime, c.rate);
+        EXPECT_EQ(burst.startDelay, c.interval);
+        EXPECT_TRUE(burst.IsPlaying());
+        EXPECT_EQ(burst.transform().Position(), target->transform().Position());
+    }
+    view->ShowPraiseParticle({300.0f, 1200.0f, 0.0f});
+    EXPECT_EQ(view->praiseParticle->ParticleCount(), 50);
+    EXPECT_EQ(view->praiseParticle->transform().Position(), glm::vec3(300.0f, 1200.0f, 0.0f));
+}
+
+TEST_F(ViewManagerTest, TheGemCounterShowsTheBalance) {
+    app->SetGem(1234);
+    EXPECT_EQ(view->gemCount->text, "1234");
+}
+
+TEST_F(ViewManagerTest, HoldingQOpensTheExtraMovesOfferOnlyInDebugMode) {
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "debug mode" : "normal play");
+        Config::GlobalConfig::SetDebugMode(debug);
+        engine::InputSystem::Ensure(*world).Queue(engine::InputEvent::Key(engine::KeyCode::Q, true));
+        world->Step();
+        EXPECT_EQ(view->extraMovementsPanel->ActiveSelf(), debug);
+        engine::InputSystem::Ensure(*world).Queue(engine::InputEvent::Key(engine::KeyCode::Q, false));
+        world->Step();
+        view->HideExtraMovementsPanel();
+    }
+}
+
+TEST_F(ViewManagerTest, LeavingALostLevelShowsTheMainViewWithItsPreviewAndTheChallengingMenu) {
+    PlayChallenging({Plain(3, 2), Plain(3, 2), Plain(3, 2), Plain(3, 2)}, 1);
+    app->StartLevelRequest();
+    gm->Lose();
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/YouLose/Leave"));
+    RunUntil([&] { return !view->CurrentTransition().IsActive(); });
+    EXPECT_FALSE(view->youLosePanel->ActiveSelf());
+    EXPECT_TRUE(view->mainViewObject->gameObject().ActiveSelf());
+    EXPECT_EQ(view->mainViewObject->transform().LocalScale(), glm::vec3(1.0f));
+    EXPECT_TRUE(view->challenginLevelsMenu->ActiveSelf());
+    EXPECT_EQ(view->levelText->text, "Level 1");
+    EXPECT_FALSE(Manager::GameManager::currentLevelIsChallenging) << "the normal level is prepared as the preview";
+    EXPECT_EQ(app->state, Manager::State::Main);
 }
 
 }  // namespace

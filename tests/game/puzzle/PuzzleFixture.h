@@ -22,6 +22,7 @@
 
 #include "engine/input/TestInput.h"
 #include "engine/resources/Resources.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -127,6 +128,9 @@ protected:
         ASSERT_NE(gm, nullptr);
         ASSERT_NE(view, nullptr);
         ASSERT_NE(app, nullptr);
+        // Start-up ends on the main view: the tuning request answers, the curtain covers the
+        // splash, the main view prepares its preview level. Cases begin after that, as a player does.
+        RunUntil([this] { return app->ConfigFetchEnded() && !view->CurrentTransition().IsActive(); });
     }
     void TearDown() override { game.reset(); }
 
@@ -141,6 +145,7 @@ protected:
         options.seed = 7;
         options.step = step;
         options.quitOnSignals = false;
+        options.configBaseAddress = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/";
         options.houseAdSettings.fillRate = 0.0;
         options.houseAdSettings.latencySeconds = 0.05f;
         options.houseAdSettings.earlyClose = true;

@@ -3,6 +3,7 @@
 
 #include "PuzzleFixture.h"
 
+#include "game/meta/RateUs.h"
 #include "game/puzzle/CellCode.h"
 #include "game/puzzle/LevelAsset.h"
 #include "game/puzzle/LevelLookup.h"
@@ -71,6 +72,10 @@ protected:
             }
 
             const std::size_t wins = app->Completions().size();
+            // The last win's panel covers the screen (and takes the drags) until it is left, and
+            // so does the rate prompt that every few wins bring.
+            view->HideWinObject();
+            if (Manager::RateUs* prompt = Manager::RateUs::Instance) prompt->Hide();
             gm->Init(*number, challenging);
             gm->StartLevel();
             for (int k = 0; k < 4; ++k) {

@@ -1,0 +1,24 @@
+#include "game/app/WinPanel.h"
+
+#include "game/config/GlobalConfig.h"
+
+#include "engine/time/Time.h"
+
+#include <string>
+
+namespace Manager {
+
+void WinPanel::Update() {
+    // The engine has no activation callback; an update that does not follow the previous frame's
+    // is the first one since the panel was shown again.
+    const std::int64_t frame = engine::Time::frameCount();
+    if (frame != _lastFrame + 1) Refresh();
+    _lastFrame = frame;
+}
+
+void WinPanel::Refresh() {
+    if (engine::Text* label = adClaimLabel.Get())
+        label->text = "Claim X" + std::to_string(Config::GlobalConfig::Advertisement().winMultiplyRewarded.reward);
+}
+
+}  // namespace Manager

@@ -1,0 +1,70 @@
+#pragma once
+// The challenging-levels menu: a scrolling grid with one button per challenging level, showing
+// which are open, done, or need a rewarded advert, scrolled to the player's place when shown.
+// The statics let the application open a button without reaching the component.
+
+#include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Manager {
+
+class ChallengingLevelsMenu final : public engine::ComponentOf<ChallengingLevelsMenu> {
+public:
+    /// The menu's document.
+    static constexpr std::string_view kDocument = "UI/ChallengingLevelsMenu";
+    /// One level button: its tick (child 0) and its number label (child 1).
+    static constexpr std::string_view kButtonDocument = "UI/ChallengingLevelButton";
+    static constexpr std::string_view kDefaultIconPicture = "Images/Challenging/LevelIcon";
+    static constexpr std::string_view kRequireAdIconPicture = "Images/Challenging/LevelIconAd";
+    static constexpr std::string_view challengingLevelsPath = "ChallengingLevels_0/";
+
+    // Scene fields.
+    /// The grid's content, parent of the buttons.
+    engine::Ref<engine::RectTransform> menuGridViewRect;
+    std::shared_ptr<const engine::Sprite> defaultLevelIcon;
+    std::shared_ptr<const engine::Sprite> requireAdLevelIcon;
+    /// One level button.
+    std::shared_ptr<const engine::GameObject> gridViewItem;
+    /// The scrolling panel that frames the grid.
+    engine::Ref<engine::RectTransform> scrollPanel;
+
+    // Shared copies of the scene fields, and what the grid holds.
+    static inline engine::Ref<engine::RectTransform> gridView;
+    static inline std::shared_ptr<const engine::GameObject> gridViewItemPrefab;
+    static inline std::shared_ptr<const engine::Sprite> requireAdIcon;
+    static inline std::shared_ptr<const engine::Sprite> defaultIcon;
+    static inline engine::Ref<engine::RectTransform> challengingMenuScrollPanel;
+    /// The buttons, in level order (position k shows level k + 1).
+    static inline std::vector<engine::Ref<engine::Button>> allChallengingLevelButtons;
+
+    /// A copy of the menu's document under `parent`, with this component on its root, bound.
+    static ChallengingLevelsMenu& Create(engine::Transform& parent);
+    /// Finds the grid, the scroll panel, the button template and the two icons by path.
+    void Bind();
+
+    /// Copies the scene fields into the shared ones (once, when the component starts).
+    void Start() override;
+    /// Forgets the shared fields of this menu.
+    void OnDestroy() override;
+    /// Points the scene references at the copied tree.
+    void OnCloned(const engine::CloneMap& map) override;
+
+    /// Opens the button of level `num` (the new progress) and ticks level `num - 1`.
+    static void EnableButton(int num);
+    /// Shows the number label of the button at position `num`.
+    static void EnableText(int num);
+    /// Shows the tick of the button at position `num`.
+    static void EnableTick(int num);
+    /// Scrolls the grid to the button one above the player's progress.
+    static void MoveContentPanelToLastActiveLevel();
+};
+
+}  // namespace Manager

@@ -1,0 +1,76 @@
+#include "game/meta/ExclamationMarkHandler.h"
+
+#include "game/app/ApplicationManager.h"
+#include "game/app/ViewManager.h"
+#include "game/config/GlobalConfig.h"
+#include "game/config/Stats.h"
+#include "game/meta/SpongeMenu.h"
+
+#include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
+
+#include <algorithm>
+
+namespace Manager {
+
+namespace {
+
+bool Owned(const std::string& id) {
+    const auto& owned = Config::Stats::Instance().unlockedSponges;
+    return std::find(owned.begin(), owned.end(), id) != owned.end();
+}
+
+}  // namespace
+
+std::string ExclamationMarkHandler::KeyOf(std::string_view spongeId) {
+    return std::string(kKeyPrefix) + std::string(spongeId);
+}
+
+void ExclamationMarkHandler::CheckForExclamationMark() {
+    const bool raised = CheckBuyableSponges() || CheckRewardSponges();
+    ViewManager* view = ViewManager::Instance;
+    if (raised) {
+        if (view) view->ShowExclamationMark();
+        engine::Log::Info("CheckBuyableSponges() || CheckRewardSponges() ==========================================   true");
+    } else {
+        if (view) view->HideExclamationMark();
+        engine::Log::Info("CheckBuyableSponges() || CheckRewardSponges() ===================================== false");
+    }
+}
+
+bool ExclamationMarkHandler::CheckBuyableSponges() {
+    const std::int32_t gems = ApplicationManager::instance ? ApplicationManager::instance->Gem() : 0;
+    return SpongeMenu::CalculateUnlockPrice() < gems;
+}
+
+bool ExclamationMarkHandler::CheckRewardSponges() {
+    const std::vector<Config::SpongeData> rewards = Config::GlobalConfig::Shop().GetRewardSpongeList();
+    if (rewards.empty()) {
+        engine::Log::Error("ExclamationMarkHandler: the catalogue has no reward sponge; the reward rule cannot hold");
+        return false;
+    }
+    if (!engine::Prefs::HasKey(KeyOf(rewards.front().id))) PushRewardSpongesLockStateToPlayerPrefsAsLocked(rewards);
+    for (const Config::SpongeData& sponge : rewards)
+        if (Owned(sponge.id) && engine::Prefs::GetString(KeyOf(sponge.id)) == kLocked) return true;
+    return false;
+}
+
+void ExclamationMarkHandler::UpdateSpongeLockStateBasedOnStats() {
+    std::vector<std::string> owned;
+    for (const Config::SpongeData& sponge : Config::GlobalConfig::Shop().GetRewardSpongeList())
+        if (Owned(sponge.id)) owned.push_back(sponge.id);
+    PushUnlockedRewardSpongLockStateToPlayerPrefs(owned);
+}
+
+void ExclamationMarkHandler::PushRewardSpongesLockStateToPlayerPrefsAsLocked(
+    const std::vector<Config::SpongeData>& rewardSponges) {
+    for (const Config::SpongeData& sponge : rewardSponges) engine::Prefs::SetString(KeyOf(sponge.id), kLocked);
+}
+
+void ExclamationMarkHandler::PushUnlockedRewardSpongLockStateToPlayerPrefs(
+    const std::vector<std::string>& unlockedRewardSpongesIDs) {
+    for (const std::string& id : unlockedRewardSpongesIDs)
+        if (engine::Prefs::GetString(KeyOf(id)) != kUnlocked) engine::Prefs::SetString(KeyOf(id), kUnlocked);
+}
+
+}  // namespace Manager
