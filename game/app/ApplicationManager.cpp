@@ -55,7 +55,7 @@ bool CloseTopmostPanel(ViewManager& view) {
     auto consider = [&open](const engine::GameObject* object, std::function<void()> close) {
         if (object && object->ActiveInHierarchy()) open.push_back({object, std::move(close)});
     };
-    consider(Map::mapPanel.Get(), [] { Map::Hide(); });
+    if (Map::IsShown()) consider(Map::mapPanel.Get(), [] { Map::Hide(); });
     consider(view.challenginLevelsMenu.Get(), [&view] { view.HideChallengingLevelsMenu(); });
     if (SpongeMenu* shop = view.spongeMenu.Get()) {
         consider(shop->watchAdPopup.Get(), [shop] { shop->HideNoMoneyPopup(); });

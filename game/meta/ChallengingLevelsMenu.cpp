@@ -176,9 +176,12 @@ void ChallengingLevelsMenu::MoveContentPanelToLastActiveLevel() {
     // Past the last button (the last level open or all done) the grid shows its last button.
     engine::Button* target = ButtonAt(std::min(position, count - 1));
     if (!grid || !panel || !target) return;
-    const float x = grid->AnchoredPosition().x;
+    const glm::vec2 at = grid->AnchoredPosition();
     const float offset = panel->transform().InverseTransformPoint(target->transform().Position()).y;
-    grid->SetAnchoredPosition({x, -offset});
+    // Moved by the target's distance from the panel's origin, so that it lands there whatever the
+    // grid's scroll was (setting the position to -offset lands there only from a grid at 0, and
+    // a second showing would throw the target back out of view).
+    grid->SetAnchoredPosition({at.x, at.y - offset});
 }
 
 }  // namespace Manager

@@ -70,6 +70,7 @@ Map& Map::Create(engine::Transform& parent) {
 void Map::Bind() {
     const engine::WidgetFinder find(gameObject(), std::string(kDocument));
     panel = find.ObjectRef("Panel");
+    panelGroup = find.Ref<engine::CanvasGroup>("Panel");
     myScrollRect = find.Ref<engine::RectTransform>("Panel/Scroll");
     ScroolContentPanel = find.Ref<engine::RectTransform>("Panel/Scroll/Viewport/Content");
     backgroundsVerticalLayoutGroup = find.Ref<engine::VerticalLayoutGroup>("Panel/Scroll/Viewport/Content/Backgrounds");
@@ -90,6 +91,8 @@ void Map::Start() {
     contentPanel = ScroolContentPanel;
     scrollRect = myScrollRect;
     mapPanel = panel;
+    mapPanelGroup = panelGroup;
+    Hide();
     Init();
     Invoke(&Map::FitContentPanelSizes, 1.0f);
 }
@@ -104,6 +107,7 @@ void Map::OnDestroy() {
     contentPanel = {};
     scrollRect = {};
     mapPanel = {};
+    mapPanelGroup = {};
     allNormalLevels.clear();
     normalLevelsPath.clear();
     allLvelsButtons.clear();
@@ -116,6 +120,7 @@ void Map::OnCloned(const engine::CloneMap& map) {
     ScroolContentPanel = map.Remap(ScroolContentPanel);
     myScrollRect = map.Remap(myScrollRect);
     panel = map.Remap(panel);
+    panelGroup = map.Remap(panelGroup);
 }
 
 void Map::Init() {
@@ -155,6 +160,8 @@ void Map::InstantiatePathImages(int count) {
     engine::Scene& scene = *group->gameObject().GetScene();
     for (int i = 0; i < count; ++i) {
         engine::GameObject& stretch = scene.Instantiate(*pathImage, &group->transform());
+        // Named by place, counted from the bottom, so each level button has a path of its own.
+        stretch.name = "Path" + std::to_string(i);
         // Each new stretch goes on top, so the first levels end at the bottom of the map.
         stretch.transform().SetAsFirstSibling();
         GetAllButtons(stretch);
@@ -250,17 +257,25 @@ void Map::EnableButton(int num) {
     }
 }
 
-void Map::Show() {
-    if (engine::GameObject* p = mapPanel.Get()) p->SetActive(true);
+namespace {
+
+void SetShown(engine::CanvasGroup* group, bool shown) {
+    if (!group) return;
+    group->alpha = shown ? 1.0f : 0.0f;
+    group->interactable = shown;
+    group->blocksRaycasts = shown;
 }
 
-void Map::Hide() {
-    if (engine::GameObject* p = mapPanel.Get()) p->SetActive(false);
-}
+}  // namespace
+
+void Map::Show() { SetShown(mapPanelGroup.Get(), true); }
+
+void Map::Hide() { SetShown(mapPanelGroup.Get(), false); }
 
 bool Map::IsShown() {
     const engine::GameObject* p = mapPanel.Get();
-    return p && p->ActiveInHierarchy();
+    const engine::CanvasGroup* group = mapPanelGroup.Get();
+    return p && p->ActiveInHierarchy() && group && group->alpha > 0.0f && group->blocksRaycasts;
 }
 
 }  // namespace Manager

@@ -4,13 +4,16 @@
 // Reached levels can be pressed to play them. Built once, when the component starts, then
 // scrolled to the player's place a second later.
 //
-// The component sits on an always-active holder so that it starts on the first frame; `panel`
-// beneath it is what the map's open and close controls show and hide.
+// The component sits on an always-active holder so that it starts on the first frame. `panel`
+// beneath it stays active too, so that the layout sizes and places the path while the map is
+// closed (the scroll a second after start needs the buttons' places); its canvas group hides it
+// and lets presses through until the map's control opens it.
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -53,6 +56,8 @@ public:
     std::shared_ptr<const engine::GameObject> flowerPrefab;
     /// What is shown and hidden (the holder with this component stays active).
     engine::Ref<engine::GameObject> panel;
+    /// Hides the panel while the map is closed.
+    engine::Ref<engine::CanvasGroup> panelGroup;
 
     // Shared copies of the scene fields, filled when the map starts, and what the map holds.
     static inline std::shared_ptr<const engine::GameObject> pathImage;
@@ -62,6 +67,7 @@ public:
     static inline engine::Ref<engine::RectTransform> contentPanel;
     static inline engine::Ref<engine::RectTransform> scrollRect;
     static inline engine::Ref<engine::GameObject> mapPanel;
+    static inline engine::Ref<engine::CanvasGroup> mapPanelGroup;
     /// The asset names ("0007") of the current normal-level folder, in load order.
     static inline std::vector<std::string> allNormalLevels;
     /// That folder: "Levels_0/" or "Levels_1/".

@@ -69,6 +69,10 @@ TEST_F(ChallengingMenuTest, ProgressFourShowsThreeDoneOneOpenAndTheRestLockedAnd
     EXPECT_NEAR(InPanel(ButtonOf(5)).y, 0.0f, 0.5f);
     ASSERT_TRUE(PressPath("Canvas/ChallengingLevelsMenu/Panel/Close"));
     EXPECT_FALSE(Shown(view->challenginLevelsMenu.Get()));
+    // Shown again (the grid scrolled already), the same place.
+    ASSERT_TRUE(PressPath("Canvas/Main/Challenging"));
+    EXPECT_NEAR(InPanel(ButtonOf(5)).y, 0.0f, 0.5f);
+    view->HideChallengingLevelsMenu();
 
     // A locked button takes no press.
     view->ShowChallengingLevelsMenu();
@@ -116,6 +120,7 @@ TEST_F(ChallengingMenuTest, ALevelThatAsksForAVideoStartsOnlyAfterOneWatchedToIt
 
     // A video closed before its reward: still no level.
     network->settings.fillRate = 1.0;
+    network->settings.earlyClose = true;
     ASSERT_TRUE(PressWidget(ButtonOf(4)));
     ASSERT_TRUE(RunUntil([] { return VextAd::ShowingAd(); }, 5.0));
     Run(1.0);
@@ -127,6 +132,7 @@ TEST_F(ChallengingMenuTest, ALevelThatAsksForAVideoStartsOnlyAfterOneWatchedToIt
     view->HideRewardedVideoLoadingPanel();
 
     // Watched to its reward: level 4 starts and the menu closes.
+    network->settings.earlyClose = false;
     ASSERT_TRUE(PressWidget(ButtonOf(4)));
     ASSERT_TRUE(WatchVideo());
     Run(0.5);

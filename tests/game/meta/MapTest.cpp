@@ -5,6 +5,7 @@
 
 #include "game/meta/Map.h"
 #include "game/meta/MapItems.h"
+#include "game/puzzle/LevelLookup.h"
 
 #include "engine/resources/Resources.h"
 
@@ -98,9 +99,9 @@ TEST_F(MapTest, AtLevelThreeTheFirstThreeButtonsArePressableAndTheMapScrollsToTh
     ASSERT_EQ(Buttons(), 60) << "the shipped levels";
     EXPECT_EQ(Map::normalLevelsPath, "Levels_0/");
     for (int i = 0; i < Buttons(); ++i) EXPECT_EQ(Button(i).interactable, i <= 2) << "button " << i;
-    const auto current = engine::Resources::Load<engine::Sprite>(Map::kCurrentButtonPicture);
+    const auto here = engine::Resources::Load<engine::Sprite>(Map::kCurrentButtonPicture);
     const auto locked = engine::Resources::Load<engine::Sprite>(Map::kLockedButtonPicture);
-    EXPECT_EQ(Button(2).gameObject().GetComponent<engine::Image>()->sprite, current);
+    EXPECT_EQ(Button(2).gameObject().GetComponent<engine::Image>()->sprite, here);
     EXPECT_EQ(Button(3).gameObject().GetComponent<engine::Image>()->sprite, locked);
     const engine::Text* label = Button(11).gameObject().GetComponentInChildren<engine::Text>(true);
     ASSERT_NE(label, nullptr);
