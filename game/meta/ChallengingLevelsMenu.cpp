@@ -24,6 +24,14 @@ namespace {
 
 using Buttons = std::vector<engine::Ref<engine::Button>>;
 
+// A level not reached yet is drawn dimmed, so that a button that takes no press looks it.
+constexpr glm::vec4 kLockedTint{0.55f, 0.55f, 0.55f, 1.0f};
+constexpr glm::vec4 kOpenTint{1.0f, 1.0f, 1.0f, 1.0f};
+
+void Tint(engine::Button& button, bool reached) {
+    if (auto* picture = button.gameObject().GetComponent<engine::Image>()) picture->color = reached ? kOpenTint : kLockedTint;
+}
+
 engine::Button* ButtonAt(int position) {
     const Buttons& buttons = ChallengingLevelsMenu::allChallengingLevelButtons;
     if (position < 0 || position >= static_cast<int>(buttons.size())) return nullptr;
@@ -126,6 +134,7 @@ void ChallengingLevelsMenu::AssignButtonSpriteAndVariablesValues(int number, con
     const bool reached = number <= current;
     const bool completed = number < current;
     levelBtn.GetComponent<engine::Button>()->interactable = reached;
+    Tint(*levelBtn.GetComponent<engine::Button>(), reached);
     engine::Transform& t = levelBtn.transform();
     if (t.ChildCount() > 0) t.GetChild(0).gameObject().SetActive(completed);
     if (t.ChildCount() > 1) {
@@ -156,6 +165,7 @@ void ChallengingLevelsMenu::OnCloned(const engine::CloneMap& map) {
 void ChallengingLevelsMenu::EnableButton(int num) {
     if (engine::Button* open = ButtonAt(num - 1)) {
         open->interactable = true;
+        Tint(*open, true);
         EnableText(num - 1);
     }
     EnableTick(num - 2);

@@ -1,6 +1,7 @@
 #pragma once
 // The wheel of fortune on the win panel of an epic building: four prize slots (three of gems, one
-// with a reward sponge not owned yet) and an arrow that hops along them.
+// with a reward sponge not owned yet) and an arrow that hops along them. When every reward sponge
+// is owned, the fourth slot gives gems too: `rewardBase` x 4, claimed like the other gem prizes.
 
 #include "game/meta/WOFItem.h"
 
