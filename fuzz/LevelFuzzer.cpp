@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes to the level parser the game loads level files with. Beyond not
 // crashing, it checks that a level read without error writes text that reads back to the same
-// text, and that the checks accept or refuse a level the same way after that round trip.
+// text, and that the checks accept or refuse a level the same way after that round trip. Every
+// wall read, ragged or not, is made into the wall rules and played a little, whose counts must
+// stay true.
 
 #include "game/puzzle/CellCode.h"
 #include "game/puzzle/LevelAsset.h"
+#include "game/puzzle/Wall.h"
 
 #include "engine/json/JsonUtility.h"
 #include "engine/log/Log.h"
@@ -33,6 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     const std::optional<FacadiaLevel> level = LevelAsset::Read(text, &error);
     if (!level) return 0;
+    for (const LevelSide& side : level->sides) {
+        Building::Wall wall = Building::Wall::FromSide(side);
+        if (wall.Cells() == 0 || !wall.Contains(wall.Start().x, wall.Start().y)) continue;
+        glm::ivec2 at = wall.Start();
+        for (std::size_t i = 0; i < 16; ++i) at = wall.Play(at, static_cast<Building::Dir>((size + i * 7) % 4));
+        if (wall.PaintedCount() > wall.PaintableCount() || wall.Done() != (wall.UnpaintedCount() == 0)) {
+            std::fprintf(stderr, "the wall's paint counts went wrong:\n%s\n", wall.Draw().c_str());
+            std::abort();
+        }
+    }
     const std::string written = engine::ToJson(*level);
     const std::optional<FacadiaLevel> again = LevelAsset::Read(written, &error);
     if (!again || engine::ToJson(*again) != written) {

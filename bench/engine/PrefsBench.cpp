@@ -2,11 +2,16 @@
 // transaction (WAL, synchronous=FULL). The figure to watch is the time per flush: about 0.3 ms on
 // a local SSD. The store lives in the working directory (a real disk, not a RAM-backed /tmp) unless
 // FACADIA_BENCH_DIR names another folder.
+//
+// BM_PrefsFlushRecord is the game's flush, whose last good copy is written at most once a minute
+// (so almost never within a run of this benchmark); BM_PrefsFlushRecordWithCopy writes the copy
+// on every flush, which is what a flush costs in the minute it falls due.
 
 #include "engine/prefs/PrefsStore.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,10 +31,12 @@ std::string Record(int n) {
     return json + "\"sponge_last\"],\"rated\":false}";
 }
 
-void BM_PrefsFlushRecord(benchmark::State& state) {
+void FlushRecords(benchmark::State& state, bool copyEveryFlush) {
     const auto dir = BenchDir();
     std::filesystem::remove_all(dir);
-    auto store = engine::PrefsStore::Open(dir / "prefs.db");
+    engine::PrefsStore::Options options;
+    if (copyEveryFlush) options.backupInterval = std::chrono::milliseconds(0);
+    auto store = engine::PrefsStore::Open(dir / "prefs.db", options);
     if (!store->IsPersistent()) {
         state.SkipWithError("the store could not be opened");
         return;
@@ -52,6 +59,11 @@ void BM_PrefsFlushRecord(benchmark::State& state) {
     store.reset();
     std::filesystem::remove_all(dir);
 }
+
+void BM_PrefsFlushRecord(benchmark::State& state) { FlushRecords(state, false); }
 BENCHMARK(BM_PrefsFlushRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_PrefsFlushRecordWithCopy(benchmark::State& state) { FlushRecords(state, true); }
+BENCHMARK(BM_PrefsFlushRecordWithCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

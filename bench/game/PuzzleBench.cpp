@@ -1,11 +1,17 @@
 // The puzzle's two hot paths on the largest shipped level: loading it (four walls built, roof
-// made) and one frame while the sponge slides five cells. Logging is off while timing: the level
+// made) and one frame while the sponge slides five cells; and the slide hint on every shipped
+// challenging wall. Logging is off while timing: the level
 // load writes its fixed debug lines, which a console would dominate.
 
+#include "game/app/ApplicationManager.h"
 #include "game/app/Game.h"
+#include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/LevelLookup.h"
+#include "game/puzzle/Wall.h"
+#include "game/puzzle/solver/SlideHint.h"
+#include "game/puzzle/solver/Solver.h"
 
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -15,8 +21,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +68,13 @@ struct Bench {
         game = std::make_unique<Manager::Game>(std::move(options));
         world = &game->World();
         gm = Manager::GameManager::instance;
+        // Start-up ends on the main view, whose preview level would replace the one measured.
+        for (int i = 0; i < 100'000; ++i) {
+            const auto* app = Manager::ApplicationManager::instance;
+            const auto* view = Manager::ViewManager::Instance;
+            if (!app || !view || (app->ConfigFetchEnded() && !view->CurrentTransition().IsActive())) break;
+            world->Step();
+        }
         largest = FindLargest();
         Config::GlobalConfig::SetLevelGroup(largest.group);
     }
@@ -92,20 +108,13 @@ BENCHMARK(BM_InitLargestLevel)->Unit(benchmark::kMicrosecond);
 // A start on wall 0 with a five-cell slide in some direction.
 bool PlaceForFiveCellSlide(Manager::GameManager& gm, char& dir) {
     Manager::BuildingSide& wall = *gm.sides[0];
-    const glm::ivec2 steps[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-    const char letters[] = {'U', 'D', 'R', 'L'};
     for (int x = 0; x < wall.sideX; ++x)
         for (int y = 0; y < wall.sideY; ++y) {
             if (wall.IsBlock(x, y)) continue;
             for (int d = 0; d < 4; ++d) {
-                glm::ivec2 c(x, y);
-                int n = 0;
-                for (c += steps[d]; c.x >= 0 && c.y >= 0 && c.x < wall.sideX && c.y < wall.sideY && !wall.IsBlock(c.x, c.y);
-                     c += steps[d])
-                    ++n;
-                if (n == 5) {
+                if (wall.Rules().SlideLength({x, y}, static_cast<Building::Dir>(d)) == 5) {
                     gm.sponge->Init(wall.sideX, wall.depth, {x, y});
-                    dir = letters[d];
+                    dir = Building::kDirLetters[d];
                     return true;
                 }
             }
@@ -153,6 +162,75 @@ void BM_IdleFrameOnLargestLevel(benchmark::State& state) {
     for (auto _ : state) game.world->Step();
 }
 BENCHMARK(BM_IdleFrameOnLargestLevel)->Unit(benchmark::kMicrosecond);
+
+// A hint at every position along the solver's line of every shipped challenging wall, and after
+// each wrong slide at each of those positions (any other slide that moves the sponge). Each query
+// is timed alone on this one thread; the percentiles over the queries are the figures to read.
+void BM_HintAlongEveryChallengingLine(benchmark::State& state) {
+    struct Query {
+        const Building::SlideHintQuery* hints;
+        glm::ivec2 at;
+        Building::Wall wall;
+    };
+    std::vector<std::unique_ptr<Building::SlideHintQuery>> prepared;
+    std::vector<Query> queries;
+    const std::string folder(LevelLookup::Folder(true, 0));
+    for (const auto& named : engine::Resources::LoadAllNamed<engine::TextAsset>(folder)) {
+        auto found = LevelLookup::Find(LevelLookup::NumberOf(named.name).value_or(0), true, 0, [&](const std::string&) {
+            return std::optional<std::string>(named.asset->Text());
+        });
+        if (!found.level) continue;
+        for (const auto& side : found.level->sides) {
+            Building::Wall wall = Building::Wall::FromSide(side);
+            const std::string line = Building::Solver(wall).Solve().moves;
+            prepared.push_back(std::make_unique<Building::SlideHintQuery>(wall));
+            glm::ivec2 at = wall.Start();
+            wall.Paint(at.x, at.y);
+            for (char letter : line) {
+                queries.push_back({prepared.back().get(), at, wall});
+                const Building::Dir right = *Building::DirOf(letter);
+                for (int d = 0; d < 4; ++d) {
+                    const auto dir = static_cast<Building::Dir>(d);
+                    if (dir == right || wall.SlideLength(at, dir) == 0) continue;
+                    Building::Wall wrong = wall;
+                    const glm::ivec2 to = wrong.Play(at, dir);
+                    if (!wrong.Done()) queries.push_back({prepared.back().get(), to, std::move(wrong)});
+                }
+                at = wall.Play(at, right);
+            }
+        }
+    }
+    if (queries.empty()) {
+        state.SkipWithError("no shipped challenging level found");
+        return;
+    }
+    // Each query's best of the rounds: a shared machine's preemptions would otherwise decide
+    // the tail.
+    std::vector<double> micros(queries.size(), 1e300);
+    int unproven = 0, hopeless = 0;
+    for (auto _ : state) {
+        unproven = hopeless = 0;
+        for (std::size_t i = 0; i < queries.size(); ++i) {
+            const Query& q = queries[i];
+            const auto t0 = std::chrono::steady_clock::now();
+            const Building::SlideHint hint = q.hints->Next(q.at, q.wall);
+            const auto t1 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(hint.next);
+            micros[i] = std::min(micros[i], std::chrono::duration<double, std::micro>(t1 - t0).count());
+            hopeless += !hint.finishable;
+            unproven += hint.finishable && !hint.shortest;
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double share) { return micros[std::min(micros.size() - 1, static_cast<std::size_t>(share * micros.size()))]; };
+    state.counters["queries"] = static_cast<double>(micros.size());
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = micros.back();
+    state.counters["not_proven_shortest"] = unproven;
+    state.counters["cannot_finish"] = hopeless;
+}
+BENCHMARK(BM_HintAlongEveryChallengingLine)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // What one whole game costs to build up to its first frame and tear down again: the price of a
 // test fixture, and of a start behind the splash.

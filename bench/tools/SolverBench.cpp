@@ -1,8 +1,8 @@
 // The level solver: its speed against a plain breadth-first search on the same walls, the states
 // it handles per second, and the validation of the whole shipped content.
 
+#include "game/puzzle/solver/Solver.h"
 #include "tools/levels/Generator.h"
-#include "tools/levels/Solver.h"
 #include "tools/levels/Validator.h"
 
 #include "support/RandomWall.h"
@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace facadia::levels;
+using namespace Building;
 
 namespace {
 
@@ -39,7 +40,7 @@ void SolverAgainstPlainSearch(benchmark::State& state) {
     plain.prune = false;
     plain.maxStates = std::size_t{1} << 23;
     double solverTime = 0, plainTime = 0;
-    std::size_t solverStates = 0, plainStates = 0, plainExamined = 0, unfinished = 0;
+    std::size_t solverStates = 0, plainStates = 0, plainExamined = 0, unfinished = 0, proven = 0;
     for (auto _ : state) {
         for (const Wall& w : walls) {
             const Solver solver(w);
@@ -56,6 +57,7 @@ void SolverAgainstPlainSearch(benchmark::State& state) {
             plainStates += slow.states;
             plainExamined += slow.examined;
             unfinished += slow.verdict != Solution::Verdict::Solved;
+            proven += fast.minimal;
         }
     }
     const double n = static_cast<double>(state.iterations() * walls.size());
@@ -67,8 +69,11 @@ void SolverAgainstPlainSearch(benchmark::State& state) {
     state.counters["plain_stored_states_per_s"] = static_cast<double>(plainStates) / plainTime;
     state.counters["plain_examined_states_per_s"] = static_cast<double>(plainExamined) / plainTime;
     state.counters["plain_unfinished"] = static_cast<double>(unfinished);
+    state.counters["solver_proven_share"] = static_cast<double>(proven) / n;
 }
-BENCHMARK(SolverAgainstPlainSearch)->Args({4, 6})->Args({5, 8})->Args({6, 8})->Unit(benchmark::kMillisecond)->Iterations(1);
+// 8 x 12 walls are the largest the shipped sets use; the plain search may pass its state cap there
+// (counted as plain_unfinished, its time then a floor).
+BENCHMARK(SolverAgainstPlainSearch)->Args({4, 6})->Args({5, 8})->Args({6, 8})->Args({8, 12})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The solver alone on the largest walls the shipped sets use.
 void SolverOnLargeWalls(benchmark::State& state) {

@@ -4,83 +4,161 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
 namespace engine {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kBusyTimeoutMs = 1000;  // only ever waits for a second copy of the game
 
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
-// Codes that say the file itself is no store we can use: it is set aside. Anything else (busy,
-// locked, I/O, full, read-only) may pass, and the file is kept.
-bool MeansUnusable(int code) {
+// Codes that say the file itself is no store we can use. Everything else (busy, locked, cannot
+// open, I/O, full, read-only, out of memory) may pass, and the file is kept.
+bool MeansDamaged(int code) {
     switch (code & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-    case SQLITE_CANTOPEN:
-    case SQLITE_ERROR:  // the schema is not ours: a missing column, a view named prefs...
     case SQLITE_FORMAT:
-    case SQLITE_SCHEMA:
         return true;
     default:
         return false;
     }
 }
 
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
+bool MeansReadOnly(int code) { return (code & 0xff) == SQLITE_READONLY; }
+
+std::string UtcStamp(std::time_t when) {
     std::tm tm{};
-    gmtime_r(&now, &tm);
+    gmtime_r(&when, &tm);
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
     return text;
 }
 
-bool Exists(const std::filesystem::path& p) {
+bool Exists(const fs::path& p) {
     std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+    return fs::exists(fs::symlink_status(p, ec));
 }
 
-// Renames the store and its journal files to "<name>.broken-<stamp>[-n]".
-bool SetAside(const std::filesystem::path& file) {
-    const std::string stamp = UtcStamp();
-    std::filesystem::path target;
+fs::path WithSuffix(const fs::path& file, const char* suffix) {
+    fs::path p = file;
+    p += suffix;
+    return p;
+}
+
+bool NonEmptyFile(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+// Makes a rename or a new file in `dir` durable.
+void SyncFolder(const fs::path& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Renames the store and its journal files to "<name>.broken-<stamp>[-n]"; the name set aside, or
+// nothing (logged) when the file could not be moved.
+std::optional<fs::path> SetAside(const fs::path& file) {
+    const std::string stamp = UtcStamp(std::time(nullptr));
+    fs::path target;
     for (int n = 0;; ++n) {
         target = file.string() + (n == 0 ? fmt::format(".broken-{}", stamp) : fmt::format(".broken-{}-{}", stamp, n));
         if (!Exists(target)) break;
     }
     std::error_code ec;
     if (Exists(file)) {
-        std::filesystem::rename(file, target, ec);
+        fs::rename(file, target, ec);
         if (ec) {
             Log::Error("Prefs: cannot set aside '{}': {}", file.string(), ec.message());
-            return false;
+            return std::nullopt;
         }
     }
-    // A journal left from the old file must not be replayed into the fresh one.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path journal = file;
-        journal += suffix;
+    // A journal left from the old file must not be replayed into the next one.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const fs::path journal = WithSuffix(file, suffix);
         if (!Exists(journal)) continue;
-        std::filesystem::path journalTarget = target;
-        journalTarget += suffix;
-        std::filesystem::rename(journal, journalTarget, ec);
+        fs::rename(journal, WithSuffix(target, suffix), ec);
         if (ec) {
-            std::filesystem::remove(journal, ec);
+            fs::remove(journal, ec);
             if (ec) {
                 Log::Error("Prefs: cannot move '{}' away: {}", journal.string(), ec.message());
-                return false;
+                return std::nullopt;
             }
         }
     }
-    Log::Error("Prefs: the store '{}' could not be used; it was set aside as '{}' and a fresh store is used",
-               file.string(), target.string());
-    return true;
+    SyncFolder(file.parent_path());
+    return target;
+}
+
+// The file's size as its header gives it (page count times page size), or nothing when the header
+// cannot say: unreadable for now, not an SQLite header (SQLite judges that), or written by a
+// program that does not keep the count.
+std::optional<std::uintmax_t> SizeFromHeader(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    unsigned char h[100];
+    const ssize_t got = ::pread(fd, h, sizeof h, 0);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(sizeof h) || std::memcmp(h, "SQLite format 3", 16) != 0) return std::nullopt;
+    auto be32 = [&](int at) {
+        return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) |
+               std::uint32_t{h[at + 3]};
+    };
+    std::uint32_t pageSize = (std::uint32_t{h[16]} << 8) | h[17];
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return std::nullopt;
+    const std::uint32_t pages = be32(28);
+    if (pages == 0 || be32(92) != be32(24)) return std::nullopt;  // the count is only valid when both agree
+    return std::uintmax_t{pages} * pageSize;
+}
+
+// Why the file is damaged, judged before SQLite touches it, or empty when nothing is seen.
+std::string DamageSeenBeforeOpening(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::is_directory(status)) return "a folder is in its place";
+    if (!fs::is_regular_file(status)) return {};
+    // A journal may legitimately hold pages beyond the file's end or its new size: it explains any
+    // difference, and SQLite's own checks judge the file once it is replayed.
+    if (NonEmptyFile(WithSuffix(file, "-wal")) || NonEmptyFile(WithSuffix(file, "-journal"))) return {};
+    const auto expected = SizeFromHeader(file);
+    if (!expected) return {};
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec || size == *expected) return {};
+    return fmt::format("its size is {} bytes but its header counts {}", size, *expected);
+}
+
+// A path as an SQLite URI, so that any file name opens as itself.
+std::string FileUri(const fs::path& file, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f)
+            uri += fmt::format("%{:02X}", c);
+        else
+            uri += static_cast<char>(c);
+    }
+    return uri + "?" + query;
+}
+
+bool CanWrite(const fs::path& file) {
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    return ::access(dir.c_str(), W_OK) == 0 && (!Exists(file) || ::access(file.c_str(), W_OK) == 0);
 }
 
 // One statement, stepped to the end; the first result column of the first row goes to `first`.
@@ -100,29 +178,122 @@ int Run(sqlite3* db, const char* sql, std::string* first = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// SQLite's quick check: "ok", or what it found.
+int QuickCheck(sqlite3* db, std::string* verdict) { return Run(db, "PRAGMA quick_check", verdict); }
+
 bool BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
     if (text.size() > static_cast<std::size_t>(INT_MAX)) return false;
     return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) ==
            SQLITE_OK;
 }
 
+// Copies `from` to `to` and makes the copy durable; false (logged) on failure.
+bool CopyDurably(const fs::path& from, const fs::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        Log::Error("Prefs: cannot read '{}': {}", from.string(), std::strerror(errno));
+        return false;
+    }
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) {
+        Log::Error("Prefs: cannot write '{}': {}", to.string(), std::strerror(errno));
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) {
+                ok = false;
+                break;
+            }
+            done += put;
+        }
+        if (!ok) break;
+    }
+    if (ok && ::fsync(out) != 0) ok = false;
+    if (!ok) Log::Error("Prefs: copying '{}' to '{}' failed: {}", from.string(), to.string(), std::strerror(errno));
+    ::close(out);
+    ::close(in);
+    return ok;
+}
+
+void Sleep(std::chrono::milliseconds ms) {
+    timespec ts{static_cast<time_t>(ms.count() / 1000), static_cast<long>((ms.count() % 1000) * 1'000'000)};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
 }  // namespace
 
-std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& file) {
+fs::path PrefsStore::LastGoodCopyOf(const fs::path& file) { return WithSuffix(file, ".last-good"); }
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) { return Open(file, Options{}); }
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file, Options options) {
     std::unique_ptr<PrefsStore> store(new PrefsStore());
     store->_file = file;
-    OpenResult result = store->TryOpen();
-    if (result == OpenResult::Unusable && SetAside(file)) result = store->TryOpen();
-    if (result != OpenResult::Ok) {
-        Log::Error("Prefs: '{}' is not available; preferences are kept in memory only this run",
-                   file.string());
+    if (!options.wait) options.wait = Sleep;
+    if (!options.now) options.now = [] { return std::chrono::steady_clock::now(); };
+    store->_options = std::move(options);
+
+    // A restore that a crash cut short between setting the damaged store aside and putting the
+    // copy in its place is finished now.
+    const fs::path restoring = WithSuffix(file, ".restoring");
+    if (!Exists(file) && fs::is_regular_file(restoring)) {
+        std::error_code ec;
+        fs::rename(restoring, file, ec);
+        if (!ec) Log::Warning("Prefs: '{}' was being restored from its last good copy; the restore is finished", file.string());
+    }
+
+    const int attempts = std::max(1, store->_options.attempts);
+    OpenResult result = OpenResult::Unavailable;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        result = store->OpenFile();
+        if (result == OpenResult::Damaged) result = store->Recover();
+        if (result != OpenResult::Unavailable) break;
+        if (attempt < attempts) store->_options.wait(store->_options.retryDelay);
+    }
+    switch (result) {
+    case OpenResult::Ok:
+        store->_mode = Mode::Persistent;
+        break;
+    case OpenResult::ReadOnly:
+        store->_mode = Mode::ReadOnly;
+        Log::Warning("Prefs: '{}' can be read but not written; progress shows but cannot be saved this run",
+                     file.string());
+        store->_warnedCannotSave = true;
+        break;
+    case OpenResult::Damaged:
+    case OpenResult::Unavailable:
+        store->_mode = Mode::MemoryOnly;
+        store->Close();
+        store->_values.clear();
+        Log::Error("Prefs: '{}' cannot be opened ({}); it is left as it is, and progress is kept in memory "
+                   "and cannot be saved this run",
+                   file.string(), store->_unavailableReason);
+        store->_warnedCannotSave = true;
+        break;
     }
     return store;
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::InMemory() { return std::unique_ptr<PrefsStore>(new PrefsStore()); }
 
-PrefsStore::~PrefsStore() { Close(); }
+PrefsStore::~PrefsStore() {
+    if (_mode == Mode::Persistent && _copyDue) WriteLastGoodCopy();
+    Close();
+}
 
 void PrefsStore::Close() {
     sqlite3_finalize(_upsert);
@@ -132,89 +303,193 @@ void PrefsStore::Close() {
     _db = nullptr;
 }
 
-PrefsStore::OpenResult PrefsStore::TryOpen() {
-    Close();
-    _values.clear();
+PrefsStore::OpenResult PrefsStore::OpenFile() {
+    const OpenResult result = TryOpen(Access::ReadWrite);
+    // A file or folder we may not write is still the player's progress: show it.
+    if (result == OpenResult::ReadOnly || (result == OpenResult::Unavailable && !CanWrite(_file))) {
+        const OpenResult readOnly = TryOpen(Access::ReadOnly);
+        if (readOnly == OpenResult::Ok) return OpenResult::ReadOnly;
+        return readOnly == OpenResult::Damaged ? OpenResult::Damaged : OpenResult::Unavailable;
+    }
+    return result;
+}
 
+// The store is damaged: set it aside and put the last good copy in its place, or start afresh.
+PrefsStore::OpenResult PrefsStore::Recover() {
+    const fs::path copy = LastGoodCopyOf(_file);
     std::error_code ec;
-    if (_file.has_parent_path()) std::filesystem::create_directories(_file.parent_path(), ec);
-    if (ec) {
-        Log::Error("Prefs: cannot create the folder of '{}': {}", _file.string(), ec.message());
+    const bool haveCopy = fs::is_regular_file(copy, ec);
+    const fs::path restoring = WithSuffix(_file, ".restoring");
+    // The copy is made before anything is moved, so no crash can leave the player with neither.
+    if (haveCopy && !CopyDurably(copy, restoring)) return OpenResult::Unavailable;
+    const auto aside = SetAside(_file);
+    if (!aside) {
+        fs::remove(restoring, ec);
+        _unavailableReason = "it is damaged and cannot be set aside";
         return OpenResult::Unavailable;
     }
+    if (!haveCopy) {
+        Log::Error("Prefs: the store '{}' is damaged; it was set aside as '{}' and, with no last good copy, "
+                   "a fresh store is used",
+                   _file.string(), aside->string());
+        return TryOpen(Access::ReadWrite);
+    }
+    fs::rename(restoring, _file, ec);
+    if (ec) {
+        Log::Error("Prefs: cannot put the last good copy in place of '{}': {}", _file.string(), ec.message());
+        return TryOpen(Access::ReadWrite);
+    }
+    SyncFolder(_file.parent_path());
+    const auto written = fs::last_write_time(copy, ec);
+    const std::time_t writtenAt =
+        ec ? 0 : std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+    const OpenResult restored = TryOpen(Access::ReadWrite);
+    if (restored != OpenResult::Damaged) {
+        Log::Error("Prefs: the store '{}' is damaged; it was set aside as '{}' and the last good copy '{}' "
+                   "(written {}) was restored",
+                   _file.string(), aside->string(), copy.string(), UtcStamp(writtenAt));
+        return restored;
+    }
+    const auto restoredAside = SetAside(_file);
+    const auto copyAside = SetAside(copy);
+    if (!restoredAside || !copyAside) {
+        _unavailableReason = "it and its last good copy are damaged and cannot be set aside";
+        return OpenResult::Unavailable;
+    }
+    Log::Error("Prefs: the store '{}' and its last good copy '{}' are both damaged; they were set aside as "
+               "'{}' and '{}', and a fresh store is used",
+               _file.string(), copy.string(), aside->string(), copyAside->string());
+    return TryOpen(Access::ReadWrite);
+}
 
-    auto fail = [&](int rc, const char* step) {
+PrefsStore::OpenResult PrefsStore::TryOpen(Access access) {
+    Close();
+    _values.clear();
+    const bool write = access == Access::ReadWrite;
+
+    std::error_code ec;
+    if (write && _file.has_parent_path()) fs::create_directories(_file.parent_path(), ec);
+    if (ec) {
+        _unavailableReason = fmt::format("cannot create its folder: {}", ec.message());
+        return OpenResult::Unavailable;
+    }
+    if (const std::string damage = DamageSeenBeforeOpening(_file); !damage.empty()) {
+        Log::Error("Prefs: '{}' is damaged: {}", _file.string(), damage);
+        return OpenResult::Damaged;
+    }
+
+    auto fail = [&](int rc, const char* step, bool damaged) {
         const std::string reason = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
-        Log::Error("Prefs: {} of '{}' failed: {}", step, _file.string(), reason);
-        // CANTOPEN on a path that does not exist is the folder's fault: nothing to set aside.
-        const bool unusable = MeansUnusable(rc) && ((rc & 0xff) != SQLITE_CANTOPEN || Exists(_file));
+        _unavailableReason = fmt::format("{} failed: {}", step, reason);
         Close();
         _values.clear();
-        return unusable ? OpenResult::Unusable : OpenResult::Unavailable;
+        if (damaged || MeansDamaged(rc)) {
+            Log::Error("Prefs: {} of '{}' failed: {}", step, _file.string(), reason);
+            return OpenResult::Damaged;
+        }
+        // A passing condition: what comes of it (another attempt, reading only) is said after.
+        Log::Warning("Prefs: {} of '{}' failed: {}", step, _file.string(), reason);
+        return MeansReadOnly(rc) ? OpenResult::ReadOnly : OpenResult::Unavailable;
     };
 
-    int rc = sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "opening");
+    int rc = SQLITE_OK;
+    if (write) {
+        rc = sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    } else {
+        rc = sqlite3_open_v2(FileUri(_file, "mode=ro").c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                             nullptr);
+    }
+    if (rc != SQLITE_OK) return fail(rc, "opening", false);
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, kBusyTimeoutMs);
+    // The unix layer quietly falls back to reading when the file may not be written.
+    if (write && sqlite3_db_readonly(_db, "main") == 1) {
+        Close();
+        return OpenResult::ReadOnly;
+    }
 
     std::string check;
-    if ((rc = Run(_db, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc, "checking");
+    rc = QuickCheck(_db, &check);
+    if (rc != SQLITE_OK && !write && ((rc & 0xff) == SQLITE_CANTOPEN || MeansReadOnly(rc))) {
+        // A WAL store in a folder we may not write has no journal index to share: read it as a
+        // file that nobody changes, which is what a read-only folder is.
+        Close();
+        rc = sqlite3_open_v2(FileUri(_file, "immutable=1").c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                             nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "opening", false);
+        sqlite3_extended_result_codes(_db, 1);
+        rc = QuickCheck(_db, &check);
+    }
+    if (rc != SQLITE_OK) return fail(rc, "checking", false);
     if (check != "ok") {
         Log::Error("Prefs: '{}' is damaged: {}", _file.string(), check);
-        return fail(SQLITE_CORRUPT, "checking");
+        return fail(SQLITE_CORRUPT, "checking", true);
     }
-    if ((rc = Run(_db, kSchema)) != SQLITE_OK) return fail(rc, "creating the table");
 
-    sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(_db, "SELECT key, value FROM prefs", -1, &select, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "reading");
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-        switch (sqlite3_column_type(select, 1)) {
-        case SQLITE_INTEGER: {
-            const sqlite3_int64 v = sqlite3_column_int64(select, 1);
-            if (v < INT32_MIN || v > INT32_MAX) {
-                Log::Error("Prefs: '{}' holds {}, beyond a 32-bit integer; the key is ignored", key, v);
+    bool haveTable = true;
+    if (write) {
+        if ((rc = Run(_db, kSchema)) != SQLITE_OK) return fail(rc, "creating the table", false);
+    } else {
+        std::string count;
+        if ((rc = Run(_db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", &count)) != SQLITE_OK)
+            return fail(rc, "reading", false);
+        haveTable = count != "0";
+    }
+
+    if (haveTable) {
+        sqlite3_stmt* select = nullptr;
+        rc = sqlite3_prepare_v2(_db, "SELECT key, value FROM prefs", -1, &select, nullptr);
+        // The table is there but is not ours (a missing column, a view named prefs...).
+        if (rc != SQLITE_OK) return fail(rc, "reading", (rc & 0xff) == SQLITE_ERROR);
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+            const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+            std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+            switch (sqlite3_column_type(select, 1)) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 v = sqlite3_column_int64(select, 1);
+                if (v < INT32_MIN || v > INT32_MAX) {
+                    Log::Error("Prefs: '{}' holds {}, beyond a 32-bit integer; the key is ignored", key, v);
+                    break;
+                }
+                _values.emplace(std::move(key), static_cast<std::int32_t>(v));
                 break;
             }
-            _values.emplace(std::move(key), static_cast<std::int32_t>(v));
-            break;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+                _values.emplace(std::move(key), std::string(text ? text : "",
+                                                            static_cast<std::size_t>(sqlite3_column_bytes(select, 1))));
+                break;
+            }
+            default:
+                // Left in the file untouched: only a later write of the key replaces it.
+                Log::Error("Prefs: '{}' holds neither an integer nor a string; the key is ignored", key);
+                break;
+            }
         }
-        case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-            _values.emplace(std::move(key),
-                            std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 1))));
-            break;
-        }
-        default:
-            // Left in the file untouched: only a later write of the key replaces it.
-            Log::Error("Prefs: '{}' holds neither an integer nor a string; the key is ignored", key);
-            break;
-        }
+        sqlite3_finalize(select);
+        if (rc != SQLITE_DONE) return fail(rc, "reading", false);
     }
-    sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return fail(rc, "reading");
+    _dirty.clear();
+    if (!write) return OpenResult::Ok;
 
     // Only now that the file proved to be a store of ours is anything written to its header.
     std::string mode;
-    if ((rc = Run(_db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, "setting the journal");
+    if ((rc = Run(_db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, "setting the journal", false);
     if (mode != "wal") {
         // Still atomic and durable with its own journal; only slower.
         Log::Warning("Prefs: '{}' keeps journal mode '{}' instead of WAL", _file.string(), mode);
     }
-    if ((rc = Run(_db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "setting synchronous");
+    const char* sync = _options.syncCommits ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF";
+    if ((rc = Run(_db, sync)) != SQLITE_OK) return fail(rc, "setting synchronous", false);
 
     rc = sqlite3_prepare_v3(_db,
                             "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                             "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                             -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "preparing");
+    if (rc != SQLITE_OK) return fail(rc, "preparing", false);
     rc = sqlite3_prepare_v3(_db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &_delete,
                             nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "preparing");
-    _dirty.clear();
+    if (rc != SQLITE_OK) return fail(rc, "preparing", false);
     return OpenResult::Ok;
 }
 
@@ -261,19 +536,26 @@ void PrefsStore::DeleteKey(std::string_view key) {
 
 bool PrefsStore::Flush() {
     if (_dirty.empty()) return true;
-    if (_file.empty()) {
+    switch (_mode) {
+    case Mode::InMemory:
         _dirty.clear();
         return true;
-    }
-    if (_db == nullptr) {
-        Log::Error("Prefs: cannot save: '{}' is not available", _file.string());
+    case Mode::ReadOnly:
+    case Mode::MemoryOnly:
+        if (!_warnedCannotSave) {
+            _warnedCannotSave = true;
+            Log::Warning("Prefs: progress cannot be saved this run: '{}' is {}", _file.string(),
+                         _mode == Mode::ReadOnly ? "read-only" : "not available");
+        }
         return false;
+    case Mode::Persistent:
+        break;
     }
-    if (WriteChanges()) {
-        _dirty.clear();
-        return true;
-    }
-    return false;
+    if (!WriteChanges()) return false;
+    _dirty.clear();
+    _copyDue = true;
+    if (!_lastCopy || _options.now() - *_lastCopy >= _options.backupInterval) WriteLastGoodCopy();
+    return true;
 }
 
 bool PrefsStore::WriteChanges() {
@@ -301,6 +583,62 @@ bool PrefsStore::WriteChanges() {
         if (rc != SQLITE_DONE) return fail("writing");
     }
     if (Run(_db, "COMMIT") != SQLITE_OK) return fail("committing");
+    return true;
+}
+
+bool PrefsStore::BackUp() {
+    if (_mode != Mode::Persistent) {
+        Log::Error("Prefs: no last good copy of '{}': the store is not writable", _file.string());
+        return false;
+    }
+    return WriteLastGoodCopy();
+}
+
+// The copy is written under another name, checked and only then renamed over the previous one, so
+// a crash or a bad copy never costs the copy already there.
+bool PrefsStore::WriteLastGoodCopy() {
+    const fs::path copy = LastGoodCopyOf(_file);
+    const fs::path partial = WithSuffix(copy, ".partial");
+    std::error_code ec;
+    fs::remove(partial, ec);
+    fs::remove(WithSuffix(partial, "-journal"), ec);
+
+    sqlite3* out = nullptr;
+    int rc = sqlite3_open_v2(partial.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::string verdict;
+    // No journal: a copy cut short is never renamed into place, and the next one starts afresh.
+    // The one sync at its commit makes it durable before the rename.
+    if (rc == SQLITE_OK) rc = Run(out, "PRAGMA journal_mode=OFF");
+    if (rc == SQLITE_OK) rc = Run(out, _options.syncCommits ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(out, "main", _db, "main");
+        if (backup == nullptr) {
+            rc = sqlite3_errcode(out);
+        } else {
+            rc = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? finished : rc;
+        }
+    }
+    if (rc == SQLITE_OK) rc = QuickCheck(out, &verdict);
+    const std::string reason = rc != SQLITE_OK ? (out ? sqlite3_errmsg(out) : sqlite3_errstr(rc))
+                                               : verdict != "ok" ? "the copy fails its check: " + verdict
+                                                                 : std::string();
+    sqlite3_close_v2(out);
+    if (!reason.empty()) {
+        Log::Error("Prefs: writing the last good copy '{}' failed: {}", copy.string(), reason);
+        fs::remove(partial, ec);
+        return false;
+    }
+    fs::rename(partial, copy, ec);
+    if (ec) {
+        Log::Error("Prefs: cannot put the last good copy in place as '{}': {}", copy.string(), ec.message());
+        fs::remove(partial, ec);
+        return false;
+    }
+    SyncFolder(copy.parent_path());
+    _lastCopy = _options.now();
+    _copyDue = false;
     return true;
 }
 

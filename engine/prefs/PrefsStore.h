@@ -6,15 +6,30 @@
 // values are on permanent storage, and a crash at any moment leaves the previous flush intact.
 // Keys and values only ever reach SQLite as bound parameters.
 //
-// A file that is not a usable store (not a database, damaged, the wrong tables, a folder in its
-// place) is renamed aside with a time stamp, logged, and a fresh store is used, so the game always
-// starts. A file that is merely busy or unreadable for now is left alone and the store runs in
-// memory (logged), so nothing on disk is lost.
+// Opening never loses a player's progress:
+// - Only a file that is positively damaged (not a database, malformed, failing SQLite's quick
+//   check, a size that disagrees with the page count in its header while no journal explains it,
+//   tables that are not ours, a folder in its place) is renamed aside with a time stamp, keeping
+//   its bytes. The last good copy (below) is then put in its place, or a fresh store is used when
+//   there is none or it is damaged too (both are then set aside). The log says which.
+// - A file that cannot be opened for another reason (descriptors exhausted, no permission to read
+//   it for now, locked by another program) is left where it is: the open is tried five times over
+//   about a second, then the store runs in memory only and says so (Mode::MemoryOnly).
+// - A file that can be read but not written (read-only file, folder or file system) is opened
+//   read-only (Mode::ReadOnly): the values show, flushes fail with one warning per run and
+//   nothing stored is touched.
+//
+// The last good copy: after a successful flush, at most once a minute, and when the store is
+// closed after a successful flush, the store is copied with SQLite's online backup to
+// "<file>.last-good" in the same folder; the copy is written aside, checked, and renamed into place.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,13 +42,43 @@ namespace engine {
 
 class PrefsStore {
 public:
+    /// Whether and where the store keeps what is flushed.
+    enum class Mode {
+        Persistent,  ///< backed by its file: flushes are durable
+        ReadOnly,    ///< the file's values are shown, but nothing can be saved this run
+        MemoryOnly,  ///< the file could not be opened: values live in memory, nothing is saved
+        InMemory,    ///< asked to live in memory (tests): flushes succeed and write nothing
+    };
+
+    /// How Open behaves; the defaults are the game's.
+    struct Options {
+        /// Attempts at opening a file that is unavailable for a passing reason.
+        int attempts = 5;
+        /// The wait between two attempts.
+        std::chrono::milliseconds retryDelay{250};
+        /// Waits between attempts (replaceable so that a test can change the world meanwhile).
+        std::function<void(std::chrono::milliseconds)> wait;
+        /// The least time between two last good copies written after flushes.
+        std::chrono::milliseconds backupInterval{std::chrono::minutes(1)};
+        /// The time the backup interval is measured on.
+        std::function<std::chrono::steady_clock::time_point()> now;
+        /// Whether a commit waits for the disk (synchronous=FULL). Only a test of what a store
+        /// without it loses on power loss turns this off.
+        bool syncCommits = true;
+    };
+
     /// Opens the store at `file`, creating it and its folder when missing.
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
+    /// Opens the store at `file` with `options`.
+    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file, Options options);
     /// A store that lives in memory only; Flush succeeds and writes nothing.
     static std::unique_ptr<PrefsStore> InMemory();
+    /// The last good copy kept beside the store `file`.
+    static std::filesystem::path LastGoodCopyOf(const std::filesystem::path& file);
 
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
+    /// Closes the store, first writing the last good copy when a flush succeeded since the last one.
     ~PrefsStore();
 
     /// Whether a value of either kind is stored under `key`.
@@ -49,35 +94,53 @@ public:
     /// Removes `key` and its value.
     void DeleteKey(std::string_view key);
 
-    /// Writes every change since the last flush in one durable transaction; false (logged) when it
-    /// could not, and the changes stay pending for the next flush.
+    /// Writes every change since the last flush in one durable transaction; false when it could
+    /// not (logged; a store that cannot save at all warns once per run), and the changes stay
+    /// pending for the next flush.
     bool Flush();
+    /// Writes the last good copy now; false (logged) when the store is not persistent or the copy
+    /// could not be written.
+    bool BackUp();
     /// Whether some change waits for a flush.
     bool HasPendingChanges() const { return !_dirty.empty(); }
-    /// Whether the store is backed by a file (false in memory, or when the file could not be used).
-    bool IsPersistent() const { return _db != nullptr; }
+    /// Whether and where flushed values are kept.
+    Mode GetMode() const { return _mode; }
+    /// Whether a flush can keep the player's progress (false when read-only or memory only).
+    bool CanSave() const { return _mode == Mode::Persistent || _mode == Mode::InMemory; }
+    /// Whether the store is backed by its file and writable.
+    bool IsPersistent() const { return _mode == Mode::Persistent; }
     /// The file the store was opened on (empty in memory).
     const std::filesystem::path& File() const { return _file; }
     /// The value of an SQLite pragma on the store's connection ("journal_mode", "synchronous"), or
-    /// empty in memory.
+    /// empty without one.
     std::string Pragma(std::string_view name) const;
 
 private:
     using Value = std::variant<std::int32_t, std::string>;
     PrefsStore() = default;
 
-    enum class OpenResult { Ok, Unusable, Unavailable };
-    OpenResult TryOpen();
+    enum class OpenResult { Ok, Damaged, ReadOnly, Unavailable };
+    enum class Access { ReadWrite, ReadOnly };
+    OpenResult OpenFile();
+    OpenResult TryOpen(Access access);
+    OpenResult Recover();
     void Close();
     bool WriteChanges();
+    bool WriteLastGoodCopy();
     void Set(std::string_view key, Value value);
 
     std::filesystem::path _file;
+    Options _options;
+    Mode _mode = Mode::InMemory;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
     std::map<std::string, Value, std::less<>> _values;
     std::set<std::string, std::less<>> _dirty;  // keys set or deleted since the last flush
+    std::string _unavailableReason;              // why the last attempt at opening failed
+    bool _warnedCannotSave = false;
+    bool _copyDue = false;  // a flush succeeded since the last good copy was written
+    std::optional<std::chrono::steady_clock::time_point> _lastCopy;
 };
 
 }  // namespace engine

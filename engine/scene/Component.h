@@ -15,7 +15,9 @@
 #include "engine/routine/DelayedCalls.h"
 #include "engine/routine/Routine.h"
 
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 
 namespace engine {
@@ -66,6 +68,8 @@ public:
 
     /// A copy of this component with the same field values, not attached to any object.
     virtual std::unique_ptr<Component> Clone() const = 0;
+    /// Whether the type has an Update of its own; the frame only walks those that do.
+    virtual bool HasUpdate() const { return true; }
 
     // --- routines ---
     /// Starts a routine that belongs to this component; its first step runs before this returns.
@@ -102,7 +106,10 @@ private:
     GameObject* _gameObject = nullptr;
     bool _awoken = false;
     bool _started = false;
-    std::size_t _updateSlot = static_cast<std::size_t>(-1);
+    bool _updating = false;                                    // in the scene's update list
+    std::uint64_t _wakeOrder = 0;                              // when it woke, for the update order
+    std::size_t _updateSlot = static_cast<std::size_t>(-1);    // in the scene's awoken list
+    std::size_t _pendingSlot = static_cast<std::size_t>(-1);   // in the scene's not-started list
 };
 
 template <class Derived, class Base = Component>
@@ -111,6 +118,9 @@ public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    bool HasUpdate() const override {
+        return !std::is_same_v<decltype(&Derived::Update), decltype(&Component::Update)>;
     }
 };
 

@@ -84,10 +84,40 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
 
 void Scene::Awaken(Component& c) {
     c._awoken = true;
+    c._wakeOrder = _nextWakeOrder++;
     c._updateSlot = _behaviours.size();
     _behaviours.push_back(&c);
-    ++_unstarted;
+    if (!c._started) {
+        c._pendingSlot = _pending.size();
+        _pending.push_back(&c);
+    }
     Call(c, "Awake", [&] { c.Awake(); });
+}
+
+void Scene::AddToUpdates(Component& c) {
+    if (c._updating || !c.HasUpdate()) return;
+    c._updating = true;
+    // Components start in wake order, so this is nearly always an append.
+    auto at = std::upper_bound(_updates.begin(), _updates.end(), c._wakeOrder,
+                               [](std::uint64_t order, const Updating& u) { return order < u.wakeOrder; });
+    _updates.insert(at, Updating{c._wakeOrder, &c});
+}
+
+void Scene::RemoveFromUpdates(Component& c) {
+    if (!c._updating) return;
+    c._updating = false;
+    auto at = std::lower_bound(_updates.begin(), _updates.end(), c._wakeOrder,
+                               [](const Updating& u, std::uint64_t order) { return u.wakeOrder < order; });
+    if (at != _updates.end() && at->component == &c) {
+        at->component = nullptr;
+        ++_updatesVacant;
+    }
+}
+
+void Scene::CompactPending() {
+    std::erase(_pending, nullptr);
+    for (std::size_t i = 0; i < _pending.size(); ++i) _pending[i]->_pendingSlot = i;
+    _pendingVacant = 0;
 }
 
 void Scene::Destroy(GameObject& object) {
@@ -127,22 +157,28 @@ GameObject* Scene::Find(std::string_view path) const {
 }
 
 void Scene::RunStarts() {
-    if (_unstarted == 0) return;
-    const std::size_t count = _behaviours.size();
+    // Components awoken by a Start wait for the next frame, as the frame order promises.
+    const std::size_t count = _pending.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _behaviours[i];
-        if (!Live(c) || c->_started) continue;
+        Component* c = _pending[i];
+        if (!Live(c)) continue;
         c->_started = true;
-        --_unstarted;
+        _pending[i] = nullptr;
+        c->_pendingSlot = kNoSlot;
+        ++_pendingVacant;
+        AddToUpdates(*c);
         Call(*c, "Start", [&] { c->Start(); });
     }
+    if (_pendingVacant > 0) CompactPending();
 }
 
 void Scene::RunUpdates() {
-    const std::size_t count = _behaviours.size();
+    // Indexed, not iterated: an Update may start nothing, but it may retire nothing either until
+    // the end of the frame, so entries only ever turn null, never move.
+    const std::size_t count = _updates.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _behaviours[i];
-        if (Live(c) && c->_started) Call(*c, "Update", [&] { c->Update(); });
+        Component* c = _updates[i].component;
+        if (Live(c)) Call(*c, "Update", [&] { c->Update(); });
     }
 }
 
@@ -173,8 +209,13 @@ void Scene::Retire(Component& c) {
         _behaviours[c._updateSlot] = nullptr;
         c._updateSlot = kNoSlot;
         ++_vacant;
-        if (!c._started) --_unstarted;
     }
+    if (c._pendingSlot != kNoSlot) {
+        _pending[c._pendingSlot] = nullptr;
+        c._pendingSlot = kNoSlot;
+        ++_pendingVacant;
+    }
+    RemoveFromUpdates(c);
     Call(c, "OnDestroy", [&] { c.OnDestroy(); });
 }
 
@@ -205,6 +246,11 @@ void Scene::FinishDestroys() {
         _doomedObjects.clear();
     }
     if (_vacant > 0) CompactBehaviours();
+    if (_pendingVacant > 0) CompactPending();
+    if (_updatesVacant > 0) {
+        std::erase_if(_updates, [](const Updating& u) { return u.component == nullptr; });
+        _updatesVacant = 0;
+    }
 }
 
 void Scene::CompactBehaviours() {
@@ -224,7 +270,10 @@ void Scene::DestroyAllNow() {
     _doomedComponents.clear();
     _behaviours.clear();
     _vacant = 0;
-    _unstarted = 0;
+    _pending.clear();
+    _pendingVacant = 0;
+    _updates.clear();
+    _updatesVacant = 0;
 }
 
 void Destroy(GameObject& object) {

@@ -7,6 +7,7 @@
 
 #include "engine/scene/GameObject.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,9 +74,24 @@ private:
 
     World* _world;
     std::vector<std::unique_ptr<GameObject>> _roots;
-    std::vector<Component*> _behaviours;  // awoken components, in the order they woke
+    void AddToUpdates(Component& c);
+    void RemoveFromUpdates(Component& c);
+    void CompactPending();
+
+    // Three lists of awoken components. Every one is in `_behaviours` (pause and quit reach them
+    // all); those whose Start has not run wait in `_pending`; started ones with an Update of their
+    // own are in `_updates`, in the order they woke — usually a handful among hundreds of widgets.
+    std::vector<Component*> _behaviours;  // in the order they woke
     std::size_t _vacant = 0;
-    std::size_t _unstarted = 0;
+    std::vector<Component*> _pending;     // in the order they woke
+    std::size_t _pendingVacant = 0;
+    struct Updating {
+        std::uint64_t wakeOrder;
+        Component* component;  // null once retired, until the list is compacted
+    };
+    std::vector<Updating> _updates;       // sorted by wake order
+    std::size_t _updatesVacant = 0;
+    std::uint64_t _nextWakeOrder = 0;
     std::vector<Ref<GameObject>> _doomedObjects;
     std::vector<Ref<Component>> _doomedComponents;
 };

@@ -122,6 +122,26 @@ std::vector<Game::Step> Game::Steps() {
     auto add = [&steps](std::string_view name, std::function<void()> up, std::function<void()> down) {
         steps.push_back(Step{std::string(name), std::move(up), std::move(down), {}});
     };
+    // First, so that a second game on the same directory builds nothing and writes nothing.
+    add(kDataDirLock,
+        [this] {
+            if (MemoryStoreAsked(_options)) return;  // saves nothing: no other game to fear
+            const std::filesystem::path root =
+                _options.dataDirectory.empty() ? engine::DataPaths::Root() : _options.dataDirectory;
+            _dataDirLock = engine::DataDirLock::Acquire(root);
+            switch (_dataDirLock.GetResult()) {
+            case engine::DataDirLock::Result::Held:
+                break;
+            case engine::DataDirLock::Result::HeldElsewhere:
+                engine::Log::Error("Game: {}", _dataDirLock.Message());
+                throw DataDirectoryInUse(_dataDirLock.Message());
+            case engine::DataDirLock::Result::Unavailable:
+                // A directory that takes no lock file takes no saves either.
+                engine::Log::Warning("Game: {}; going on without it", _dataDirLock.Message());
+                break;
+            }
+        },
+        [this] { _dataDirLock.Release(); });
     add(kWorld,
         [this] {
             engine::Log::SetLevel(_options.logLevel);

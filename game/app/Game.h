@@ -5,6 +5,9 @@
 // survives into the next one in the same process. One Game at a time.
 //
 // Start-up steps, in order (each recorded in StartupTrace under these names):
+//   DataDirLock    the data directory's lock (one game per directory; not taken for a store in
+//                  memory); when another running game holds it, the constructor throws
+//                  DataDirectoryInUse, whose what() is the one line for the player
 //   World          the world on the chosen clock, its input, store flush and quit-signal systems;
 //                  the log level, screen size, system-clock offset and random seed of this game
 //   DataDirectory  the data root (created)
@@ -24,6 +27,7 @@
 
 #include "sdk/ads/HouseAdSettings.h"
 
+#include "engine/app/DataDirLock.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 
@@ -32,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +54,14 @@ class AnalyticsService;
 namespace Manager {
 
 class Game;
+
+/// Thrown by the Game's constructor when another running game holds the data directory; what()
+/// says so in one line ("the game is already running on the data directory ..."). The executable
+/// ends with its own exit code for it.
+class DataDirectoryInUse : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 /// A start-up step of later work: `up` runs right after the step named `after` (after any earlier
 /// step given the same slot); `down` runs in the reverse order at teardown.
@@ -100,6 +113,7 @@ struct GameOptions {
 
 class Game {
 public:
+    static constexpr std::string_view kDataDirLock = "DataDirLock";
     static constexpr std::string_view kWorld = "World";
     static constexpr std::string_view kDataDirectory = "DataDirectory";
     static constexpr std::string_view kPrefs = "Prefs";
@@ -149,6 +163,7 @@ private:
     GameOptions _options;
     std::unique_ptr<engine::World> _world;
     ads::HouseAdNetwork* _houseAds = nullptr;
+    engine::DataDirLock _dataDirLock;
     std::vector<std::string> _trace;
     std::vector<std::function<void()>> _undo;  // of the steps that ran, in order
     engine::LogLevel _previousLogLevel = engine::LogLevel::Info;

@@ -2,6 +2,7 @@
 
 #include "game/app/ApplicationManager.h"
 #include "game/app/AudioManager.h"
+#include "game/app/SaveNotice.h"
 #include "game/app/ViewManager.h"
 #include "game/app/WinPanel.h"
 #include "game/meta/ChallengingLevelsMenu.h"
@@ -277,7 +278,9 @@ void SceneBuilder::BuildInterface(engine::Scene& scene) {
     };
 
     // Sibling order is drawing order: later documents lie over earlier ones.
-    BindMain(document(kMainViewDocument), view);
+    const engine::WidgetFinder main = document(kMainViewDocument);
+    BindMain(main, view);
+    SaveNotice::Create(main.Root().transform());
     BindHud(document(kHudDocument), view, manager);
     BindWin(document(kWinPanelDocument), view, rewards);
     BindOffer(document(kExtraMovementsDocument), view, manager);

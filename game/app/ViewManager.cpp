@@ -50,9 +50,9 @@ void ViewManager::OnDestroy() {
 }
 
 void ViewManager::Update() {
-    // A development aid: it must never reach players, whose lose panel would then act on a level
-    // state the offer was never meant for.
-    if (Config::GlobalConfig::DebugMode() && engine::Input::GetKey(engine::KeyCode::Q)) ShowExtraMovementsPanel();
+    // A development aid kept from players: on a normal level the lose panel it leads to would
+    // retry the level as a challenging one.
+    if (engine::Input::GetKey(engine::KeyCode::Q) && Config::GlobalConfig::DebugMode()) ShowExtraMovementsPanel();
 }
 
 void ViewManager::OnCloned(const engine::CloneMap& map) {
@@ -208,14 +208,18 @@ void ViewManager::ShowMainView() {
 void ViewManager::ShowMainObject() {
     if (engine::RectTransform* root = mainViewObject.Get()) {
         root->gameObject().SetActive(true);
+        // A zoom still running would carry the screen away again.
+        engine::Tween::Kill(root->transform());
         root->transform().SetLocalScale(glm::vec3(1.0f));
     }
     ShowTutorial(false);
 }
 
 void ViewManager::HideMainObject() {
-    if (engine::RectTransform* root = mainViewObject.Get())
+    if (engine::RectTransform* root = mainViewObject.Get()) {
+        engine::Tween::Kill(root->transform());
         engine::Tween::Scale(root->transform(), glm::vec3(7.0f, 7.0f, 0.0f), 1.0f).SetLink(*this);
+    }
     ShowTutorial(true);
 }
 
@@ -225,6 +229,7 @@ void ViewManager::ShowWinObject(int reward, bool withWOF) {
     ActiveClaim();
     if (engine::RectTransform* root = winObject.Get()) {
         engine::Transform& t = root->transform();
+        engine::Tween::Kill(t);
         t.SetLocalScale({3.0f, 3.0f, 0.0f});
         engine::Tween::Scale(t, glm::vec3(1.0f, 1.0f, 0.0f), 1.0f).SetLink(*this);
     }

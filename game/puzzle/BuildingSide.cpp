@@ -13,10 +13,10 @@ namespace Manager {
 void BuildingSide::Init(int number, const FacadiaEditor::Scripts::LevelSide& side) {
     ResetSide();
     _cells.clear();
-    unpaintedCells.clear();
     num = number;
     sideX = side.Columns();
     sideY = side.Rows();
+    _rules = Building::Wall::FromSide(side);
     spongePosition = side.spongePosition;
     if (engine::GameObject* container = cellContainer.Get()) Utility::DestroyAllChildren(container->transform());
     InstantiateCells(side);
@@ -40,8 +40,8 @@ void BuildingSide::InstantiateCells(const FacadiaEditor::Scripts::LevelSide& sid
             engine::GameObject& object = scene.Instantiate(*cellPrefab, &container->transform());
             Cell* cell = object.GetComponent<Cell>();
             if (!cell) cell = &object.AddComponent<Cell>();
+            cell->side = engine::Ref<BuildingSide>(this);
             cell->Init(side[x].at(static_cast<std::size_t>(y)), x, y, sideX);
-            if (!cell->isBlock) unpaintedCells.push_back(cell);
             column.push_back(cell);
         }
         _cells.push_back(std::move(column));
@@ -59,11 +59,9 @@ Cell& BuildingSide::CellAt(int x, int y) const {
 }
 
 void BuildingSide::PaintCell(glm::ivec2 position) {
-    Cell* cell = &CellAt(position.x, position.y);
-    auto it = std::find(unpaintedCells.begin(), unpaintedCells.end(), cell);
-    if (it == unpaintedCells.end()) return;
-    unpaintedCells.erase(it);
-    cell->Paint(true);
+    Cell& cell = CellAt(position.x, position.y);
+    if (_rules.IsBlock(position.x, position.y) || _rules.IsPainted(position.x, position.y)) return;
+    cell.Paint(true);
 }
 
 bool BuildingSide::IsBlock(int x, int y) const { return CellAt(x, y).isBlock; }
@@ -72,12 +70,21 @@ bool BuildingSide::IsGem(int x, int y) const { return CellAt(x, y).isGem; }
 
 bool BuildingSide::IsPainted(glm::ivec2 position) const {
     try {
-        const Cell* cell = &CellAt(position.x, position.y);
-        return std::find(unpaintedCells.begin(), unpaintedCells.end(), cell) == unpaintedCells.end();
+        CellAt(position.x, position.y);
+        return _rules.IsBlock(position.x, position.y) || _rules.IsPainted(position.x, position.y);
     } catch (const std::out_of_range& e) {
         engine::Log::Error("BuildingSide {}: IsPainted({}, {}) outside the {}x{} grid: {}", num, position.x,
                            position.y, sideX, sideY, e.what());
         throw;
+    }
+}
+
+void BuildingSide::UnpaintedCells::iterator::Skip() {
+    const int end = _side->_cells.empty() ? 0 : _side->sideX * _side->sideY;
+    while (_at < end) {
+        const int x = _at / _side->sideY, y = _at % _side->sideY;
+        if (!_side->_rules.IsBlock(x, y) && !_side->_rules.IsPainted(x, y)) return;
+        ++_at;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/puzzle/Cell.h"
 
 #include "game/app/Utility.h"
+#include "game/puzzle/BuildingSide.h"
 #include "game/puzzle/CellCode.h"
 #include "game/puzzle/GameManager.h"
 
@@ -35,11 +36,16 @@ void Cell::Init(const std::string& code, int corX, int corY, int width) {
 }
 
 void Cell::Paint(bool painted) {
-    isPainted = painted;
+    if (BuildingSide* owner = side.Get()) owner->Rules().SetPainted(x, y, painted);
     engine::MeshRenderer* face = wall.Get();
     GameManager* manager = GameManager::instance;
     if (!face || !manager) return;
     face->sharedMaterial = painted ? manager->coloredMaterial : manager->unPaintedMaterial;
+}
+
+bool Cell::isPainted() const {
+    const BuildingSide* owner = side.Get();
+    return owner && owner->Rules().IsPainted(x, y);
 }
 
 void Cell::CheckBlock() {
@@ -52,6 +58,7 @@ void Cell::OnCloned(const engine::CloneMap& map) {
     blockParent = map.Remap(blockParent);
     wall = map.Remap(wall);
     gem = map.Remap(gem);
+    side = map.Remap(side);
 }
 
 }  // namespace Manager

@@ -1,6 +1,7 @@
 #pragma once
 // One cell of a wall: its code, whether it is an obstacle or carries a gem, and the look of its
-// face (painted or not, through the two materials the play controller owns).
+// face (painted or not, through the two materials the play controller owns). Whether it is
+// painted is kept by its wall's rules; the cell shows and reads that state.
 
 #include "engine/core/Ref.h"
 #include "engine/render/MeshRenderer.h"
@@ -11,6 +12,8 @@
 
 namespace Manager {
 
+class BuildingSide;
+
 class Cell final : public engine::ComponentOf<Cell> {
 public:
     std::string cellCode;
@@ -18,7 +21,8 @@ public:
     bool isGem = false;
     int x = 0;
     int y = 0;
-    bool isPainted = false;
+    /// The wall whose paint this cell shows (set by the wall before Init).
+    engine::Ref<BuildingSide> side;
     /// Holder of the obstacle model; visible only for obstacles (scene).
     engine::Ref<engine::GameObject> blockParent;
     /// The face that shows the painted or unpainted material (scene).
@@ -28,8 +32,10 @@ public:
 
     /// Sets the cell up from its code at column `corX`, row `corY` of a wall `width` columns wide.
     void Init(const std::string& code, int corX, int corY, int width);
-    /// Shows the painted material when `painted`, the unpainted one otherwise.
+    /// Paints the cell on its wall (or takes the paint off) and shows the matching material.
     void Paint(bool painted);
+    /// The cell shows paint, as its wall keeps it (false for an obstacle or without a wall).
+    bool isPainted() const;
     /// Shows the obstacle holder exactly when the cell is an obstacle.
     void CheckBlock();
     /// Writes the cell's position and obstacle flag to the debug log.

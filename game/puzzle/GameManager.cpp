@@ -97,7 +97,8 @@ void GameManager::Init(int lvlId, bool itsAChallengignLevel) {
     if (ViewManager* view = ViewManager::Instance) view->ShowComingSoon(false);
 
     // A wall change still pending from the level shown before must not turn this one.
-    CancelInvoke();
+    CancelSideChange();
+    ++_playSerial;
     _currentLevel = std::move(found.level);
     _currentBuildingType = _currentLevel->type;
     InitSides();
@@ -105,7 +106,6 @@ void GameManager::Init(int lvlId, bool itsAChallengignLevel) {
     SetCameraArguments();
     ResetCamera();
     ResetBuilding();
-    _paintedCells = 0;
     state = GameState::NotPlaying;
 
     const auto& colors = Config::GlobalConfig::GamePlay().availableColors;
@@ -125,12 +125,12 @@ void GameManager::InitSides() {
             return;
         }
     }
+    for (auto& query : _hintQueries.wall) query.reset();
+    // The painted and unpainted counts are the walls' own, so rebuilding them resets both.
     sides[0]->Init(0, level.sides[0]);
-    _totalUnpaintedCells = static_cast<int>(sides[0]->unpaintedCells.size());
     for (std::size_t k = 1; k < 4; ++k) {
         sides[k]->Init(static_cast<int>(k), level.sides[k]);
         sides[k]->SetSideDepth(sides[k - 1]->sideX);
-        _totalUnpaintedCells += static_cast<int>(sides[k]->unpaintedCells.size());
     }
     _x = sides[0]->sideX;
     _y = sides[0]->sideY;
@@ -144,6 +144,61 @@ float GameManager::PlayingDistance(int k) const {
     return std::max(cameraBuildingMinDistance,
                     cameraBuildingPlayingDistanceMultiplier * static_cast<float>(side->sideX) +
                         static_cast<float>(side->depth));
+}
+
+int GameManager::PaintedCells() const {
+    int n = 0;
+    for (const auto& side : sides)
+        if (const BuildingSide* s = side.Get()) n += s->Rules().PaintedCount();
+    return n;
+}
+
+int GameManager::TotalUnpaintedCells() const {
+    int n = 0;
+    for (const auto& side : sides)
+        if (const BuildingSide* s = side.Get()) n += s->Rules().UnpaintedCount();
+    return n;
+}
+
+void GameManager::CancelSideChange() {
+    if (_sideChangePending) CancelInvoke(_sideChange);
+    _sideChangePending = false;
+}
+
+const Building::SlideHintQuery* GameManager::HintQuery(int k) const {
+    const BuildingSide* wall = sides[static_cast<std::size_t>(k)].Get();
+    if (!wall) return nullptr;
+    auto& query = _hintQueries.wall[static_cast<std::size_t>(k)];
+    if (!query) query = std::make_unique<Building::SlideHintQuery>(wall->Rules());
+    return query.get();
+}
+
+Building::SlideHint GameManager::HintForCurrentWall() const {
+    const BuildingSide* wall = CurrentSide();
+    const Sponge* piece = sponge.Get();
+    if (!wall || !piece || !_currentLevel || state != GameState::Playing) {
+        Building::SlideHint none;
+        none.known = false;
+        return none;
+    }
+    return HintQuery(_currentSide)->Next(piece->currentPosition, wall->Rules());
+}
+
+int GameManager::SlidesToFinishBuilding(bool* proven) const {
+    if (proven) *proven = false;
+    const Building::SlideHint here = HintForCurrentWall();
+    if (!here.known || !here.finishable) return -1;
+    int total = here.slidesLeft;
+    bool allProven = here.shortest;
+    for (int k = _currentSide + 1; k < 4; ++k) {
+        bool wallProven = false;
+        const int slides = HintQuery(k)->FromStart(&wallProven);
+        if (slides < 0) return -1;
+        total += slides;
+        allProven = allProven && wallProven;
+    }
+    if (proven) *proven = allProven;
+    return total;
 }
 
 BuildingSide* GameManager::CurrentSide() const {
@@ -166,6 +221,8 @@ void GameManager::StartLevel() {
     VextAnalytics::Levels::Start(0, _currentLevelNum);
     if (AudioManager* audio = AudioManager::Instance) audio->PlayNewSfx(AudioManager::LevelStart(), 1.0f, 1.0f);
     buildingRotationIsActive = false;
+    CancelSideChange();
+    ++_playSerial;
     _currentSide = 0;
     SetCurrentSidePlayable();
     if (engine::GameObject* camera = cameraTransform.Get())
@@ -203,27 +260,30 @@ void GameManager::PaintCell(glm::ivec2 position) {
     BuildingSide* wall = CurrentSide();
     if (!wall || wall->IsPainted(position)) return;
     wall->PaintCell(position);
-    --_totalUnpaintedCells;
-    ++_paintedCells;
     CheckPaintCompletion();
 }
 
 void GameManager::CheckPaintCompletion() {
     BuildingSide* wall = CurrentSide();
-    if (!wall || !wall->unpaintedCells.empty()) return;
-    if (_currentSide == 3 || _totalUnpaintedCells <= 0) {
+    if (!wall || !wall->Rules().Done()) return;
+    if (_currentSide == 3 || TotalUnpaintedCells() <= 0) {
         VextAd::Interstitial::Show(Config::GlobalConfig::Advertisement().levelFinishedInterstitial,
-                                   [self = engine::Ref<GameManager>(this)](bool) {
+                                   [self = engine::Ref<GameManager>(this), serial = _playSerial](bool) {
                                        VextAnalytics::Ad::Interstitial::Show("win");
-                                       if (GameManager* gm = self.Get()) gm->Win();
+                                       GameManager* gm = self.Get();
+                                       // A level lost, left or reloaded while the advert ran is not won.
+                                       if (gm && gm->_playSerial == serial && gm->state == GameState::Playing) gm->Win();
                                    });
         return;
     }
+    if (_sideChangePending) return;
     engine::Log::Info("[GameManger] Side {0} paint completed!", _currentSide);
-    Invoke(&GameManager::NextSide, 0.5f);
+    _sideChange = Invoke(&GameManager::NextSide, 0.5f);
+    _sideChangePending = true;
 }
 
 void GameManager::NextSide() {
+    _sideChangePending = false;
     if (showInterstitialAd) VextAd::Interstitial::Request(Config::GlobalConfig::Advertisement().wallFinishedInterstitial);
     state = GameState::CameraMoving;
     if (AudioManager* audio = AudioManager::Instance) audio->PlayNewSfx(AudioManager::SideComplete(), 1.0f, 1.0f);
@@ -238,8 +298,10 @@ void GameManager::NextSide() {
     }
     engine::Tween::RotateLocal(root->transform(), glm::vec3(0.0f, static_cast<float>(_currentSide) * -90.0f, 0.0f),
                                buildingChangeSideDuration)
-        .OnComplete([self = engine::Ref<GameManager>(this)] {
-            if (GameManager* gm = self.Get()) gm->SetCurrentSidePlayable();
+        .OnComplete([self = engine::Ref<GameManager>(this), serial = _playSerial] {
+            // Play stopped during the turn (lost, left, reloaded): no wall becomes playable.
+            GameManager* gm = self.Get();
+            if (gm && gm->_playSerial == serial && gm->state == GameState::CameraMoving) gm->SetCurrentSidePlayable();
         });
 }
 
@@ -272,55 +334,65 @@ bool GameManager::IsPlaying() const {
 
 void GameManager::SpongeMoveEnded() { _spongeMoving = false; }
 
-int GameManager::SlideLength(glm::ivec2 step) const {
+int GameManager::SlideLength(Building::Dir dir) const {
     const BuildingSide* wall = CurrentSide();
     const Sponge* piece = sponge.Get();
     if (!wall || !piece) return 0;
-    int n = 0;
-    glm::ivec2 cell = piece->currentPosition + step;
-    while (cell.x >= 0 && cell.y >= 0 && cell.x < wall->sideX && cell.y < wall->sideY && !wall->IsBlock(cell.x, cell.y)) {
-        ++n;
-        cell += step;
-    }
-    return n;
+    return wall->Rules().SlideLength(piece->currentPosition, dir);
 }
 
-void GameManager::TryMove(glm::ivec2 step, void (Sponge::*move)(int)) {
+void GameManager::TryMove(Building::Dir dir, void (Sponge::*move)(int)) {
     if (_spongeMoving || !IsPlaying()) return;
+    // A finished wall waits for its turn: a slide now could only spend a move, or open the
+    // extra-moves offer while the next wall becomes playable beneath it.
+    if (const BuildingSide* wall = CurrentSide(); wall && wall->Rules().Done()) return;
     if (ViewManager* view = ViewManager::Instance) view->ShowTutorial(false);
-    const int n = SlideLength(step);
+    const int n = SlideLength(dir);
     if (n == 0) return;
     if (currentLevelIsChallenging) ReduceRemainingMovements();
     _spongeMoving = true;
     if (Sponge* piece = sponge.Get()) (piece->*move)(n);
 }
 
-void GameManager::MoveSpongeUp() { TryMove({0, 1}, &Sponge::MoveUp); }
-void GameManager::MoveSpongeDown() { TryMove({0, -1}, &Sponge::MoveDown); }
-void GameManager::MoveSpongeRight() { TryMove({1, 0}, &Sponge::MoveRight); }
+void GameManager::MoveSpongeUp() { TryMove(Building::Dir::Up, &Sponge::MoveUp); }
+void GameManager::MoveSpongeDown() { TryMove(Building::Dir::Down, &Sponge::MoveDown); }
+void GameManager::MoveSpongeRight() { TryMove(Building::Dir::Right, &Sponge::MoveRight); }
 
 void GameManager::MoveSpongeLeft() {
     engine::Log::Info("########################    MoveSpongeLeft       ######################");
-    TryMove({-1, 0}, &Sponge::MoveLeft);
+    TryMove(Building::Dir::Left, &Sponge::MoveLeft);
 }
 
 void GameManager::PaintCurrentWallByShowingAd() {
     if (ViewManager* view = ViewManager::Instance) view->ShowRewardedVideoLoadingPanel();
     auto& segment = Config::GlobalConfig::Advertisement().getGemRewarded;
     engine::Ref<GameManager> self(this);
-    VextAd::SidePainterAd::Request(segment, [self](bool ready) {
+    // The answer belongs to the wall in play now, not to whatever is current when it arrives.
+    const int serial = _playSerial;
+    const int side = _currentSide;
+    VextAd::SidePainterAd::Request(segment, [self, serial, side](bool ready) {
         if (!ready) {
             if (ViewManager* view = ViewManager::Instance) view->ShowThereIsNoAdText();
             return;
         }
-        VextAd::SidePainterAd::Show(Config::GlobalConfig::Advertisement().getGemRewarded, [self](bool watched) {
+        VextAd::SidePainterAd::Show(Config::GlobalConfig::Advertisement().getGemRewarded, [self, serial, side](bool watched) {
             if (!watched) {
                 if (ViewManager* view = ViewManager::Instance) view->ShowThereIsNoAdText();
                 return;
             }
-            if (GameManager* gm = self.Get()) gm->PaintCurrentSide();
+            if (GameManager* gm = self.Get()) gm->PaintSideAfterAd(serial, side);
         });
     });
+}
+
+void GameManager::PaintSideAfterAd(int serial, int side) {
+    // Painting sets Playing, so an answer for a wall that is over (turned away from, won, lost
+    // or left) would wake a wall nobody is playing.
+    if (serial != _playSerial || side != _currentSide || state != GameState::Playing) {
+        engine::Log::Info("[GameManager] the skip-wall advert answered after wall {} was over; nothing is painted", side);
+        return;
+    }
+    PaintCurrentSide();
 }
 
 void GameManager::PaintCurrentSide() {
@@ -359,6 +431,7 @@ void GameManager::ReduceRemainingMovements() {
     SetCounterText(movementsCounter.Get(), remainingMovements);
     if (remainingMovements < 0) {
         state = GameState::NotPlaying;
+        CancelSideChange();
         if (ViewManager* view = ViewManager::Instance) view->ShowExtraMovementsPanel();
     }
 }
@@ -392,12 +465,15 @@ void GameManager::AddExtraMovements() {
     SetCounterText(movementsCounter.Get(), remainingMovements);
     _spongeMoving = false;
     engine::Log::Info("GAME STATE IS ::::::      {}", GameStateName(state));
+    // A wall finished before play stopped gets its turn now, so the level can always go on.
+    CheckPaintCompletion();
 }
 
 void GameManager::Lose() {
     if (engine::GameObject* counter = movementsCounter.Get()) engine::Destroy(*counter);
     movementsCounter.Reset();
     state = GameState::NotPlaying;
+    CancelSideChange();
     challenginglevelIsRuning = false;
     if (ViewManager* view = ViewManager::Instance) view->ShowYouLosePanel();
 }
@@ -421,6 +497,7 @@ void GameManager::ReloadCurrentLevel() {
 
 void GameManager::ExitToChallenginLevelsMenu() {
     state = GameState::NotPlaying;
+    CancelSideChange();
     auto step = [] {
         if (ViewManager* v = ViewManager::Instance) {
             v->HideSkipSideButton();
@@ -473,7 +550,7 @@ void GameManager::Win() {
         });
     }
     if (ApplicationManager* app = ApplicationManager::instance)
-        app->LevelCompleted(_paintedCells, _currentLevel && _currentLevel->type == BuildingType::Epic, inLevelGainedGems);
+        app->LevelCompleted(PaintedCells(), _currentLevel && _currentLevel->type == BuildingType::Epic, inLevelGainedGems);
     else
         engine::Log::Error("GameManager: no application controller to hand the win to");
     inLevelGainedGems = 0;

@@ -13,11 +13,13 @@
 #include "game/puzzle/GameState.h"
 #include "game/puzzle/Roof.h"
 #include "game/puzzle/Sponge.h"
+#include "game/puzzle/solver/SlideHint.h"
 
 #include "engine/core/Ref.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/log/Log.h"
 #include "engine/render/Material.h"
+#include "engine/routine/DelayedCalls.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
@@ -158,10 +160,15 @@ public:
     BuildingSide* CurrentSide() const;
     /// Index of the wall being played, 0 to 3.
     int CurrentSideIndex() const { return _currentSide; }
-    /// Cells painted in this level, over all walls.
-    int PaintedCells() const { return _paintedCells; }
-    /// Paintable cells left unpainted on all four walls.
-    int TotalUnpaintedCells() const { return _totalUnpaintedCells; }
+    /// Cells painted in this level, over all walls (read from the walls' paint).
+    int PaintedCells() const;
+    /// Paintable cells left unpainted on all four walls (read from the walls' paint).
+    int TotalUnpaintedCells() const;
+    /// Changes with every load and start, so an answer that arrives later can tell that play
+    /// has moved on.
+    int PlaySerial() const { return _playSerial; }
+    /// A wall change is waiting to run.
+    bool SideChangePending() const { return _sideChangePending; }
     /// A slide is under way.
     bool SpongeMoving() const { return _spongeMoving; }
     /// The loaded level, if any.
@@ -172,21 +179,47 @@ public:
     glm::ivec3 Footprint() const { return {_x, _y, _z}; }
     /// The camera distance while wall `k` is played.
     float PlayingDistance(int k) const;
+    /// The next slide of a shortest line that paints the current wall from where the sponge
+    /// stands and with what is painted now (nothing while no wall is in play).
+    Building::SlideHint HintForCurrentWall() const;
+    /// Slides a shortest play still needs for the whole building: the rest of the current wall
+    /// and every later wall from its start; -1 when the building cannot be finished from here.
+    /// `proven` (optional) is false when some part is only the best line found.
+    int SlidesToFinishBuilding(bool* proven = nullptr) const;
 
 private:
-    // The shared body of the four moves: cells the slide covers, from the sponge in `step`.
-    int SlideLength(glm::ivec2 step) const;
-    void TryMove(glm::ivec2 step, void (Sponge::*move)(int));
+    // The shared body of the four moves: cells the slide covers, from the sponge in `dir`.
+    int SlideLength(Building::Dir dir) const;
+    void TryMove(Building::Dir dir, void (Sponge::*move)(int));
     void ShowInterstitial(const char* placement);
+    // Play stopped: a wall change still waiting must not make a wall playable later.
+    void CancelSideChange();
+    // The skip-wall advert's answer for wall `side` asked for during play `serial`.
+    void PaintSideAfterAd(int serial, int side);
+
+    // The hint queries of the four walls, made when first asked for and dropped at each load;
+    // a copied controller makes its own.
+    struct HintQueries {
+        std::array<std::unique_ptr<Building::SlideHintQuery>, 4> wall;
+        HintQueries() = default;
+        HintQueries(const HintQueries&) {}
+        HintQueries& operator=(const HintQueries&) {
+            for (auto& query : wall) query.reset();
+            return *this;
+        }
+    };
+    const Building::SlideHintQuery* HintQuery(int k) const;
+    mutable HintQueries _hintQueries;
 
     std::optional<FacadiaEditor::Scripts::FacadiaLevel> _currentLevel;
     int _x = 0;
     int _y = 0;
     int _z = 0;
     int _currentSide = 0;
-    int _paintedCells = 0;
+    int _playSerial = 0;
+    engine::DelayedCallHandle _sideChange;
+    bool _sideChangePending = false;
     FacadiaEditor::Scripts::BuildingType _currentBuildingType = FacadiaEditor::Scripts::BuildingType::Epic;
-    int _totalUnpaintedCells = 0;
     bool _spongeMoving = false;
 };
 

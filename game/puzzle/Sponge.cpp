@@ -59,6 +59,7 @@ void Sponge::Move(int num, int axis, int sign, std::string_view dir) {
 
     engine::Transform& t = piece->transform();
     const glm::ivec2 start = currentPosition;
+    const SlideOwner owner{manager->PlaySerial(), manager->CurrentSideIndex()};
     _seq = engine::Tween::NewSequence();
     _seq.SetLink(*this);
     _seq.AppendCallback([] {
@@ -71,7 +72,7 @@ void Sponge::Move(int num, int axis, int sign, std::string_view dir) {
             _seq.Append(engine::Tween::MoveLocalY(t, static_cast<float>(cell.y), _movingTime));
         else
             _seq.Append(engine::Tween::MoveLocalX(t, _buildingLeft + static_cast<float>(cell.x), _movingTime));
-        _seq.AppendCallback([this, cell] { Step(cell.x, cell.y); });
+        _seq.AppendCallback([this, cell, owner] { Step(cell.x, cell.y, owner); });
     }
     currentPosition[axis] = start[axis] + sign * num;
     const std::string direction(dir);
@@ -79,10 +80,13 @@ void Sponge::Move(int num, int axis, int sign, std::string_view dir) {
     _seq.SetEase(engine::Ease::Linear).Play();
 }
 
-void Sponge::Step(int cx, int cy) {
-    EachFrameAnimation(cx, cy);
+void Sponge::Step(int cx, int cy, SlideOwner owner) {
     GameManager* manager = GameManager::instance;
     if (!manager) return;
+    // The building may have turned on while the slide ran: its cell (cx, cy) is on the old
+    // wall, and the new one's cell of that name is not the sponge's to paint or collect.
+    if (manager->PlaySerial() != owner.serial || manager->CurrentSideIndex() != owner.side) return;
+    EachFrameAnimation(cx, cy);
     BuildingSide* side = manager->CurrentSide();
     if (side && side->IsGem(cx, cy)) {
         engine::Log::Info("!!!!!!!!!!!!!!!   There is a Gem     !!!!!!!!!!!!!");

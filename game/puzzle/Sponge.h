@@ -57,8 +57,13 @@ public:
 private:
     // The shared body of the four moves: `axis` 0 moves x, 1 moves y, by `sign` per step.
     void Move(int num, int axis, int sign, std::string_view dir);
+    // The play and the wall a slide started on; its steps act only while both are current.
+    struct SlideOwner {
+        int serial;
+        int side;
+    };
     // The step callback for cell (cx, cy).
-    void Step(int cx, int cy);
+    void Step(int cx, int cy, SlideOwner owner);
 
     float _buildingLeft = 0.0f;
     engine::Sequence _seq;

@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 
@@ -81,4 +83,21 @@ TEST(LevelTool, BadInputFailsWithAClearLine) {
     EXPECT_EQ(folder.status, 1);
     EXPECT_THAT(folder.out, HasSubstr("content/Resources/Prefab: holds no level folders"));
     EXPECT_NE(Tool("generate --curve sideways --out /tmp/x").status, 0);
+}
+
+TEST(LevelTool, RegeneratingTheChallengingSetReproducesTheShippedFiles) {
+    // The seed the README gives; the normal sets take minutes to remake and follow the same path.
+    const std::string out = "/tmp/facadia-levels-regenerated-" + std::to_string(::getpid());
+    const ToolRun made = Tool("generate --curve challenging --count 20 --seed 303 --out " + out);
+    ASSERT_EQ(made.status, 0) << made.out;
+    const std::filesystem::path shipped = std::filesystem::path(std::getenv("FACADIA_SOURCE_DIR")) / "content/Resources/ChallengingLevels_0";
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        std::ifstream a(entry.path()), b(std::filesystem::path(out) / entry.path().filename());
+        const std::string want((std::istreambuf_iterator<char>(a)), {}), got((std::istreambuf_iterator<char>(b)), {});
+        EXPECT_EQ(got, want) << entry.path().filename();
+        ++compared;
+    }
+    EXPECT_EQ(compared, 20);
+    std::filesystem::remove_all(out);
 }

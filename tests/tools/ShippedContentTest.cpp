@@ -2,9 +2,9 @@
 // regeneration cannot land.
 
 #include "tools/levels/Validator.h"
-#include "tools/levels/Wall.h"
 
 #include "game/puzzle/CellCode.h"
+#include "game/puzzle/Wall.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -116,7 +116,7 @@ TEST(ShippedContent, NoTwoWallsAreEqual) {
     std::map<std::string, std::string> seen;
     for (const LevelReport& level : Shipped().levels)
         for (std::size_t k = 0; k < level.level->sides.size(); ++k) {
-            const std::string picture = Wall::FromSide(level.level->sides[k]).Draw();
+            const std::string picture = Building::Wall::FromSide(level.level->sides[k]).Draw();
             const std::string where = level.file.string() + " wall " + std::to_string(k);
             const auto [it, fresh] = seen.emplace(picture, where);
             EXPECT_TRUE(fresh) << where << " repeats " << it->second << ":\n" << picture;

@@ -1,55 +1,69 @@
+#include "game/puzzle/Wall.h"
+#include "game/puzzle/solver/SlideHint.h"
+#include "game/puzzle/solver/Solver.h"
 #include "tools/levels/Generator.h"
-#include "tools/levels/Solver.h"
-#include "tools/levels/Wall.h"
 
 #include "support/RandomWall.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
+#include <stdexcept>
 #include <set>
 #include <utility>
 
-using namespace facadia::levels;
+using namespace Building;
+using facadia::levels::Rng;
 
 namespace {
 
-// An exhaustive search written apart from the solver: it plays slides on the grid itself, cell by
-// cell, over every (position, painted cells) state, with no tables, bounds or pruning.
+// A slide played on the grid itself, cell by cell, written apart from the wall model: where the
+// sponge at cell `from` ends in direction `d`, painting into `p` on the way.
+int BruteSlide(const Wall& w, int from, int d, std::vector<bool>& p) {
+    const int dx[] = {0, 0, -1, 1}, dy[] = {1, -1, 0, 0};
+    int x = from % w.Width(), y = from / w.Width();
+    while (true) {
+        const int nx = x + dx[d], ny = y + dy[d];
+        if (nx < 0 || ny < 0 || nx >= w.Width() || ny >= w.Height() || w.IsBlockAt(w.Index(nx, ny))) break;
+        x = nx, y = ny;
+        p[static_cast<std::size_t>(w.Index(x, y))] = true;
+    }
+    return w.Index(x, y);
+}
+
+// An exhaustive search written apart from the solver: it plays BruteSlide over every
+// (position, painted cells) state, with no tables, bounds or pruning.
 // Returns -1 when no sequence paints the wall.
-int BruteForceMinimum(const Wall& w) {
+int BruteForceMinimum(const Wall& w, int from, std::vector<bool> painted) {
     using State = std::pair<int, std::vector<bool>>;
-    std::vector<bool> painted(static_cast<std::size_t>(w.Cells()), false);
-    painted[static_cast<std::size_t>(w.Start())] = true;
     auto done = [&](const std::vector<bool>& p) {
         for (int i = 0; i < w.Cells(); ++i)
-            if (!w.block[static_cast<std::size_t>(i)] && !p[static_cast<std::size_t>(i)]) return false;
+            if (!w.IsBlockAt(i) && !p[static_cast<std::size_t>(i)]) return false;
         return true;
     };
     if (done(painted)) return 0;
-    std::set<State> seen{{w.Start(), painted}};
-    std::deque<std::pair<State, int>> queue{{{w.Start(), painted}, 0}};
-    const int dx[] = {0, 0, -1, 1}, dy[] = {1, -1, 0, 0};
+    std::set<State> seen{{from, painted}};
+    std::deque<std::pair<State, int>> queue{{{from, painted}, 0}};
     while (!queue.empty()) {
         auto [state, depth] = queue.front();
         queue.pop_front();
         for (int d = 0; d < 4; ++d) {
-            int x = state.first % w.width, y = state.first / w.width;
             std::vector<bool> p = state.second;
-            bool moved = false;
-            while (true) {
-                const int nx = x + dx[d], ny = y + dy[d];
-                if (nx < 0 || ny < 0 || nx >= w.width || ny >= w.height || w.block[static_cast<std::size_t>(w.Index(nx, ny))]) break;
-                x = nx, y = ny, moved = true;
-                p[static_cast<std::size_t>(w.Index(x, y))] = true;
-            }
-            if (!moved) continue;
+            const int to = BruteSlide(w, state.first, d, p);
+            if (to == state.first) continue;
             if (done(p)) return depth + 1;
-            State next{w.Index(x, y), p};
+            State next{to, p};
             if (seen.insert(next).second) queue.push_back({next, depth + 1});
         }
     }
     return -1;
+}
+
+int BruteForceMinimum(const Wall& w) {
+    std::vector<bool> painted(static_cast<std::size_t>(w.Cells()), false);
+    painted[static_cast<std::size_t>(w.StartIndex())] = true;
+    return BruteForceMinimum(w, w.StartIndex(), painted);
 }
 
 using facadia::test::RandomWall;
@@ -186,14 +200,106 @@ TEST(Solver, OverItsStateBudgetItKeepsAWitnessAsAnUpperBound) {
 }
 
 TEST(Solver, RefusesWallsItCannotTake) {
-    Wall big;
-    big.width = 11;
-    big.height = 11;
-    big.block.assign(121, 0);
-    big.gem.assign(121, 0);
-    EXPECT_EQ(Solver(big).Solve().verdict, Solution::Verdict::Invalid);
+    EXPECT_EQ(Solver(Wall(11, 11)).Solve().verdict, Solution::Verdict::Invalid);
     Wall onBlock = Wall::FromText("S.\n");
-    onBlock.block[0] = 1;
+    onBlock.SetBlock(0, 0, true);
     EXPECT_EQ(Solver(onBlock).Solve().verdict, Solution::Verdict::Invalid);
     EXPECT_FALSE(Solver::Replay(Wall::FromText("S.\n"), "X"));
+}
+
+TEST(WallRules, SlidesStopAndPaintAsTheCellByCellPlayDoes) {
+    // Every cell and direction of random walls, played on the model and by hand from the same
+    // paint; the model also keeps its counts.
+    Rng rng(31);
+    for (int i = 0; i < 60; ++i) {
+        const int width = 1 + rng.Below(7), height = 1 + rng.Below(7);
+        Wall w = RandomWall(rng, width, height, rng.Below(width * height / 3 + 1));
+        std::vector<bool> expected(static_cast<std::size_t>(w.Cells()), false);
+        for (int from = 0; from < w.Cells(); ++from) {
+            if (w.IsBlockAt(from)) continue;
+            for (int d = 0; d < 4; ++d) {
+                const glm::ivec2 at(from % width, from / width);
+                const int end = BruteSlide(w, from, d, expected);
+                const glm::ivec2 stop = w.Play(at, static_cast<Dir>(d));
+                ASSERT_EQ(w.Index(stop.x, stop.y), end) << w.Draw() << "from " << from << " dir " << d;
+                EXPECT_EQ(w.SlideLength(at, static_cast<Dir>(d)), std::abs(stop.x - at.x) + std::abs(stop.y - at.y));
+            }
+        }
+        int painted = 0;
+        for (int c = 0; c < w.Cells(); ++c) {
+            EXPECT_EQ(w.IsPaintedAt(c), static_cast<bool>(expected[static_cast<std::size_t>(c)])) << w.Draw() << c;
+            painted += expected[static_cast<std::size_t>(c)];
+        }
+        EXPECT_EQ(w.PaintedCount(), painted);
+        EXPECT_EQ(w.Done(), painted == w.PaintableCount());
+    }
+}
+
+TEST(WallRules, PaintBlocksAndLevelCodesKeepTheCountsTrue) {
+    FacadiaEditor::Scripts::LevelSide side(3, 2);
+    side[0][1] = "gemblock";
+    side[1][0] = "redgem";
+    side[2][1] = "window";
+    side.spongePosition = {1, 0};
+    Wall w = Wall::FromSide(side);
+    EXPECT_EQ(w.Draw(), "#..\n.$.\n");
+    EXPECT_EQ(w.PaintableCount(), 5);
+    EXPECT_TRUE(w.Paint(1, 0));
+    EXPECT_FALSE(w.Paint(1, 0)) << "painted once";
+    EXPECT_FALSE(w.Paint(0, 1)) << "an obstacle takes no paint";
+    EXPECT_EQ(w.UnpaintedCount(), 4);
+    w.SetBlock(1, 0, true);  // a painted gem cell turned obstacle loses both
+    EXPECT_EQ(w.PaintedCount(), 0);
+    EXPECT_EQ(w.PaintableCount(), 4);
+    EXPECT_FALSE(w.IsGem(1, 0));
+    EXPECT_THROW(w.IsPainted(3, 0), std::out_of_range);
+    EXPECT_THROW(w.Paint(0, -1), std::out_of_range);
+    EXPECT_EQ(Wall::FromText("S.\n...\n").Cells(), 0) << "a ragged picture is no wall";
+}
+
+TEST(SlideHint, AfterAWrongSlideTheHintStartsAShortestLine) {
+    // Every position of the solver's line on small random walls, and every wrong slide from it:
+    // the hint's slide must leave exactly one slide less to go, by the brute force's count.
+    Rng rng(57);
+    int hinted = 0, hopeless = 0;
+    for (int i = 0; i < 80; ++i) {
+        const int width = 2 + rng.Below(3), height = 2 + rng.Below(3);
+        const Wall layout = RandomWall(rng, width, height, rng.Below(width * height / 4 + 1));
+        const Solution line = Solver(layout).Solve();
+        if (!line.Solved()) continue;
+        const SlideHintQuery query(layout);
+        Wall wall = layout;
+        glm::ivec2 at = wall.Start();
+        wall.Paint(at.x, at.y);
+        for (char letter : line.moves) {
+            for (int d = 0; d < 4; ++d) {
+                if (wall.SlideLength(at, static_cast<Dir>(d)) == 0) continue;
+                Wall wrong = wall;
+                const glm::ivec2 to = wrong.Play(at, static_cast<Dir>(d));
+                std::vector<bool> painted(static_cast<std::size_t>(wrong.Cells()));
+                for (int c = 0; c < wrong.Cells(); ++c) painted[static_cast<std::size_t>(c)] = wrong.IsPaintedAt(c);
+                const int expected = BruteForceMinimum(wrong, wrong.Index(to.x, to.y), painted);
+                const SlideHint hint = query.Next(to, wrong);
+                ASSERT_TRUE(hint.known);
+                EXPECT_EQ(hint.finishable, expected >= 0) << wrong.Draw();
+                if (expected <= 0) {
+                    hopeless += expected < 0;
+                    EXPECT_FALSE(hint.next) << wrong.Draw();
+                    continue;
+                }
+                ASSERT_TRUE(hint.next) << wrong.Draw();
+                EXPECT_TRUE(hint.shortest);
+                EXPECT_EQ(hint.slidesLeft, expected) << wrong.Draw();
+                Wall after = wrong;
+                const glm::ivec2 next = after.Play(to, *hint.next);
+                for (int c = 0; c < after.Cells(); ++c) painted[static_cast<std::size_t>(c)] = after.IsPaintedAt(c);
+                EXPECT_EQ(BruteForceMinimum(after, after.Index(next.x, next.y), painted), expected - 1)
+                    << wrong.Draw() << "hint " << kDirLetters[static_cast<int>(*hint.next)];
+                ++hinted;
+            }
+            at = wall.Play(at, *DirOf(letter));
+        }
+    }
+    EXPECT_GT(hinted, 200);
+    EXPECT_GT(hopeless, 5) << "some wrong slides must cut a wall off for the check to mean anything";
 }

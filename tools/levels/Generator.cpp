@@ -5,6 +5,10 @@
 namespace facadia::levels {
 
 using namespace FacadiaEditor::Scripts;
+using Building::Solution;
+using Building::SolveOptions;
+using Building::Solver;
+using Building::Wall;
 
 std::uint64_t Rng::Next() {
     std::uint64_t z = (_state += 0x9E3779B97F4A7C15ull);
@@ -23,33 +27,31 @@ bool Rng::Chance(double p) {
 
 std::optional<GeneratedWall> Generator::MakeWall(const WallRequest& request, int attempts) {
     const int cells = request.width * request.height;
-    if (request.width <= 0 || request.height <= 0 || cells > kMaxCells || request.obstacles < 0 || request.obstacles >= cells)
+    if (request.width <= 0 || request.height <= 0 || cells > Building::kMaxCells || request.obstacles < 0 || request.obstacles >= cells)
         return std::nullopt;
     SolveOptions options;
     options.maxStates = request.maxStates;
+    options.pairBound = false;  // the shipped sets were proven without it; keep them reproducible
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        Wall w;
-        w.width = request.width;
-        w.height = request.height;
-        w.block.assign(static_cast<std::size_t>(cells), 0);
-        w.gem.assign(static_cast<std::size_t>(cells), 0);
+        Wall w(request.width, request.height);
+        std::vector<std::uint8_t> block(static_cast<std::size_t>(cells), 0);
         for (int placed = 0; placed < request.obstacles;) {
             const auto i = static_cast<std::size_t>(_rng.Below(cells));
-            if (!w.block[i]) {
-                w.block[i] = 1;
+            if (!block[i]) {
+                block[i] = 1;
+                w.SetBlock(static_cast<int>(i) % request.width, static_cast<int>(i) / request.width, true);
                 ++placed;
             }
         }
         std::vector<int> open;
         for (int i = 0; i < cells; ++i)
-            if (!w.block[static_cast<std::size_t>(i)]) open.push_back(i);
+            if (!block[static_cast<std::size_t>(i)]) open.push_back(i);
         const int start = open[static_cast<std::size_t>(_rng.Below(static_cast<int>(open.size())))];
-        w.startX = start % w.width;
-        w.startY = start / w.width;
+        w.SetStart({start % request.width, start / request.width});
         for (int placed = 0; placed < request.gems && placed + 1 < static_cast<int>(open.size());) {
             const int i = open[static_cast<std::size_t>(_rng.Below(static_cast<int>(open.size())))];
-            if (i != start && !w.gem[static_cast<std::size_t>(i)]) {
-                w.gem[static_cast<std::size_t>(i)] = 1;
+            if (i != start && !w.IsGemAt(i)) {
+                w.SetGem(i % request.width, i / request.width, true);
                 ++placed;
             }
         }
@@ -66,16 +68,15 @@ std::optional<GeneratedWall> Generator::MakeWall(const WallRequest& request, int
 }
 
 LevelSide Generator::ToSide(const Wall& wall) {
-    LevelSide side(wall.width, wall.height);
-    for (int x = 0; x < wall.width; ++x)
-        for (int y = 0; y < wall.height; ++y) {
-            const auto i = static_cast<std::size_t>(wall.Index(x, y));
+    LevelSide side(wall.Width(), wall.Height());
+    for (int x = 0; x < wall.Width(); ++x)
+        for (int y = 0; y < wall.Height(); ++y) {
             std::string& code = side[x][static_cast<std::size_t>(y)];
-            if (wall.block[i]) code = kBlockCodes[_rng.Below(4)];
-            else if (wall.gem[i]) code = "gem";
+            if (wall.IsBlock(x, y)) code = kBlockCodes[_rng.Below(4)];
+            else if (wall.IsGem(x, y)) code = "gem";
             else if (_rng.Chance(0.08)) code = "window";  // a painted window frame, not an obstacle
         }
-    side.spongePosition = {wall.startX, wall.startY};
+    side.spongePosition = wall.Start();
     return side;
 }
 
@@ -103,7 +104,7 @@ std::optional<GeneratedLevel> Generator::MakeLevel(const LevelRequest& request, 
         if (!wall) return std::nullopt;
         level.sides.push_back(ToSide(wall->wall));
         out.minimumSlides += wall->solution.Length();
-        out.paintableCells += PopCount(wall->wall.Paintable());
+        out.paintableCells += wall->wall.PaintableCount();
     }
     if (request.challenging) level.totalAllowedMovements = out.minimumSlides + request.slack;
     return out;

@@ -3,8 +3,8 @@
 // requests give the same files on every machine (the random numbers are the generator's own,
 // not the standard library's distributions, whose output differs between libraries).
 
-#include "tools/levels/Solver.h"
-#include "tools/levels/Wall.h"
+#include "game/puzzle/Wall.h"
+#include "game/puzzle/solver/Solver.h"
 
 #include "game/puzzle/FacadiaLevel.h"
 
@@ -44,8 +44,8 @@ struct WallRequest {
 };
 
 struct GeneratedWall {
-    Wall wall;
-    Solution solution;
+    Building::Wall wall;
+    Building::Solution solution;
 };
 
 struct LevelRequest {
@@ -82,7 +82,7 @@ public:
     /// A wall meeting `request` whose minimum is proven, or nothing after `attempts` tries.
     std::optional<GeneratedWall> MakeWall(const WallRequest& request, int attempts = 4000);
     /// The level side of a wall, with obstacle and decoration codes picked at random.
-    FacadiaEditor::Scripts::LevelSide ToSide(const Wall& wall);
+    FacadiaEditor::Scripts::LevelSide ToSide(const Building::Wall& wall);
     /// A level meeting `request`, none of whose walls was made before by this generator.
     std::optional<GeneratedLevel> MakeLevel(const LevelRequest& request, int attempts = 4000);
 

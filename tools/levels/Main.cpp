@@ -3,12 +3,12 @@
 #include "tools/levels/Curves.h"
 #include "tools/levels/Generator.h"
 #include "tools/levels/LevelWriter.h"
-#include "tools/levels/Solver.h"
 #include "tools/levels/Validator.h"
-#include "tools/levels/Wall.h"
 
 #include "game/puzzle/LevelAsset.h"
 #include "game/puzzle/LevelLookup.h"
+#include "game/puzzle/Wall.h"
+#include "game/puzzle/solver/Solver.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -20,6 +20,10 @@
 namespace fs = std::filesystem;
 using namespace facadia::levels;
 using namespace FacadiaEditor::Scripts;
+using Building::Solution;
+using Building::SolveOptions;
+using Building::Solver;
+using Building::Wall;
 
 namespace {
 
@@ -99,9 +103,9 @@ int Show(const std::string& file) {
     fmt::print("legend: # obstacle  * gem  S start  $ start on a gem  . paintable; row 0 at the bottom\n");
     for (std::size_t k = 0; k < level->sides.size(); ++k) {
         const Wall wall = Wall::FromSide(level->sides[k]);
-        fmt::print("\nwall {} ({} x {}), start ({}, {})\n", k, wall.width, wall.height, wall.startX, wall.startY);
+        fmt::print("\nwall {} ({} x {}), start ({}, {})\n", k, wall.Width(), wall.Height(), wall.Start().x, wall.Start().y);
         const std::string picture = wall.Draw();
-        int row = wall.height - 1;
+        int row = wall.Height() - 1;
         std::size_t at = 0;
         while (at < picture.size()) {
             const std::size_t end = picture.find('\n', at);
@@ -244,8 +248,8 @@ int main(int argc, char** argv) {
     if (*solve) return Solve(solveFile, options);
     if (*show) return Show(showFile);
     if (*generate) {
-        if (gen.request.width * gen.request.height > kMaxCells || gen.request.depth * gen.request.height > kMaxCells) {
-            fmt::print(stderr, "walls of more than {} cells are too large for the solver\n", kMaxCells);
+        if (gen.request.width * gen.request.height > Building::kMaxCells || gen.request.depth * gen.request.height > Building::kMaxCells) {
+            fmt::print(stderr, "walls of more than {} cells are too large for the solver\n", Building::kMaxCells);
             return 2;
         }
         gen.request.maxStates = proveWithin;

@@ -1,7 +1,5 @@
 #include "tools/levels/Validator.h"
 
-#include "tools/levels/Wall.h"
-
 #include "game/puzzle/CellCode.h"
 #include "game/puzzle/LevelAsset.h"
 #include "game/puzzle/LevelLookup.h"
@@ -24,6 +22,10 @@ namespace facadia::levels {
 
 namespace fs = std::filesystem;
 using namespace FacadiaEditor::Scripts;
+using Building::Solution;
+using Building::SolveOptions;
+using Building::Solver;
+using Building::Wall;
 
 namespace {
 
@@ -189,7 +191,7 @@ LevelReport Validator::ValidateFile(const fs::path& file, const fs::path& root, 
     for (std::size_t k = 0; k < level.sides.size(); ++k) {
         const Wall wall = Wall::FromSide(level.sides[k]);
         WallReport w;
-        w.paintableCells = PopCount(wall.Cells() <= kMaxCells ? wall.Paintable() : 0);
+        w.paintableCells = wall.PaintableCount();
         w.solution = Solver(wall).Solve(options);
         switch (w.solution.verdict) {
             case Solution::Verdict::Solved:
@@ -199,7 +201,7 @@ LevelReport Validator::ValidateFile(const fs::path& file, const fs::path& root, 
                 break;
             case Solution::Verdict::Unsolvable:
                 report.errors.push_back(fmt::format("{}: wall {}: cannot be fully painted from start cell ({}, {})",
-                                                    source, k, wall.startX, wall.startY));
+                                                    source, k, wall.Start().x, wall.Start().y));
                 break;
             case Solution::Verdict::Unknown:
             case Solution::Verdict::Invalid:

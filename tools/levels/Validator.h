@@ -4,7 +4,7 @@
 // challenging level can be won within its budget (with a witness), and folders are numbered
 // 0001 to N without gaps, normal-level folders in whole path stretches of four.
 
-#include "tools/levels/Solver.h"
+#include "game/puzzle/solver/Solver.h"
 
 #include "game/puzzle/FacadiaLevel.h"
 
@@ -16,7 +16,7 @@
 namespace facadia::levels {
 
 struct WallReport {
-    Solution solution;
+    Building::Solution solution;
     int paintableCells = 0;
 };
 
@@ -41,7 +41,7 @@ struct LevelReport {
 };
 
 struct ValidateOptions {
-    SolveOptions solve;
+    Building::SolveOptions solve;
     /// Worker threads; 0 uses every core.
     int jobs = 0;
     /// Where block models and roofs are looked up; empty: the folder above each level folder.
@@ -72,7 +72,7 @@ public:
     /// Validates one level file; `root` is the resource root that block models and roofs are
     /// looked up in.
     static LevelReport ValidateFile(const std::filesystem::path& file, const std::filesystem::path& root,
-                                    bool challenging, const SolveOptions& options);
+                                    bool challenging, const Building::SolveOptions& options);
     /// Reads a whole file; nothing when it cannot be read.
     static std::optional<std::string> ReadText(const std::filesystem::path& file);
 };

@@ -107,6 +107,13 @@ TEST(PrefsStore, AnUnusableFileIsSetAsideAndAFreshStoreUsed) {
              for (std::size_t i = 4096; i < 4096 + 200 && i < bytes.size(); ++i) bytes[i] = '\x5a';
              WriteFile(f, bytes);
          }},
+        {"truncated inside its last page",
+         [](const std::filesystem::path& f) {
+             // Passes SQLite's own checks; the lost bytes would read back as zeros.
+             Exec(f, "PRAGMA journal_mode=DELETE; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) "
+                     "WITHOUT ROWID; INSERT INTO prefs VALUES('stats', printf('%.3000c', 'x'));");
+             std::filesystem::resize_file(f, std::filesystem::file_size(f) - 100);
+         }},
         {"foreign schema", [](const std::filesystem::path& f) { Exec(f, "CREATE TABLE prefs(name TEXT, n INT);"); }},
         {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
     };
@@ -121,7 +128,7 @@ TEST(PrefsStore, AnUnusableFileIsSetAsideAndAFreshStoreUsed) {
         LogCapture log;
         auto store = PrefsStore::Open(file);
         EXPECT_TRUE(store->IsPersistent());
-        EXPECT_TRUE(log.Contains("set aside", LogLevel::Error));
+        EXPECT_TRUE(log.Contains("no last good copy, a fresh store is used", LogLevel::Error));
         const auto aside = AsideFiles(dir);
         ASSERT_EQ(aside.size(), 1u);
         if (!wasFolder) {
@@ -137,15 +144,63 @@ TEST(PrefsStore, AnUnusableFileIsSetAsideAndAFreshStoreUsed) {
 TEST(PrefsStore, AFolderThatCannotBeMadeLeavesAMemoryStoreThatReportsFailedSaves) {
     TempDir dir;
     WriteFile(dir / "blocker", "a file where the folder should be");
+    PrefsStore::Options options;
+    int waits = 0;
+    options.wait = [&](std::chrono::milliseconds) { ++waits; };
     LogCapture log;
-    auto store = PrefsStore::Open(dir / "blocker" / "prefs.db");
-    EXPECT_FALSE(store->IsPersistent());
+    auto store = PrefsStore::Open(dir / "blocker" / "prefs.db", options);
+    EXPECT_EQ(waits, 4) << "five attempts";
+    EXPECT_EQ(store->GetMode(), PrefsStore::Mode::MemoryOnly);
+    EXPECT_FALSE(store->CanSave());
     store->SetInt("k", 1);
     EXPECT_EQ(store->GetInt("k"), 1);
     EXPECT_FALSE(store->Flush());
+    EXPECT_FALSE(store->Flush());
     EXPECT_TRUE(store->HasPendingChanges());
-    EXPECT_GE(log.Count(LogLevel::Error), 2);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "one line says it for the whole run";
+    EXPECT_TRUE(log.Contains("cannot be saved this run", LogLevel::Error));
     EXPECT_EQ(ReadFile(dir / "blocker"), "a file where the folder should be");
+}
+
+// Another program holding the file's write lock (a second copy of the game setting its journal
+// up) is a passing reason: the open is tried again, and nothing is set aside.
+TEST(PrefsStore, AStoreLockedByAnotherProgramIsOpenedOnALaterAttempt) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    {
+        auto store = PrefsStore::Open(file);
+        store->SetInt("gems", 100);
+        ASSERT_TRUE(store->Flush());
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    PrefsStore::Options options;
+    int waits = 0;
+    options.wait = [&](std::chrono::milliseconds) {
+        if (++waits == 1) sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    };
+    auto store = PrefsStore::Open(file, options);
+    sqlite3_close(other);
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("gems"), 100);
+    EXPECT_TRUE(AsideFiles(dir).empty());
+}
+
+// A crash in the middle of restoring the last good copy, after the damaged store went aside:
+// the next open finishes the restore rather than starting afresh.
+TEST(PrefsStore, AnInterruptedRestoreIsFinishedAtTheNextOpen) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    {
+        auto store = PrefsStore::Open(file);
+        store->SetInt("gems", 100);
+        ASSERT_TRUE(store->Flush());
+    }
+    std::filesystem::rename(file, dir / "prefs.db.restoring");
+    EXPECT_EQ(PrefsStore::Open(file)->GetInt("gems"), 100);
 }
 
 // Rows this store cannot hold (written by something else) are skipped on load and left as they are.

@@ -77,6 +77,8 @@ struct Outcome {
     bool refreshed;  // groups refreshed and the subscription made (any answer of the server)
 };
 
+void PrintTo(const Outcome& outcome, std::ostream* out) { *out << outcome.name; }
+
 class ConfigAnswerTest : public ConfigFetchTest, public testing::WithParamInterface<Outcome> {
 protected:
     void BeforeBuild() override {

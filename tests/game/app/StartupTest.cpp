@@ -71,7 +71,7 @@ TEST_F(StartupTest, TheStepsRunInTheOverviewsOrderUpToTheFirstFrame) {
     Game game(std::move(options));
 
     EXPECT_EQ(game.StartupTrace(),
-              (Trace{"World", "DataDirectory", "Prefs", "Resources", "Stats", "GlobalConfig", "VextAd", "VextAnalytics",
+              (Trace{"DataDirLock", "World", "DataDirectory", "Prefs", "Resources", "Stats", "GlobalConfig", "VextAd", "VextAnalytics",
                      "Scene", "probe.scene", "ApplicationManager", "probe.controller", "Resume", "FirstFrame"}));
     EXPECT_EQ(seen, (Trace{"managers registered", "no controller yet", "controller created", "no frame yet",
                            "no grid or map yet"}));
@@ -98,7 +98,7 @@ TEST_F(StartupTest, LaterStepsTakeTheirSlotsInOrderAndComeDownInReverse) {
     options.lastStep = Game::kScene;
     {
         Game game(std::move(options));
-        EXPECT_EQ(game.StartupTrace(), (Trace{"World", "DataDirectory", "DataLock", "Prefs", "Resources", "Stats",
+        EXPECT_EQ(game.StartupTrace(), (Trace{"DataDirLock", "World", "DataDirectory", "DataLock", "Prefs", "Resources", "Stats",
                                               "GlobalConfig", "VextAd", "VextAnalytics", "VextVideoCache",
                                               "CacheWarmUp", "Scene"}));
     }
@@ -110,7 +110,7 @@ TEST_F(StartupTest, ALastStepStopsStartUpThere) {
     GameOptions options = Options();
     options.lastStep = Game::kPrefs;
     Game game(std::move(options));
-    EXPECT_EQ(game.StartupTrace(), (Trace{"World", "DataDirectory", "Prefs"}));
+    EXPECT_EQ(game.StartupTrace(), (Trace{"DataDirLock", "World", "DataDirectory", "Prefs"}));
     EXPECT_TRUE(engine::Prefs::IsOpen());
     EXPECT_EQ(game.World().GetScene().RootCount(), 0);
     EXPECT_EQ(game.HouseAds(), nullptr);
@@ -182,11 +182,13 @@ TEST_F(StartupTest, AQuitSignalQuitsTheGameAndSavesTheStore) {
     options.inMemoryStore = false;
     options.quitOnSignals = true;
     Game game(std::move(options));
-    engine::Prefs::SetString("RTIME_leave", "13412345678");  // set, never saved by hand
+    engine::Prefs::SetString("StartupTest.unsaved", "13412345678");  // set, never saved by hand
     ASSERT_EQ(raise(SIGTERM), 0);
     game.World().Step();
     EXPECT_TRUE(game.QuitRequested());
-    EXPECT_EQ(engine::PrefsStore::Open(engine::DataPaths::PrefsFile())->GetString("RTIME_leave"), "13412345678");
+    const auto saved = engine::PrefsStore::Open(engine::DataPaths::PrefsFile());
+    EXPECT_EQ(saved->GetString("StartupTest.unsaved"), "13412345678");
+    EXPECT_TRUE(saved->HasKey("RTIME_leave")) << "the quit wrote the leave stone before the flush";
 }
 
 }  // namespace

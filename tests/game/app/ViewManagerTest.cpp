@@ -129,7 +129,7 @@ TEST_F(ViewManagerTest, TheSkipWallButtonPaintsTheWallWhenAnAdvertIsWatched) {
     EXPECT_FALSE(view->rewardedVideoLoadingPanel->ActiveSelf()) << "the advert is on screen";
     ASSERT_TRUE(CloseAd());
     Run(0.2);
-    EXPECT_TRUE(Side(0).unpaintedCells.empty());
+    EXPECT_TRUE(Side(0).unpaintedCells().empty());
     EXPECT_EQ(gm->PaintedCells(), 6);
 }
 
@@ -315,6 +315,22 @@ TEST_F(ViewManagerTest, LeavingALostLevelShowsTheMainViewWithItsPreviewAndTheCha
     EXPECT_EQ(view->levelText->text, "Level 1");
     EXPECT_FALSE(Manager::GameManager::currentLevelIsChallenging) << "the normal level is prepared as the preview";
     EXPECT_EQ(app->state, Manager::State::Main);
+}
+
+TEST_F(ViewManagerTest, ThePlayControlStartsTheLevelAndTheZoomedMainViewLetsSwipesThrough) {
+    Play({Plain(3, 2), Plain(3, 2), Plain(3, 2), Plain(3, 2)}, 1, false);
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Main/Play"));
+    EXPECT_EQ(app->state, Manager::State::Playing);
+    EXPECT_TRUE(view->skipSideButton->gameObject().ActiveSelf());
+    RunUntil([&] { return gm->state == Manager::GameState::Playing; });
+    Run(1.0);
+    EXPECT_EQ(view->mainViewObject->transform().LocalScale(), glm::vec3(7, 7, 0));
+    EXPECT_TRUE(view->mainViewObject->gameObject().ActiveSelf()) << "zoomed out of view, not hidden";
+    EXPECT_TRUE(view->tutorial->ActiveSelf());
+    engine::TestInput::Swipe(*world, {540, 960}, {740, 960}, 4);
+    Settle();
+    EXPECT_EQ(SpongeAt(), glm::ivec2(2, 0));
+    EXPECT_FALSE(view->tutorial->ActiveSelf());
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include "game/meta/RewardHandler.h"
 #include "game/puzzle/GameManager.h"
 #include "game/services/VextAd.h"
-#include "tools/levels/Solver.h"
-#include "tools/levels/Wall.h"
+#include "game/puzzle/Wall.h"
+#include "game/puzzle/solver/Solver.h"
 
 #include "sdk/ads/HouseAdNetwork.h"
 
@@ -134,7 +134,7 @@ protected:
                                               !VextAd::ShowingAd(); },
                                  20.0))
                 << "wall " << k;
-            const levels::Solution solution = levels::Solver(levels::Wall::FromSide(level.sides[static_cast<std::size_t>(k)])).Solve();
+            const Building::Solution solution = Building::Solver(Building::Wall::FromSide(level.sides[static_cast<std::size_t>(k)])).Solve();
             ASSERT_TRUE(solution.Solved());
             for (char dir : solution.moves) {
                 Swipe(dir);

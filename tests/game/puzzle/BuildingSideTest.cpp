@@ -43,7 +43,7 @@ TEST_F(BuildingSideTest, CellsAreCentredOnTheWallOneUnitApart) {
 TEST_F(BuildingSideTest, ObstaclesAreNeverUnpaintedAndPaintingIsIdempotent) {
     Play({{"S#", "*."}, Plain(2, 2), Plain(2, 2), Plain(2, 2)}, 1, false);
     Manager::BuildingSide& wall = Side(0);
-    ASSERT_EQ(wall.unpaintedCells.size(), 3u);
+    ASSERT_EQ(wall.unpaintedCells().size(), 3u);
     EXPECT_TRUE(wall.IsBlock(1, 1));
     EXPECT_TRUE(wall.IsPainted({1, 1})) << "an obstacle counts as painted";
     EXPECT_TRUE(wall.IsGem(0, 0));
@@ -54,12 +54,12 @@ TEST_F(BuildingSideTest, ObstaclesAreNeverUnpaintedAndPaintingIsIdempotent) {
     EXPECT_TRUE(wall.CellAt(0, 0).gem->ActiveSelf());
 
     wall.PaintCell({1, 1});
-    EXPECT_EQ(wall.unpaintedCells.size(), 3u);
-    EXPECT_FALSE(wall.CellAt(1, 1).isPainted);
+    EXPECT_EQ(wall.unpaintedCells().size(), 3u);
+    EXPECT_FALSE(wall.CellAt(1, 1).isPainted());
     wall.PaintCell({0, 0});
     wall.PaintCell({0, 0});
-    EXPECT_EQ(wall.unpaintedCells.size(), 2u);
-    EXPECT_TRUE(wall.CellAt(0, 0).isPainted);
+    EXPECT_EQ(wall.unpaintedCells().size(), 2u);
+    EXPECT_TRUE(wall.CellAt(0, 0).isPainted());
     EXPECT_EQ(wall.CellAt(0, 0).wall->sharedMaterial, gm->coloredMaterial);
     EXPECT_EQ(wall.CellAt(1, 0).wall->sharedMaterial, gm->unPaintedMaterial);
 
@@ -85,7 +85,7 @@ TEST_F(BuildingSideTest, ReloadingReplacesEveryCellOfThePreviousLevel) {
     Play({Plain(2, 2), Plain(2, 2), Plain(2, 2), Plain(2, 2)}, 2, false);
     world->Step();
     EXPECT_EQ(Side(0).cellContainer->transform().ChildCount(), 4);
-    EXPECT_EQ(Side(0).unpaintedCells.size(), 4u);
+    EXPECT_EQ(Side(0).unpaintedCells().size(), 4u);
     EXPECT_EQ(gm->TotalUnpaintedCells(), 16);
 }
 

@@ -72,7 +72,7 @@ TEST_F(GameManagerTest, TheLastWallNeverTurnsAndTheWinFollowsATenthOfASecondAfte
     RunUntil([&] { return gm->CurrentSideIndex() == 3 && gm->state == GameState::Playing; });
     const glm::quat before = gm->building->transform().LocalRotation();
     Move('R');
-    RunUntil([&] { return Side(3).unpaintedCells.empty(); });
+    RunUntil([&] { return Side(3).unpaintedCells().empty(); });
     EXPECT_EQ(gm->state, GameState::Playing) << "Playing until the interstitial answers";
     EXPECT_TRUE(app->Completions().empty());
     world->RunFrames(FramesFor(0.1) - 1);
@@ -130,12 +130,12 @@ TEST_F(GameManagerTest, PaintingTheRestOfAWallCountsOnlyTheCellsLeftAndCompletes
     Play({{"....", "#S.."}, Plain(3, 2), Plain(4, 2), Plain(3, 2)});
     Move('R');
     Settle();
-    ASSERT_EQ(Side(0).unpaintedCells.size(), 4u);
+    ASSERT_EQ(Side(0).unpaintedCells().size(), 4u);
     const int before = gm->PaintedCells();
     engine::LogCapture log;
     gm->PaintCurrentSide();
     EXPECT_EQ(gm->PaintedCells(), before + 4);
-    EXPECT_TRUE(Side(0).unpaintedCells.empty());
+    EXPECT_TRUE(Side(0).unpaintedCells().empty());
     int completions = 0;
     for (const auto& line : log.Lines()) completions += line.text.find("Side 0 paint completed") != std::string::npos;
     EXPECT_EQ(completions, 1);
@@ -196,7 +196,7 @@ TEST_F(GameManagerTest, ANumberWithoutALevelShowsComingSoonAndKeepsTheBuilding) 
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "past the last level is not an error";
     EXPECT_EQ(Manager::GameManager::_currentLevelNum, 900);
     EXPECT_EQ(gm->Footprint(), glm::ivec3(3, 2, 2));
-    EXPECT_EQ(Side(0).unpaintedCells.size(), 6u);
+    EXPECT_EQ(Side(0).unpaintedCells().size(), 6u);
 
     gm->Init(1, false);
     EXPECT_TRUE(view->playBtn->ActiveSelf());

@@ -48,7 +48,7 @@ TEST_F(MovesTest, ABudgetOfThreeAllowsThreeSlidesThenStopsPlayAndOpensTheOffer) 
     EXPECT_TRUE(view->extraMovementsPanel->ActiveSelf());
     Settle(50);
     EXPECT_EQ(SpongeAt(), glm::ivec2(0, 2)) << "the refused slide does not happen";
-    EXPECT_FALSE(Side(0).CellAt(0, 1).isPainted);
+    EXPECT_FALSE(Side(0).CellAt(0, 1).isPainted());
 }
 
 TEST_F(MovesTest, ASwipeThatCannotMoveTheSpongeCostsNothing) {

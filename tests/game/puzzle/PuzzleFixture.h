@@ -20,6 +20,7 @@
 #include "sdk/ads/HouseAdNetwork.h"
 #include "sdk/analytics/AnalyticsService.h"
 
+#include "engine/input/InputSystem.h"
 #include "engine/input/TestInput.h"
 #include "engine/resources/Resources.h"
 #include "support/LoopbackServer.h"
@@ -209,6 +210,22 @@ protected:
             case 'R': gm->MoveSpongeRight(); break;
             default: ADD_FAILURE() << "no direction " << dir;
         }
+    }
+    /// One pointer event through the input system, and a frame.
+    void Pointer(engine::InputEventKind kind, glm::vec2 at) {
+        engine::InputSystem::Ensure(*world).Queue(engine::InputEvent::Pointer(kind, at));
+        world->Step();
+    }
+    /// One finger swipe 'U', 'D', 'L' or 'R': down, 10 pixels to begin the drag, 45 more past
+    /// the threshold, up (four frames).
+    void Swipe(char dir) {
+        const glm::vec2 d = dir == 'U' ? glm::vec2(0, 1) : dir == 'D' ? glm::vec2(0, -1)
+                          : dir == 'L' ? glm::vec2(-1, 0) : glm::vec2(1, 0);
+        const glm::vec2 start(540.0f, 960.0f);
+        Pointer(engine::InputEventKind::PointerDown, start);
+        Pointer(engine::InputEventKind::PointerMove, start + d * 10.0f);
+        Pointer(engine::InputEventKind::PointerMove, start + d * 55.0f);
+        Pointer(engine::InputEventKind::PointerUp, start + d * 55.0f);
     }
     Manager::BuildingSide& Side(int k) { return *gm->sides[static_cast<std::size_t>(k)]; }
     glm::ivec2 SpongeAt() const { return gm->sponge->currentPosition; }

@@ -7,10 +7,9 @@
 #include "game/puzzle/CellCode.h"
 #include "game/puzzle/LevelAsset.h"
 #include "game/puzzle/LevelLookup.h"
-#include "tools/levels/Solver.h"
-#include "tools/levels/Wall.h"
+#include "game/puzzle/Wall.h"
+#include "game/puzzle/solver/Solver.h"
 
-#include "engine/input/InputSystem.h"
 #include "engine/resources/TextAsset.h"
 
 namespace facadia::test {
@@ -26,21 +25,6 @@ class ShippedLevelsTest : public PuzzleFixture {
 protected:
     // Slides take a few frames each at 10 ms; the timing itself is checked elsewhere at 1 ms.
     ShippedLevelsTest() { step = 10'000; }
-
-    void Pointer(engine::InputEventKind kind, glm::vec2 at) {
-        engine::InputSystem::Ensure(*world).Queue(engine::InputEvent::Pointer(kind, at));
-        world->Step();
-    }
-    /// One swipe: down, 10 pixels to begin the drag, 45 more past the threshold, up.
-    void Swipe(char dir) {
-        const glm::vec2 d = dir == 'U' ? glm::vec2(0, 1) : dir == 'D' ? glm::vec2(0, -1)
-                          : dir == 'L' ? glm::vec2(-1, 0) : glm::vec2(1, 0);
-        const glm::vec2 start(540.0f, 960.0f);
-        Pointer(engine::InputEventKind::PointerDown, start);
-        Pointer(engine::InputEventKind::PointerMove, start + d * 10.0f);
-        Pointer(engine::InputEventKind::PointerMove, start + d * 55.0f);
-        Pointer(engine::InputEventKind::PointerUp, start + d * 55.0f);
-    }
 
     static int Paintable(const FacadiaLevel& level) {
         int n = 0;
@@ -62,7 +46,7 @@ protected:
             std::vector<std::string> slides;
             std::size_t total = 0;
             for (const auto& side : level->sides) {
-                const levels::Solution solution = levels::Solver(levels::Wall::FromSide(side)).Solve();
+                const Building::Solution solution = Building::Solver(Building::Wall::FromSide(side)).Solve();
                 ASSERT_TRUE(solution.Solved()) << solution.why;
                 slides.push_back(solution.moves);
                 total += solution.moves.size();

@@ -59,7 +59,7 @@ TEST_F(SpongeTest, EachCellIsPaintedInOrderWhenTheSpongeArrives) {
     for (int frame = 0; frame < 200 && paintedAt.size() < 3; ++frame) {
         world->Step();
         for (int row = 1; row <= 3; ++row) {
-            const bool painted = Side(0).CellAt(0, row).isPainted;
+            const bool painted = Side(0).CellAt(0, row).isPainted();
             const bool seen = std::any_of(paintedAt.begin(), paintedAt.end(), [&](auto& p) { return p.first == row; });
             if (painted && !seen) paintedAt.emplace_back(row, engine::Time::ticks());
         }
@@ -99,10 +99,10 @@ TEST_F(SpongeTest, AGemMidSlideIsCollectedWhenTheSpongeReachesIt) {
     world->Step();
     EXPECT_EQ(gm->inLevelGainedGems, 0);
     // The gem sits two steps on: not collected after one step.
-    for (int i = 0; i < 200 && !Side(0).CellAt(1, 0).isPainted; ++i) world->Step();
+    for (int i = 0; i < 200 && !Side(0).CellAt(1, 0).isPainted(); ++i) world->Step();
     EXPECT_EQ(gm->inLevelGainedGems, 0);
     EXPECT_TRUE(Side(0).IsGem(2, 0));
-    for (int i = 0; i < 200 && !Side(0).CellAt(2, 0).isPainted; ++i) world->Step();
+    for (int i = 0; i < 200 && !Side(0).CellAt(2, 0).isPainted(); ++i) world->Step();
     EXPECT_EQ(gm->inLevelGainedGems, 1);
     EXPECT_FALSE(Side(0).IsGem(2, 0));
     EXPECT_FALSE(Side(0).CellAt(2, 0).gem->ActiveSelf());

@@ -76,6 +76,8 @@ TEST_F(TouchCatcherTest, DragsTurnTheBuildingOnlyOnceTheLevelIsWon) {
     RunUntil([&] { return gm->state == GameState::Win; });
     Run(2.6);
     ASSERT_TRUE(gm->buildingRotationIsActive);
+    // The win panel covers the screen and takes drags; with it put away the surface gets them.
+    view->HideWinObject();
     engine::Transform& building = gm->building->transform();
     const glm::quat before = building.LocalRotation();
     // One event of 50 pixels to the right after the drag began.

@@ -1,4 +1,4 @@
-#include "tools/levels/Solver.h"
+#include "game/puzzle/solver/Solver.h"
 
 #include <fmt/format.h>
 
@@ -8,14 +8,12 @@
 #include <functional>
 #include <unordered_set>
 
-namespace facadia::levels {
+namespace Building {
 
 namespace {
 
 constexpr int kPosShift = 120;
 constexpr Mask kCellBits = (static_cast<Mask>(1) << kPosShift) - 1;
-constexpr int kStepX[4] = {0, 0, -1, 1};
-constexpr int kStepY[4] = {1, -1, 0, 0};
 // The component check explores paths of the component graph; past this many steps it gives up
 // and leaves the verdict to the search (never seen on walls of the sizes the game uses).
 constexpr int kPathBudget = 200000;
@@ -82,54 +80,60 @@ private:
 }  // namespace
 
 Solver::Solver(const Wall& wall) : _wall(wall) {
+    _wall.ClearPaint();
     const int cells = wall.Cells();
-    if (wall.width <= 0 || wall.height <= 0) {
+    const glm::ivec2 start = wall.Start();
+    if (cells <= 0) {
         _invalidWhy = "the wall has no cells";
     } else if (cells > kMaxCells) {
         _invalidWhy = fmt::format("the wall has {} cells, more than the solver's {}", cells, kMaxCells);
-    } else if (wall.block.size() != static_cast<std::size_t>(cells) || wall.gem.size() != static_cast<std::size_t>(cells)) {
-        _invalidWhy = "the wall's cell lists do not match its size";
-    } else if (wall.startX < 0 || wall.startY < 0 || wall.startX >= wall.width || wall.startY >= wall.height) {
-        _invalidWhy = fmt::format("start cell ({}, {}) is outside the wall", wall.startX, wall.startY);
-    } else if (wall.block[static_cast<std::size_t>(wall.Start())]) {
-        _invalidWhy = fmt::format("start cell ({}, {}) is an obstacle", wall.startX, wall.startY);
+    } else if (!wall.Contains(start.x, start.y)) {
+        _invalidWhy = fmt::format("start cell ({}, {}) is outside the wall", start.x, start.y);
+    } else if (wall.IsBlock(start.x, start.y)) {
+        _invalidWhy = fmt::format("start cell ({}, {}) is an obstacle", start.x, start.y);
     } else {
         _valid = true;
     }
     if (!_valid) return;
-    _all = wall.Paintable();
+    for (int i = 0; i < cells; ++i)
+        if (!_wall.IsBlockAt(i)) _all |= Bit(i);
     BuildSlides();
     BuildComponents();
+}
+
+Mask Solver::PaintedMask(const Wall& wall) {
+    Mask m = 0;
+    for (int i = 0; i < wall.Cells() && i < kMaxCells; ++i)
+        if (wall.IsPaintedAt(i)) m |= Bit(i);
+    return m;
 }
 
 void Solver::BuildSlides() {
     const int cells = _wall.Cells();
     _slides.assign(static_cast<std::size_t>(cells) * 4, Slide{});
     for (int c = 0; c < cells; ++c) {
-        if (_wall.block[static_cast<std::size_t>(c)]) continue;
+        if (_wall.IsBlockAt(c)) continue;
+        const glm::ivec2 from(c % _wall.Width(), c / _wall.Width());
         for (int d = 0; d < 4; ++d) {
-            int x = c % _wall.width, y = c / _wall.width;
+            // The game's own slide rule decides where the sponge stops and what it passes.
+            const int n = _wall.SlideLength(from, static_cast<Dir>(d));
+            if (n == 0) continue;
+            const glm::ivec2 step = StepOf(static_cast<Dir>(d));
             Slide s;
-            for (;;) {
-                const int nx = x + kStepX[d], ny = y + kStepY[d];
-                if (nx < 0 || ny < 0 || nx >= _wall.width || ny >= _wall.height) break;
-                if (_wall.block[static_cast<std::size_t>(_wall.Index(nx, ny))]) break;
-                x = nx;
-                y = ny;
-                s.paints |= Bit(_wall.Index(x, y));
-                s.to = _wall.Index(x, y);
-            }
+            for (int i = 1; i <= n; ++i) s.paints |= Bit(_wall.Index(from.x + step.x * i, from.y + step.y * i));
+            const glm::ivec2 to = from + step * n;
+            s.to = _wall.Index(to.x, to.y);
             _slides[static_cast<std::size_t>(c) * 4 + static_cast<std::size_t>(d)] = s;
         }
     }
     // Runs between obstacles, for the lower bound.
     _columnRunOf.assign(static_cast<std::size_t>(cells), 0);
     int columnRuns = 0;
-    for (int x = 0; x < _wall.width; ++x) {
+    for (int x = 0; x < _wall.Width(); ++x) {
         bool open = false;
-        for (int y = 0; y < _wall.height; ++y) {
+        for (int y = 0; y < _wall.Height(); ++y) {
             const int i = _wall.Index(x, y);
-            if (_wall.block[static_cast<std::size_t>(i)]) {
+            if (_wall.IsBlockAt(i)) {
                 open = false;
                 continue;
             }
@@ -138,10 +142,10 @@ void Solver::BuildSlides() {
             _columnRunOf[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(columnRuns - 1);
         }
     }
-    for (int y = 0; y < _wall.height; ++y) {
+    for (int y = 0; y < _wall.Height(); ++y) {
         Mask run = 0;
-        for (int x = 0; x <= _wall.width; ++x) {
-            const bool blocked = x == _wall.width || _wall.block[static_cast<std::size_t>(_wall.Index(x, y))];
+        for (int x = 0; x <= _wall.Width(); ++x) {
+            const bool blocked = x == _wall.Width() || _wall.IsBlockAt(_wall.Index(x, y));
             if (blocked) {
                 if (run) _rowRuns.push_back(run);
                 run = 0;
@@ -155,8 +159,8 @@ void Solver::BuildSlides() {
 void Solver::BuildComponents() {
     const int cells = _wall.Cells();
     std::vector<std::uint8_t> seen(static_cast<std::size_t>(cells), 0);
-    _stops = {_wall.Start()};
-    seen[static_cast<std::size_t>(_wall.Start())] = 1;
+    _stops = {_wall.StartIndex()};
+    seen[static_cast<std::size_t>(_wall.StartIndex())] = 1;
     for (std::size_t i = 0; i < _stops.size(); ++i)
         for (int d = 0; d < 4; ++d) {
             const int to = SlideAt(_stops[i], static_cast<Dir>(d)).to;
@@ -200,7 +204,7 @@ void Solver::BuildComponents() {
         }
         _components.push_back(std::move(comp));
     };
-    visit(_wall.Start());
+    visit(_wall.StartIndex());
 
     // From every stop cell, the fewest slides after which each cell is painted.
     const auto n = static_cast<std::size_t>(cells);
@@ -229,6 +233,37 @@ void Solver::BuildComponents() {
         }
     }
 
+    // Where the slides that paint each cell end, and which cells share a slide with it.
+    _paintEnds.assign(n, {-1, -1, -1, -1});
+    _sharesSlide.assign(n, 0);
+    for (int from : _stops)
+        for (int d = 0; d < 4; ++d) {
+            const Slide& s = SlideAt(from, static_cast<Dir>(d));
+            if (s.to < 0) continue;
+            for (Mask m = s.paints; m; m &= m - 1) {
+                const auto cell = static_cast<std::size_t>(LowestBit(m));
+                _sharesSlide[cell] |= s.paints;
+                // A slide ends at an end of the run it runs along: a cell has at most four.
+                for (int& end : _paintEnds[cell]) {
+                    if (end == s.to) break;
+                    if (end < 0) {
+                        end = s.to;
+                        break;
+                    }
+                }
+            }
+        }
+
+    // After the slide that paints a, the fewest slides until b is painted as well.
+    _afterPainting.assign(n * n, 0xFF);
+    for (std::size_t a = 0; a < n; ++a)
+        for (int end : _paintEnds[a]) {
+            if (end < 0) continue;
+            const std::uint8_t* row = &_slidesToPaint[static_cast<std::size_t>(end) * n];
+            std::uint8_t* out = &_afterPainting[a * n];
+            for (std::size_t b = 0; b < n; ++b) out[b] = std::min(out[b], row[b]);
+        }
+
     for (std::size_t id = 0; id < _components.size(); ++id) {
         Component& comp = _components[id];
         for (int u : comp.cells)
@@ -245,9 +280,9 @@ void Solver::BuildComponents() {
     }
 }
 
-Solver::PathResult Solver::FindPath(std::vector<Stage>& path) const {
-    const int first = _componentOf[static_cast<std::size_t>(_wall.Start())];
-    const Mask startPainted = Bit(_wall.Start());
+Solver::PathResult Solver::FindPath(const Root& root, std::vector<Stage>& path) const {
+    const int first = _componentOf[static_cast<std::size_t>(root.pos)];
+    const Mask startPainted = root.painted;
     if ((startPainted | _components[static_cast<std::size_t>(first)].reachable) != _all) return PathResult::None;
     struct Key {
         int component;
@@ -282,7 +317,7 @@ Solver::PathResult Solver::FindPath(std::vector<Stage>& path) const {
 bool Solver::CanPaintAll() const {
     if (!_valid) return false;
     std::vector<Stage> path;
-    switch (FindPath(path)) {
+    switch (FindPath({_wall.StartIndex(), Bit(_wall.StartIndex())}, path)) {
         case PathResult::Found: return true;
         case PathResult::None: return false;
         case PathResult::Unknown: break;
@@ -290,7 +325,7 @@ bool Solver::CanPaintAll() const {
     return Solve().Solved();
 }
 
-std::string Solver::BuildUpperBound(const std::vector<Stage>& path) const {
+std::string Solver::BuildUpperBound(const Root& root, const std::vector<Stage>& path) const {
     const std::size_t n = path.size();
     // What later stages can still paint, so that each stage paints only what it alone can.
     std::vector<Mask> later(n + 1, 0);
@@ -299,8 +334,8 @@ std::string Solver::BuildUpperBound(const std::vector<Stage>& path) const {
                        SlideAt(path[i].enterFrom, path[i].enterDir).paints;
 
     std::string moves;
-    int pos = _wall.Start();
-    Mask painted = Bit(pos);
+    int pos = root.pos;
+    Mask painted = root.painted;
     std::vector<int> from(static_cast<std::size_t>(_wall.Cells()));
     std::vector<int> queue;
     // Breadth-first inside one component from `pos` to the nearest cell accepted by `goal`;
@@ -366,7 +401,7 @@ std::string Solver::BuildUpperBound(const std::vector<Stage>& path) const {
     return moves;
 }
 
-std::string Solver::BeamSearch(std::size_t width, int limit) const {
+std::string Solver::BeamSearch(const Root& root, std::size_t width, int limit) const {
     struct Node {
         Mask state;
         std::uint32_t parent;  // index into the previous depth's nodes
@@ -374,7 +409,7 @@ std::string Solver::BeamSearch(std::size_t width, int limit) const {
         int score;
     };
     std::vector<std::vector<Node>> depths;
-    depths.push_back({{Encode(Bit(_wall.Start()), _wall.Start()), 0, 0, 0}});
+    depths.push_back({{Encode(root.painted, root.pos), 0, 0, 0}});
     std::vector<Node> next;
     StateSet seen;
     for (int depth = 0; depth < limit; ++depth) {
@@ -432,22 +467,46 @@ int Solver::LowerBound(Mask unpainted) const {
     return count;
 }
 
-int Solver::FarthestCell(Mask unpainted, int pos) const {
+int Solver::FarthestCell(Mask unpainted, int pos, int* which) const {
     const std::uint8_t* row = &_slidesToPaint[static_cast<std::size_t>(pos) * static_cast<std::size_t>(_wall.Cells())];
     int farthest = 0;
-    for (Mask m = unpainted; m; m &= m - 1) farthest = std::max<int>(farthest, row[LowestBit(m)]);
+    int cell = -1;
+    for (Mask m = unpainted; m; m &= m - 1) {
+        const int c = LowestBit(m);
+        if (row[c] > farthest) farthest = row[c], cell = c;
+    }
+    if (which) *which = cell;
     return farthest;
 }
 
-Solution Solver::Search(const SolveOptions& options, int upper, std::string upperMoves) const {
+int Solver::PairBound(Mask unpainted, int pos, int a) const {
+    // Two unpainted cells a and b: painted by one slide, or one after the other, the second
+    // no sooner than the fewest slides from where the first one's slide can end. The caller
+    // picks a (the farthest cell); b is each other cell in turn.
+    const auto cells = static_cast<std::size_t>(_wall.Cells());
+    const std::uint8_t* from = &_slidesToPaint[static_cast<std::size_t>(pos) * cells];
+    const std::uint8_t* afterA = &_afterPainting[static_cast<std::size_t>(a) * cells];
+    const int ta = from[a];
+    int bound = ta;
+    const Mask shares = _sharesSlide[static_cast<std::size_t>(a)];
+    for (Mask m = unpainted & ~Bit(a); m; m &= m - 1) {
+        const int b = LowestBit(m);
+        const int tb = from[b];
+        int pair = std::min(ta + afterA[b], tb + _afterPainting[static_cast<std::size_t>(b) * cells + static_cast<std::size_t>(a)]);
+        if (shares & Bit(b)) pair = std::min(pair, std::max(ta, tb));
+        bound = std::max(bound, pair);
+    }
+    return bound;
+}
+
+Solution Solver::Search(const Root& root, const SolveOptions& options, int upper, std::string upperMoves) const {
     Solution result;
     const bool prune = options.prune;
     std::vector<Mask> states;
     std::vector<std::uint32_t> parent;
     std::vector<std::uint8_t> via;
     StateSet seen;
-    const int start = _wall.Start();
-    const int rootBound = prune ? LowerBound(_all & ~Bit(start)) : 0;
+    const int rootBound = prune ? LowerBound(_all & ~root.painted) : 0;
 
     auto finish = [&](std::uint32_t last, int lastDir) {
         std::string back(1, kDirLetters[lastDir]);
@@ -458,11 +517,11 @@ Solution Solver::Search(const SolveOptions& options, int upper, std::string uppe
         result.lowerBound = result.Length();
     };
 
-    states.push_back(Encode(Bit(start), start));
+    states.push_back(Encode(root.painted, root.pos));
     parent.push_back(0);
     via.push_back(0);
     seen.Add(states[0]);
-    if (Bit(start) == _all) {
+    if (root.painted == _all) {
         result.verdict = Solution::Verdict::Solved;
         result.minimal = true;
         result.states = 1;
@@ -497,8 +556,11 @@ Solution Solver::Search(const SolveOptions& options, int upper, std::string uppe
                 bool keep = true;
                 if (prune) {
                     const Mask unpainted = _all & ~next;
+                    int farthest = -1;
                     keep = (next | _components[static_cast<std::size_t>(_componentOf[static_cast<std::size_t>(s.to)])].reachable) == _all &&
-                           depth + 2 + LowerBound(unpainted) <= upper && depth + 2 + FarthestCell(unpainted, s.to) <= upper;
+                           depth + 2 + FarthestCell(unpainted, s.to, &farthest) <= upper &&
+                           depth + 2 + LowerBound(unpainted) <= upper &&
+                           (!options.pairBound || farthest < 0 || depth + 2 + PairBound(unpainted, s.to, farthest) <= upper);
                 }
                 if (keep) {
                     states.push_back(ns);
@@ -546,20 +608,38 @@ Solution Solver::Solve(const SolveOptions& options) const {
         invalid.why = _invalidWhy;
         return invalid;
     }
-    if (!options.prune) return Search(options, INT_MAX, {});
+    return SolveRoot({_wall.StartIndex(), Bit(_wall.StartIndex())}, options);
+}
+
+Solution Solver::SolveFrom(glm::ivec2 at, Mask painted, const SolveOptions& options) const {
+    Solution invalid;
+    if (!_valid) {
+        invalid.why = _invalidWhy;
+        return invalid;
+    }
+    if (!_wall.Contains(at.x, at.y) || _componentOf[static_cast<std::size_t>(_wall.Index(at.x, at.y))] < 0) {
+        invalid.why = fmt::format("the sponge cannot stand on ({}, {}) in play", at.x, at.y);
+        return invalid;
+    }
+    const int pos = _wall.Index(at.x, at.y);
+    return SolveRoot({pos, (painted & _all) | Bit(pos)}, options);
+}
+
+Solution Solver::SolveRoot(const Root& root, const SolveOptions& options) const {
+    if (!options.prune) return Search(root, options, INT_MAX, {});
     std::vector<Stage> path;
-    switch (FindPath(path)) {
+    switch (FindPath(root, path)) {
         case PathResult::Found: break;
         case PathResult::None: {
             Solution none;
             none.verdict = Solution::Verdict::Unsolvable;
             return none;
         }
-        case PathResult::Unknown: return Search(options, INT_MAX, {});  // the search decides alone
+        case PathResult::Unknown: return Search(root, options, INT_MAX, {});  // the search decides alone
     }
-    std::string upperMoves = BuildUpperBound(path);
-    if (upperMoves.empty() && Bit(_wall.Start()) != _all) return Search(options, INT_MAX, {});  // no bound to use
-    const int rootBound = LowerBound(_all & ~Bit(_wall.Start()));
+    std::string upperMoves = BuildUpperBound(root, path);
+    if (upperMoves.empty() && root.painted != _all) return Search(root, options, INT_MAX, {});  // no bound to use
+    const int rootBound = LowerBound(_all & ~root.painted);
     auto proven = [&](std::string moves) {
         Solution quick;
         quick.verdict = Solution::Verdict::Solved;
@@ -574,15 +654,15 @@ Solution Solver::Solve(const SolveOptions& options) const {
     SolveOptions first = options;
     first.maxStates = std::min<std::size_t>(options.maxStates, kQuickStates);
     const int firstUpper = static_cast<int>(upperMoves.size());
-    Solution quick = Search(first, firstUpper, upperMoves);
+    Solution quick = Search(root, first, firstUpper, upperMoves);
     if (quick.minimal || options.maxStates <= kQuickStates) return quick;
     if (options.beamWidth > 0) {
-        std::string beam = BeamSearch(options.beamWidth, static_cast<int>(upperMoves.size()) - 1);
+        std::string beam = BeamSearch(root, options.beamWidth, static_cast<int>(upperMoves.size()) - 1);
         if (!beam.empty() && beam.size() < upperMoves.size()) upperMoves = std::move(beam);
     }
     const int upper = static_cast<int>(upperMoves.size());  // before the moves are moved away
     if (rootBound >= upper) return proven(std::move(upperMoves));
-    Solution full = Search(options, upper, std::move(upperMoves));
+    Solution full = Search(root, options, upper, std::move(upperMoves));
     if (!full.minimal) full.lowerBound = std::max(full.lowerBound, std::min(quick.lowerBound, full.Length()));
     full.states += quick.states;
     full.examined += quick.examined;
@@ -590,28 +670,9 @@ Solution Solver::Solve(const SolveOptions& options) const {
 }
 
 bool Solver::Replay(const Wall& wall, const std::string& moves) {
-    if (wall.width <= 0 || wall.height <= 0 || wall.startX < 0 || wall.startY < 0 || wall.startX >= wall.width ||
-        wall.startY >= wall.height)
-        return false;
-    std::vector<std::uint8_t> painted(static_cast<std::size_t>(wall.Cells()), 0);
-    int x = wall.startX, y = wall.startY;
-    painted[static_cast<std::size_t>(wall.Index(x, y))] = 1;
-    for (char c : moves) {
-        const char* at = std::char_traits<char>::find(kDirLetters, 4, c);
-        if (!at) return false;
-        const int d = static_cast<int>(at - kDirLetters);
-        for (;;) {
-            const int nx = x + kStepX[d], ny = y + kStepY[d];
-            if (nx < 0 || ny < 0 || nx >= wall.width || ny >= wall.height) break;
-            if (wall.block[static_cast<std::size_t>(wall.Index(nx, ny))]) break;
-            x = nx;
-            y = ny;
-            painted[static_cast<std::size_t>(wall.Index(x, y))] = 1;
-        }
-    }
-    for (int i = 0; i < wall.Cells(); ++i)
-        if (!wall.block[static_cast<std::size_t>(i)] && !painted[static_cast<std::size_t>(i)]) return false;
-    return true;
+    Wall played = wall;
+    played.ClearPaint();
+    return played.Replay(moves) && played.Done();
 }
 
-}  // namespace facadia::levels
+}  // namespace Building

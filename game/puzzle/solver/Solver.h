@@ -15,18 +15,16 @@
 //    them. Finishing the search proves the answer minimal; a search that would pass its state
 //    budget stops and keeps the upper bound, reported as not proven.
 
-#include "tools/levels/Wall.h"
+#include "game/puzzle/Wall.h"
+#include "game/puzzle/solver/Mask.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace facadia::levels {
-
-/// The four slides, in the order of their letters "UDLR".
-enum class Dir : std::uint8_t { Up, Down, Left, Right };
-inline constexpr char kDirLetters[] = "UDLR";
+namespace Building {
 
 struct SolveOptions {
     /// States the exact search may store before it gives up on proving the minimum.
@@ -38,6 +36,10 @@ struct SolveOptions {
     bool prune = true;
     /// States kept per depth by the beam search that tightens the upper bound (0: none).
     std::size_t beamWidth = 256;
+    /// Cut with the bound on pairs of cells too. The level generator turns it off: which walls
+    /// it accepts depends on what the search proves within its budget, and the shipped sets
+    /// were made without this bound (with it they would not regenerate to the same files).
+    bool pairBound = true;
 };
 
 struct Solution {
@@ -67,8 +69,13 @@ public:
     /// Prepares the slide tables of `wall`; a wall the solver cannot take gives Invalid verdicts.
     explicit Solver(const Wall& wall);
 
-    /// Solves the wall (see the file comment for the steps).
+    /// Solves the wall from its start cell (see the file comment for the steps).
     Solution Solve(const SolveOptions& options = {}) const;
+    /// Solves the rest of the wall with the sponge on `at` and the cells of `painted` painted
+    /// (`at` among them): the fewest further slides. `at` must be a cell play can reach.
+    Solution SolveFrom(glm::ivec2 at, Mask painted, const SolveOptions& options = {}) const;
+    /// The paint of a wall model as a mask (the wall must fit the solver).
+    static Mask PaintedMask(const Wall& wall);
     /// The exact component check alone: can every paintable cell be painted?
     bool CanPaintAll() const;
     /// Cells where the sponge can come to rest, starting cell included.
@@ -76,6 +83,8 @@ public:
 
     /// True when `moves` played from the start cell paints every paintable cell of `wall`.
     static bool Replay(const Wall& wall, const std::string& moves);
+    /// The wall the solver plays on.
+    const Wall& GetWall() const { return _wall; }
 
 private:
     struct Slide {
@@ -93,6 +102,11 @@ private:
         Mask reachable = 0;  // painted by any slide from here on
         std::vector<CrossSlide> exits;
     };
+    // Where a search begins: the sponge's cell and what is painted already.
+    struct Root {
+        int pos;
+        Mask painted;
+    };
     struct Stage {
         int component;
         int enterFrom = -1;  // the slide into this component (none for the first)
@@ -103,14 +117,17 @@ private:
     void BuildSlides();
     void BuildComponents();
     enum class PathResult { Found, None, Unknown };
-    PathResult FindPath(std::vector<Stage>& path) const;
-    std::string BuildUpperBound(const std::vector<Stage>& path) const;
-    std::string BeamSearch(std::size_t width, int limit) const;
+    PathResult FindPath(const Root& root, std::vector<Stage>& path) const;
+    std::string BuildUpperBound(const Root& root, const std::vector<Stage>& path) const;
+    std::string BeamSearch(const Root& root, std::size_t width, int limit) const;
     // A matching of unpainted cells that no two slides can share.
     int LowerBound(Mask unpainted) const;
     // Slides until the last of the unpainted cells can be painted, from stop cell `pos`.
-    int FarthestCell(Mask unpainted, int pos) const;
-    Solution Search(const SolveOptions& options, int upper, std::string upperMoves) const;
+    int FarthestCell(Mask unpainted, int pos, int* which = nullptr) const;
+    // Slides until unpainted cell `a` and every other one are both painted, from stop cell `pos`.
+    int PairBound(Mask unpainted, int pos, int a) const;
+    Solution Search(const Root& root, const SolveOptions& options, int upper, std::string upperMoves) const;
+    Solution SolveRoot(const Root& root, const SolveOptions& options) const;
 
     Wall _wall;
     bool _valid = false;
@@ -123,6 +140,9 @@ private:
     std::vector<Mask> _rowRuns;           // cells of each maximal horizontal run
     std::vector<std::uint8_t> _columnRunOf;  // per cell: its vertical run
     std::vector<std::uint8_t> _slidesToPaint;  // [stop cell * cells + cell]: fewest slides that paint it
+    std::vector<std::array<int, 4>> _paintEnds;  // per cell: where the slides that paint it end (-1: none)
+    std::vector<Mask> _sharesSlide;              // per cell: the cells some slide paints with it
+    std::vector<std::uint8_t> _afterPainting;    // [a * cells + b]: fewest slides to b from where a's slides end
 };
 
-}  // namespace facadia::levels
+}  // namespace Building

@@ -1,0 +1,152 @@
+// The last good copy beside the store: when it is written, and what a damaged store gets back.
+
+#include "ChildProcess.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/PrefsStore.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::PrefsStore;
+using facadia::test::ReadFile;
+using facadia::test::TempDir;
+using facadia::test::WriteFile;
+
+// The record held by the copy, read with SQLite alone so that nothing is written beside it.
+std::string RecordInCopy(const fs::path& store) {
+    sqlite3* db = nullptr;
+    std::string found = "(no copy)";
+    const std::string uri = "file:" + PrefsStore::LastGoodCopyOf(store).string() + "?mode=ro";
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'stats'", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            found = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return found;
+}
+
+int AsideCount(const fs::path& dir, const std::string& prefix) {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind(prefix + ".broken-", 0) == 0) ++n;
+    return n;
+}
+
+struct FakeClock {
+    std::chrono::steady_clock::time_point now{};
+    PrefsStore::Options Options() {
+        PrefsStore::Options options;
+        options.now = [this] { return now; };
+        return options;
+    }
+};
+
+TEST(PrefsLastGoodCopy, IsWrittenAfterAFlushAtMostOnceAMinuteAndWhenTheStoreCloses) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    FakeClock clock;
+    auto store = PrefsStore::Open(file, clock.Options());
+    EXPECT_EQ(RecordInCopy(file), "(no copy)");
+
+    const struct {
+        int atSecond;
+        const char* record;
+        const char* copy;
+    } steps[] = {
+        {0, "level 1", "level 1"},    // the first flush of a run
+        {30, "level 2", "level 1"},   // within the minute
+        {59, "level 3", "level 1"},
+        {60, "level 4", "level 4"},   // a minute after the last copy
+        {100, "level 5", "level 4"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.record);
+        clock.now = std::chrono::steady_clock::time_point{} + std::chrono::seconds(step.atSecond);
+        store->SetString("stats", step.record);
+        ASSERT_TRUE(store->Flush());
+        EXPECT_EQ(RecordInCopy(file), step.copy);
+    }
+    EXPECT_TRUE(store->Flush()) << "nothing to write";
+    store.reset();
+    EXPECT_EQ(RecordInCopy(file), "level 5") << "closing the store after a flush writes the copy";
+    EXPECT_FALSE(fs::exists(PrefsStore::LastGoodCopyOf(file).string() + ".partial"));
+}
+
+// A run that crashed after its last flush leaves an older copy; a store damaged afterwards comes
+// back as that copy, and the log names it.
+TEST(PrefsLastGoodCopy, ADamagedStoreIsRestoredFromTheCopyAndTheLogNamesIt) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    const std::string crashed = facadia::test::InChild([&] {
+        FakeClock clock;
+        auto store = PrefsStore::Open(file, clock.Options());
+        store->SetString("stats", "copied");
+        store->SetInt("gems", 40);
+        if (!store->Flush()) return std::string("first flush failed");
+        clock.now += std::chrono::seconds(10);
+        store->SetString("stats", "flushed after the copy");
+        if (!store->Flush()) return std::string("second flush failed");
+        _exit(0);  // a crash: the store is never closed
+    });
+    ASSERT_EQ(crashed, "");
+    ASSERT_EQ(RecordInCopy(file), "copied");
+    WriteFile(file, std::string(4096, 'G'));
+
+    LogCapture log;
+    auto store = PrefsStore::Open(file);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetString("stats"), "copied");
+    EXPECT_EQ(store->GetInt("gems"), 40);
+    EXPECT_TRUE(log.Contains("the last good copy '" + PrefsStore::LastGoodCopyOf(file).string() + "'",
+                             LogLevel::Error));
+    EXPECT_EQ(AsideCount(dir.Path(), "prefs.db"), 1);
+    EXPECT_TRUE(fs::exists(PrefsStore::LastGoodCopyOf(file))) << "the copy stays for another time";
+    store->SetString("stats", "playing on");
+    EXPECT_TRUE(store->Flush());
+}
+
+TEST(PrefsLastGoodCopy, WhenTheCopyIsDamagedTooBothAreSetAsideAndTheGameStartsFresh) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    {
+        auto store = PrefsStore::Open(file);
+        store->SetString("stats", "lost");
+        ASSERT_TRUE(store->Flush());
+    }
+    WriteFile(file, "not a store");
+    const auto copy = PrefsStore::LastGoodCopyOf(file);
+    fs::resize_file(copy, fs::file_size(copy) - 10);
+
+    LogCapture log;
+    auto store = PrefsStore::Open(file);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_FALSE(store->HasKey("stats"));
+    EXPECT_TRUE(log.Contains("are both damaged", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("a fresh store is used", LogLevel::Error));
+    EXPECT_EQ(AsideCount(dir.Path(), "prefs.db"), 2) << "the store and the restored copy";
+    EXPECT_EQ(AsideCount(dir.Path(), "prefs.db.last-good"), 1);
+    store->SetString("stats", "new");
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(RecordInCopy(file), "new");
+}
+
+TEST(PrefsLastGoodCopy, AStoreThatCannotSaveWritesNoCopy) {
+    auto store = PrefsStore::InMemory();
+    LogCapture log;
+    EXPECT_FALSE(store->BackUp());
+    EXPECT_TRUE(log.Contains("no last good copy", LogLevel::Error));
+}
+
+}  // namespace
