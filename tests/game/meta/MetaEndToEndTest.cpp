@@ -14,8 +14,8 @@
 #include "game/meta/WOFHandler.h"
 #include "game/puzzle/GameManager.h"
 #include "game/services/VextAd.h"
-#include "tools/levels/Solver.h"
-#include "tools/levels/Wall.h"
+#include "game/puzzle/solver/Solver.h"
+#include "game/puzzle/Wall.h"
 
 #include "sdk/ads/HouseAdNetwork.h"
 
@@ -120,7 +120,7 @@ protected:
         for (int k = 0; k < 4; ++k) {
             ASSERT_TRUE(RunUntil([&] { return gm->CurrentSideIndex() == k && gm->state == GameState::Playing && !VextAd::ShowingAd(); }, 20.0))
                 << "wall " << k;
-            const levels::Solution solution = levels::Solver(levels::Wall::FromSide(level.sides[static_cast<std::size_t>(k)])).Solve();
+            const Building::Solution solution = Building::Solver(Building::Wall::FromSide(level.sides[static_cast<std::size_t>(k)])).Solve();
             ASSERT_TRUE(solution.Solved());
             for (char dir : solution.moves) {
                 Swipe(dir);
