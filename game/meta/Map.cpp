@@ -92,6 +92,7 @@ void Map::Start() {
     scrollRect = myScrollRect;
     mapPanel = panel;
     mapPanelGroup = panelGroup;
+    _fitted = false;
     Hide();
     Init();
     Invoke(&Map::FitContentPanelSizes, 1.0f);
@@ -112,6 +113,7 @@ void Map::OnDestroy() {
     normalLevelsPath.clear();
     allLvelsButtons.clear();
     _decorations = 0;
+    _fitted = false;
 }
 
 void Map::OnCloned(const engine::CloneMap& map) {
@@ -205,6 +207,10 @@ void Map::FitContentPanelSizes() {
     if (auto* rect = paths->gameObject().GetComponent<engine::RectTransform>()) content->SetSizeDelta(rect->SizeDelta());
     InstantiateTreesAndFlowers();
     GoToLastActiveLevel();
+    // Laid out and scrolled: a closed map can now wait switched off rather than drawn see-through.
+    const bool open = IsShown();
+    _fitted = true;
+    if (!open) Hide();
 }
 
 void Map::InstantiateTreesAndFlowers() {
@@ -259,23 +265,34 @@ void Map::EnableButton(int num) {
 
 namespace {
 
-void SetShown(engine::CanvasGroup* group, bool shown) {
+void SetVisible(engine::CanvasGroup* group, bool visible) {
     if (!group) return;
-    group->alpha = shown ? 1.0f : 0.0f;
-    group->interactable = shown;
-    group->blocksRaycasts = shown;
+    group->alpha = visible ? 1.0f : 0.0f;
+    group->interactable = visible;
+    group->blocksRaycasts = visible;
 }
 
 }  // namespace
 
-void Map::Show() { SetShown(mapPanelGroup.Get(), true); }
+void Map::Show() {
+    SetVisible(mapPanelGroup.Get(), true);
+    if (engine::GameObject* p = mapPanel.Get()) p->SetActive(true);
+}
 
-void Map::Hide() { SetShown(mapPanelGroup.Get(), false); }
+void Map::Hide() {
+    // Until the map is fitted the layout must keep working on it: hidden by its group only.
+    if (engine::GameObject* p = mapPanel.Get(); p && _fitted) {
+        p->SetActive(false);
+        SetVisible(mapPanelGroup.Get(), true);
+        return;
+    }
+    SetVisible(mapPanelGroup.Get(), false);
+}
 
 bool Map::IsShown() {
     const engine::GameObject* p = mapPanel.Get();
     const engine::CanvasGroup* group = mapPanelGroup.Get();
-    return p && p->ActiveInHierarchy() && group && group->alpha > 0.0f && group->blocksRaycasts;
+    return p && p->ActiveInHierarchy() && (!group || (group->alpha > 0.0f && group->blocksRaycasts));
 }
 
 }  // namespace Manager

@@ -5,9 +5,9 @@
 // scrolled to the player's place a second later.
 //
 // The component sits on an always-active holder so that it starts on the first frame. `panel`
-// beneath it stays active too, so that the layout sizes and places the path while the map is
-// closed (the scroll a second after start needs the buttons' places); its canvas group hides it
-// and lets presses through until the map's control opens it.
+// beneath it stays active until the map is fitted a second later, so that the layout sizes and
+// places the path (the scroll needs the buttons' places); meanwhile its canvas group hides it and
+// lets presses through. From then on a closed map is simply switched off.
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
@@ -122,6 +122,7 @@ public:
 
 private:
     static inline int _decorations = 0;
+    static inline bool _fitted = false;
 };
 
 }  // namespace Manager
