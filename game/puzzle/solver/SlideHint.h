@@ -1,7 +1,10 @@
 #pragma once
 // The next slide of a shortest line that paints the rest of a wall, from where the sponge stands
 // and with what is painted now. One query object per wall: it prepares the solver's tables once
-// and then answers any position of a play on that wall.
+// and then answers any position of a play on that wall. Every proven line it finds is kept: each
+// position along it has that line's rest as its own shortest line, so a player who follows the
+// hints, or comes back to a position already answered, is answered without a search. A query is
+// for one thread at a time.
 
 #include "game/puzzle/Wall.h"
 #include "game/puzzle/solver/Solver.h"
@@ -9,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include <optional>
+#include <unordered_map>
 
 namespace Building {
 
@@ -30,6 +34,8 @@ class SlideHintQuery {
 public:
     /// States a query may store before it settles for its best line (a few milliseconds).
     static constexpr std::size_t kMaxStates = std::size_t{1} << 16;
+    /// Positions kept from proven lines before the store starts again.
+    static constexpr std::size_t kMaxKept = std::size_t{1} << 14;
 
     /// Prepares the queries on walls of this layout (its paint is ignored).
     explicit SlideHintQuery(const Wall& layout);
@@ -40,8 +46,29 @@ public:
     /// with `proven` false it is the best line found.
     int FromStart(bool* proven = nullptr) const;
 
+    /// Positions answered from proven lines (for tests and figures).
+    std::size_t Kept() const { return _kept.size(); }
+
 private:
+    struct Key {
+        int at;
+        Mask painted;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            const auto lo = static_cast<std::uint64_t>(k.painted), hi = static_cast<std::uint64_t>(k.painted >> 64);
+            return std::hash<std::uint64_t>{}(lo ^ (hi * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::uint64_t>(k.at) << 57));
+        }
+    };
+    struct Kept {
+        Dir next;
+        int slidesLeft;
+    };
+    void Keep(glm::ivec2 at, const Wall& wall, const std::string& moves) const;
+
     Solver _solver;
+    mutable std::unordered_map<Key, Kept, KeyHash> _kept;
 };
 
 }  // namespace Building

@@ -5,7 +5,11 @@
 
 #include "game/puzzle/HintController.h"
 
+#include "game/puzzle/solver/SlideHint.h"
+#include "game/puzzle/solver/Solver.h"
+
 #include "sdk/ads/HouseAdScreen.h"
+#include "support/RandomWall.h"
 
 #include <deque>
 #include <fstream>
@@ -181,6 +185,42 @@ TEST_F(HintTest, UnderAnOlderTuningDocumentWithoutThePlacementTheHintStillPlays)
     PlayChallenging({kTwisty, Plain(3, 2), Plain(4, 4), Plain(3, 2)}, 40);
     WatchHint();
     EXPECT_TRUE(Hint().ShownSlide()) << Hint().MessageShown();
+}
+
+// The query keeps every proven line it finds and answers positions along it without a search:
+// those answers must be as shortest as fresh ones, for a player who follows the hints and for one
+// who strays from them and asks again.
+TEST(HintQuery, AnswersAlongFollowedAndStrayingPlaysAreShortestOnRandomWalls) {
+    levels::Rng rng(2024);
+    int walls = 0;
+    for (int trial = 0; trial < 200 && walls < 25; ++trial) {
+        const Building::Wall layout = RandomWall(rng, 4 + trial % 2, 4, 2 + trial % 3);
+        if (!Building::Solver(layout).CanPaintAll()) continue;
+        ++walls;
+        const Building::SlideHintQuery query(layout);
+        Building::Wall wall = layout;
+        glm::ivec2 at = wall.Start();
+        wall.Paint(at.x, at.y);
+        for (int step = 0; !wall.Done() && step < 40; ++step) {
+            const BruteForce brute(wall);
+            const BruteForce::State here = brute.From(at);
+            const Building::SlideHint hint = query.Next(at, wall);
+            ASSERT_TRUE(hint.next && hint.shortest) << "wall " << trial << " step " << step;
+            ASSERT_EQ(hint.slidesLeft, brute.Minimum(here)) << "wall " << trial << " step " << step;
+            ASSERT_EQ(brute.Minimum(brute.Slide(here, static_cast<int>(*hint.next))), hint.slidesLeft - 1);
+            // Every third step strays: the first slide that moves and is not the hinted one.
+            Building::Dir d = *hint.next;
+            if (step % 3 == 2)
+                for (int k = 0; k < 4; ++k)
+                    if (static_cast<Building::Dir>(k) != *hint.next && wall.SlideLength(at, static_cast<Building::Dir>(k)) > 0) {
+                        d = static_cast<Building::Dir>(k);
+                        break;
+                    }
+            at = wall.Play(at, d);
+        }
+        EXPECT_GT(query.Kept(), 0u);
+    }
+    EXPECT_GE(walls, 10);
 }
 
 }  // namespace
