@@ -208,11 +208,12 @@ TEST(HintQuery, AnswersAlongFollowedAndStrayingPlaysAreShortestOnRandomWalls) {
             ASSERT_TRUE(hint.next && hint.shortest) << "wall " << trial << " step " << step;
             ASSERT_EQ(hint.slidesLeft, brute.Minimum(here)) << "wall " << trial << " step " << step;
             ASSERT_EQ(brute.Minimum(brute.Slide(here, static_cast<int>(*hint.next))), hint.slidesLeft - 1);
-            // Every third step strays: the first slide that moves and is not the hinted one.
+            // Every third step strays: the first other slide that moves and leaves the wall finishable.
             Building::Dir d = *hint.next;
             if (step % 3 == 2)
                 for (int k = 0; k < 4; ++k)
-                    if (static_cast<Building::Dir>(k) != *hint.next && wall.SlideLength(at, static_cast<Building::Dir>(k)) > 0) {
+                    if (static_cast<Building::Dir>(k) != *hint.next && wall.SlideLength(at, static_cast<Building::Dir>(k)) > 0 &&
+                        brute.Minimum(brute.Slide(here, k)) > 0) {
                         d = static_cast<Building::Dir>(k);
                         break;
                     }
