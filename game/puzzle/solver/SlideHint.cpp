@@ -47,9 +47,12 @@ void SlideHintQuery::Keep(glm::ivec2 at, const Wall& wall, const std::string& mo
 }
 
 int SlideHintQuery::FromStart(bool* proven) const {
-    const Solution s = _solver.Solve();
-    if (proven) *proven = s.minimal;
-    return s.Solved() ? s.Length() : -1;
+    if (!_fromStart) {
+        const Solution s = _solver.Solve();
+        _fromStart = FromStartAnswer{s.Solved() ? s.Length() : -1, s.minimal};
+    }
+    if (proven) *proven = _fromStart->proven;
+    return _fromStart->slides;
 }
 
 }  // namespace Building

@@ -43,7 +43,7 @@ public:
     /// The hint with the sponge on `at` and the paint of `wall` (a wall of the same layout).
     SlideHint Next(glm::ivec2 at, const Wall& wall) const;
     /// The fewest slides that paint the whole wall from its start (-1 when it cannot be painted);
-    /// with `proven` false it is the best line found.
+    /// with `proven` false it is the best line found. Searched once, then remembered.
     int FromStart(bool* proven = nullptr) const;
 
     /// Positions answered from proven lines (for tests and figures).
@@ -69,6 +69,11 @@ private:
 
     Solver _solver;
     mutable std::unordered_map<Key, Kept, KeyHash> _kept;
+    struct FromStartAnswer {
+        int slides;
+        bool proven;
+    };
+    mutable std::optional<FromStartAnswer> _fromStart;
 };
 
 }  // namespace Building
