@@ -41,7 +41,7 @@ void SlideHintQuery::Keep(glm::ivec2 at, const Wall& wall, const std::string& mo
         const Dir d = *DirOf(moves[i]);
         const int here = played.Index(at.x, at.y);
         _kept.insert_or_assign(Key{here, Solver::PaintedMask(played) | Bit(here)},
-                               Kept{d, static_cast<int>(moves.size() - i)});
+                               KeptAnswer{d, static_cast<int>(moves.size() - i)});
         at = played.Play(at, d);
     }
 }

@@ -61,14 +61,14 @@ private:
             return std::hash<std::uint64_t>{}(lo ^ (hi * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::uint64_t>(k.at) << 57));
         }
     };
-    struct Kept {
+    struct KeptAnswer {
         Dir next;
         int slidesLeft;
     };
     void Keep(glm::ivec2 at, const Wall& wall, const std::string& moves) const;
 
     Solver _solver;
-    mutable std::unordered_map<Key, Kept, KeyHash> _kept;
+    mutable std::unordered_map<Key, KeptAnswer, KeyHash> _kept;
     struct FromStartAnswer {
         int slides;
         bool proven;
