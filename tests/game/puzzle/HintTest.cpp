@@ -105,7 +105,7 @@ protected:
 };
 
 TEST_F(HintTest, AfterAWrongSlideTheArrowShowsTheFirstSlideOfAShortestLineForTwoSeconds) {
-    PlayChallenging({kTwisty, Plain(3, 2), Plain(4, 4), Plain(3, 2)}, 40);
+    PlayChallenging({kTwisty, Plain(3, 4), Plain(4, 4), Plain(3, 4)}, 40);
     ASSERT_TRUE(Offered());
     const BruteForce brute(Side(0).Rules());
     // A slide that moves the sponge but starts no shortest line.
@@ -148,14 +148,18 @@ TEST_F(HintTest, ABudgetTooSmallForTheRestOfTheBuildingIsSaidInWordsWithNoArrow)
 }
 
 TEST_F(HintTest, CancellingTheVideoWaitLeavesTheLevelPlayingAndTheLateVideoShowsNothing) {
-    PlayChallenging({kTwisty, Plain(3, 2), Plain(4, 4), Plain(3, 2)}, 40);
+    PlayChallenging({kTwisty, Plain(3, 4), Plain(4, 4), Plain(3, 4)}, 40);
     network->settings.fillRate = 1.0;
-    network->settings.latencySeconds = 0.5f;
+    // The video is slower to come than the wait the panel allows before it offers to cancel.
+    network->settings.latencySeconds = Config::GlobalConfig::rewardedVideoMaxWaitingTime + 1.0f;
     ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Hud/Hint"));
     ASSERT_TRUE(view->rewardedVideoLoadingPanel->ActiveSelf());
+    world->Step();
     EXPECT_FALSE(Offered()) << "one wait at a time";
+    RunUntil([&] { return view->rewardedVideoRequestCancellationButton->interactable; }, 6.0);
     ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/RewardedVideoLoading/Window/Cancel"));
-    Run(2.0);
+    EXPECT_FALSE(view->rewardedVideoLoadingPanel->ActiveSelf());
+    Run(3.0);  // past the video's late answer
     EXPECT_EQ(gm->state, GameState::Playing);
     EXPECT_FALSE(view->youLosePanel->ActiveSelf());
     EXPECT_FALSE(network->Screen()->CardShowing());
@@ -167,7 +171,7 @@ TEST_F(HintTest, CancellingTheVideoWaitLeavesTheLevelPlayingAndTheLateVideoShows
 }
 
 TEST_F(HintTest, ANormalLevelOffersNoHint) {
-    Play({kTwisty, Plain(3, 2), Plain(4, 4), Plain(3, 2)});
+    Play({kTwisty, Plain(3, 4), Plain(4, 4), Plain(3, 4)});
     world->Step();
     EXPECT_FALSE(Offered());
 }
@@ -182,7 +186,7 @@ TEST_F(HintTest, UnderAnOlderTuningDocumentWithoutThePlacementTheHintStillPlays)
         EXPECT_EQ(Config::GlobalConfig::Advertisement().hint.zones,
                   std::vector<std::string>{Config::GlobalConfigData::Advertisement::kHintZone});
     }
-    PlayChallenging({kTwisty, Plain(3, 2), Plain(4, 4), Plain(3, 2)}, 40);
+    PlayChallenging({kTwisty, Plain(3, 4), Plain(4, 4), Plain(3, 4)}, 40);
     WatchHint();
     EXPECT_TRUE(Hint().ShownSlide()) << Hint().MessageShown();
 }
