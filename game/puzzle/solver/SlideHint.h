@@ -11,7 +11,10 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 #include <unordered_map>
 
 namespace Building {
@@ -37,13 +40,14 @@ public:
     /// Positions kept from proven lines before the store starts again.
     static constexpr std::size_t kMaxKept = std::size_t{1} << 14;
 
-    /// Prepares the queries on walls of this layout (its paint is ignored).
+    /// Prepares the queries on walls of this layout (its paint is ignored), and finds the wall's
+    /// shortest line from its start (the price of the first hint on a wall).
     explicit SlideHintQuery(const Wall& layout);
 
     /// The hint with the sponge on `at` and the paint of `wall` (a wall of the same layout).
     SlideHint Next(glm::ivec2 at, const Wall& wall) const;
     /// The fewest slides that paint the whole wall from its start (-1 when it cannot be painted);
-    /// with `proven` false it is the best line found. Searched once, then remembered.
+    /// with `proven` false it is the best line found. Found when the query was prepared.
     int FromStart(bool* proven = nullptr) const;
 
     /// Positions answered from proven lines (for tests and figures).
@@ -65,15 +69,26 @@ private:
         Dir next;
         int slidesLeft;
     };
+    // A kept position as a line to reuse: from `at` with at least `painted`, the rest of `line`
+    // from `from` finishes the wall (slides stop where they stop whatever the paint).
+    struct KeptLine {
+        Mask painted;
+        std::shared_ptr<const std::string> line;
+        std::size_t from;
+    };
     void Keep(glm::ivec2 at, const Wall& wall, const std::string& moves) const;
+    // The shortest line made of a kept line reused from here, or from one slide away; empty when
+    // none applies.
+    std::string KnownLine(glm::ivec2 at, const Wall& wall) const;
 
     Solver _solver;
     mutable std::unordered_map<Key, KeptAnswer, KeyHash> _kept;
+    mutable std::vector<std::vector<KeptLine>> _keptAt;  // by cell
     struct FromStartAnswer {
         int slides;
         bool proven;
     };
-    mutable std::optional<FromStartAnswer> _fromStart;
+    std::optional<FromStartAnswer> _fromStart;
 };
 
 }  // namespace Building
