@@ -80,7 +80,11 @@ bool DataPaths::EnsureDirectories() {
 
 bool DataPaths::IsSafeFileName(std::string_view name) {
     if (name.empty() || name == "." || name == ".." || name.size() > kMaxFileName) return false;
-    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f) return false;
+    }
+    return true;
 }
 
 std::optional<std::filesystem::path> DataPaths::PersistentFile(std::string_view name) {

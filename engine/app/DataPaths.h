@@ -33,8 +33,8 @@ public:
     static bool EnsureDirectories();
 
     /// The path of the file `name` directly inside the persistent data directory, or nothing (logged)
-    /// when `name` is empty, ".", "..", holds a path separator or a NUL, or is longer than a file
-    /// name may be.
+    /// when `name` is empty, ".", "..", holds a path separator or a control character (NUL
+    /// included), or is longer than a file name may be.
     static std::optional<std::filesystem::path> PersistentFile(std::string_view name);
     /// Whether `name` can be a file directly inside a folder (see PersistentFile).
     static bool IsSafeFileName(std::string_view name);

@@ -16,3 +16,12 @@ AudioSystem& AudioSystem::Install(World& world, std::shared_ptr<AudioBackend> ba
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void AudioSystem::SetBackend(std::shared_ptr<AudioBackend> backend) {
+    _backend = backend ? std::move(backend) : std::make_shared<NullAudioBackend>();
+    if (!_backend->HasDevice()) Log::Warning("Audio: no sound device; the game runs silently");
+}
+
+}  // namespace engine

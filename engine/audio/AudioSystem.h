@@ -22,6 +22,10 @@ public:
 
     /// The backend sources play through.
     AudioBackend& Backend() const { return *_backend; }
+    /// Plays through `backend` from now on (no device when null); for the platform layer, which
+    /// opens the sound device after the game has made its world. Voices already playing are
+    /// not carried over.
+    void SetBackend(std::shared_ptr<AudioBackend> backend);
     void OnApplicationPause(bool paused) override { _backend->PauseAll(paused); }
 
 private:

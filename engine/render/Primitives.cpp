@@ -9,9 +9,9 @@ namespace engine {
 namespace {
 
 constexpr float kRoundedRadius = 0.1f;
-constexpr int kRoundedBandSteps = 4;
-constexpr int kSegments = 32;  // around cylinders and spheres
-constexpr int kStacks = 16;    // from pole to pole of a sphere
+constexpr int kRoundedBandSteps = 1;
+constexpr int kSegments = 16;  // around cylinders and spheres
+constexpr int kStacks = 8;     // from pole to pole of a sphere
 
 std::uint32_t Add(Mesh& m, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
     m.vertices.push_back({p, n, uv});

@@ -1,23 +1,229 @@
 #include "engine/render/RenderList.h"
 
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/TextMesh.h"
+#include "engine/fx/TrailRenderer.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/world/World.h"
+
+#include <algorithm>
 
 namespace engine {
+namespace {
 
-std::vector<RenderItem> CollectRenderList(const Scene& scene) {
-    std::vector<RenderItem> items;
-    for (int i = 0; i < scene.RootCount(); ++i) {
-        for (MeshRenderer* renderer : scene.GetRoot(i).GetComponentsInChildren<MeshRenderer>()) {
-            GameObject& object = renderer->gameObject();
-            if (!renderer->enabled || object.IsDestroying()) continue;
-            const auto* filter = object.GetComponent<MeshFilter>();
-            if (!filter || !filter->mesh) continue;
-            items.push_back({object.transform().LocalToWorldMatrix(), filter->mesh, renderer->sharedMaterial});
+UiRect Bounds(const std::array<glm::vec2, 4>& corners) {
+    glm::vec2 lo = corners[0], hi = corners[0];
+    for (const glm::vec2& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+UiRect Intersect(const UiRect& a, const UiRect& b) {
+    const glm::vec2 lo = glm::max(a.Min(), b.Min());
+    const glm::vec2 hi = glm::min(a.Max(), b.Max());
+    return {lo.x, lo.y, std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
+}
+
+bool Overlaps(const UiRect& a, const UiRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+class Gatherer {
+public:
+    Gatherer(RenderList& list, Ticks now) : _list(list), _now(now) {}
+
+    void Scene3D(const GameObject& object) {
+        if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
+        const MeshFilter* filter = nullptr;
+        const MeshRenderer* renderer = nullptr;
+        for (const auto& c : object.Components()) {
+            const Component* component = c.get();
+            if (!component->enabled) continue;
+            if (const auto* r = dynamic_cast<const MeshRenderer*>(component)) renderer = r;
+            else if (const auto* f = dynamic_cast<const MeshFilter*>(component)) filter = f;
+            else if (const auto* p = dynamic_cast<const ParticleSystem*>(component)) Particles(*p);
+            else if (const auto* t = dynamic_cast<const TrailRenderer*>(component)) Trail(*t);
+            else if (const auto* m = dynamic_cast<const TextMesh*>(component)) WorldText(*m);
+        }
+        if (renderer && filter && filter->mesh) Batch(filter->mesh, renderer->sharedMaterial).instances.push_back(object.transform().LocalToWorldMatrix());
+        const Transform& t = object.transform();
+        for (int i = 0; i < t.ChildCount(); ++i) Scene3D(t.GetChild(i).gameObject());
+    }
+
+    void Ui(const GameObject& object, std::optional<UiRect> clip, CanvasDraw& canvas) {
+        if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
+        const auto* rect = object.GetComponent<RectTransform>();
+        const auto* mask = object.GetComponent<RectMask2D>();
+        std::array<glm::vec2, 4> corners{};
+        if (rect) {
+            const auto world = rect->WorldCorners();
+            for (std::size_t i = 0; i < 4; ++i) corners[i] = glm::vec2(world[i]);
+        }
+        if (rect && mask && mask->enabled) clip = clip ? Intersect(*clip, Bounds(corners)) : Bounds(corners);
+        if (rect) {
+            for (const auto& c : object.Components()) {
+                const auto* graphic = dynamic_cast<const Graphic*>(c.get());
+                if (graphic && graphic->enabled) Widget(*graphic, *rect, corners, clip, canvas);
+            }
+        }
+        const Transform& t = object.transform();
+        for (int i = 0; i < t.ChildCount(); ++i) Ui(t.GetChild(i).gameObject(), clip, canvas);
+    }
+
+private:
+    MeshBatch& Batch(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<Material>& material) {
+        auto& batches = _list.meshes;
+        if (_last < batches.size() && batches[_last].mesh == mesh && batches[_last].material == material) return batches[_last];
+        for (std::size_t i = 0; i < batches.size(); ++i) {
+            if (batches[i].mesh == mesh && batches[i].material == material) {
+                _last = i;
+                return batches[i];
+            }
+        }
+        batches.push_back({mesh, material, {}});
+        _last = batches.size() - 1;
+        return batches.back();
+    }
+
+    void Particles(const ParticleSystem& system) {
+        for (const ParticleSystem::Particle& p : system.Particles()) {
+            const Ticks life = p.diesAt - p.bornAt;
+            const float age = life > 0 ? std::clamp(static_cast<float>(_now - p.bornAt) / static_cast<float>(life), 0.0f, 1.0f) : 1.0f;
+            glm::vec4 colour = p.color;
+            colour.a *= 1.0f - age;
+            if (colour.a <= 0.0f) continue;
+            _list.particles.push_back({p.position, colour, RenderList::kParticleSize * (1.0f - 0.5f * age)});
         }
     }
-    return items;
+
+    void Trail(const TrailRenderer& trail) {
+        if (trail.Points().size() < 2) return;
+        TrailDraw draw;
+        const float life = std::max(trail.time, 1e-6f);
+        for (const TrailRenderer::Point& p : trail.Points()) {
+            // The newest point wears the start width and colour, the one about to fade the end ones.
+            const float age = std::clamp(static_cast<float>(TicksToSeconds(_now - p.addedAt)) / life, 0.0f, 1.0f);
+            draw.points.push_back({p.position, trail.startWidth + (trail.endWidth - trail.startWidth) * age,
+                                   trail.startColor + (trail.endColor - trail.startColor) * age});
+        }
+        _list.trails.push_back(std::move(draw));
+    }
+
+    void WorldText(const TextMesh& mesh) {
+        if (mesh.text.empty() || mesh.color.a <= 0.0f) return;
+        const float size = mesh.characterSize * static_cast<float>(mesh.fontSize > 0 ? mesh.fontSize : 10) / 10.0f;
+        _list.worldTexts.push_back({mesh.transform().LocalToWorldMatrix(), mesh.text, mesh.color, size, mesh.anchor});
+    }
+
+    void Widget(const Graphic& graphic, const RectTransform& rect, const std::array<glm::vec2, 4>& corners,
+                const std::optional<UiRect>& clip, CanvasDraw& canvas) {
+        UiDraw draw;
+        draw.object = &graphic.gameObject();
+        draw.corners = corners;
+        draw.color = graphic.DrawnColor();
+        draw.clip = clip;
+        if (const auto* control = graphic.gameObject().GetComponent<Selectable>(); control && !control->IsInteractable()) {
+            draw.disabled = true;
+            draw.color *= RenderList::kDisabledTint;
+        }
+        if (draw.color.a <= 0.0f) return;
+        const UiRect bounds = Bounds(corners);
+        const UiRect screen{0.0f, 0.0f, _list.screen.x, _list.screen.y};
+        if (!Overlaps(bounds, clip ? Intersect(*clip, screen) : screen)) return;
+        draw.size = rect.Rect().Size();
+        const float across = glm::length(corners[2] - corners[1]);
+        draw.scale = draw.size.x > 0.0f ? across / draw.size.x : canvas.scaleFactor;
+        if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+            draw.kind = UiDraw::Kind::Image;
+            draw.sprite = image->sprite;
+            draw.filled = image->type == Image::Type::Filled && image->FillAmount() < 1.0f;
+            draw.fillMethod = image->fillMethod;
+            draw.fillOrigin = image->fillOrigin;
+            draw.fillClockwise = image->fillClockwise;
+            draw.fillAmount = image->FillAmount();
+            draw.preserveAspect = image->preserveAspect;
+            if (draw.filled && draw.fillAmount <= 0.0f) return;
+        } else if (const auto* label = dynamic_cast<const Text*>(&graphic)) {
+            if (label->text.empty()) return;
+            draw.kind = UiDraw::Kind::Text;
+            draw.text = label->text;
+            draw.fontSize = label->fontSize;
+            draw.alignment = label->alignment;
+        } else {
+            return;
+        }
+        canvas.widgets.push_back(std::move(draw));
+    }
+
+    RenderList& _list;
+    Ticks _now;
+    std::size_t _last = 0;
+};
+
+}  // namespace
+
+void RenderList::Collect(const Scene& scene, glm::vec2 screenSize) {
+    screen = screenSize;
+    meshes.clear();
+    particles.clear();
+    trails.clear();
+    worldTexts.clear();
+    canvases.clear();
+
+    hasCamera = false;
+    if (const Camera* camera = Camera::Main(scene)) {
+        hasCamera = true;
+        view = camera->ViewMatrix();
+        projection = camera->ProjectionMatrix(screenSize.y > 0.0f ? screenSize.x / screenSize.y : 1.0f);
+        cameraPosition = camera->transform().Position();
+        clearColor = camera->backgroundColor;
+    }
+
+    Gatherer gather(*this, scene.GetWorld().Clock().now);
+    for (int i = 0; i < scene.RootCount(); ++i) {
+        const GameObject& root = scene.GetRoot(i);
+        // Canvases are gathered on their own below.
+        if (root.GetComponent<Canvas>()) continue;
+        gather.Scene3D(root);
+    }
+    for (Canvas* canvas : Canvas::RootCanvases(scene)) {
+        CanvasDraw draw;
+        draw.canvas = canvas;
+        draw.sortingOrder = canvas->sortingOrder;
+        draw.scaleFactor = canvas->ScaleFactor();
+        gather.Ui(canvas->gameObject(), std::nullopt, draw);
+        canvases.push_back(std::move(draw));
+    }
+}
+
+std::size_t RenderList::MeshInstanceCount() const {
+    std::size_t n = 0;
+    for (const MeshBatch& b : meshes) n += b.instances.size();
+    return n;
+}
+
+const MeshBatch* RenderList::FindBatch(const Mesh* mesh, const Material* material) const {
+    for (const MeshBatch& b : meshes)
+        if (b.mesh.get() == mesh && b.material.get() == material) return &b;
+    return nullptr;
+}
+
+const UiDraw* RenderList::FindWidget(const GameObject* object) const {
+    for (const CanvasDraw& c : canvases)
+        for (const UiDraw& w : c.widgets)
+            if (w.object == object) return &w;
+    return nullptr;
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Resizes its object to what its layout group needs (a list that grows with its entries, so that a
-// scroll view has the whole of it to scroll). Runs in the layout pass, before the groups above it
-// place their children.
+// scroll view has the whole of it to scroll), or a label to its text. Runs in the layout pass,
+// before the groups above it place their children.
 
 #include "engine/scene/Component.h"
 

@@ -19,6 +19,21 @@ void CollectRects(Transform& t, std::vector<std::pair<RectTransform*, glm::vec2>
 
 }  // namespace
 
+RectTransform::RectTransform(const RectTransform& other)
+    : ComponentOf(other),
+      _anchorMin(other._anchorMin),
+      _anchorMax(other._anchorMax),
+      _pivot(other._pivot),
+      _sizeDelta(other._sizeDelta),
+      _copiedAnchoredPosition(other.AnchoredPosition()),
+      _placeCopy(true) {}
+
+void RectTransform::OnCloned(const CloneMap& /*map*/) {
+    if (!_placeCopy) return;
+    _placeCopy = false;
+    SetAnchoredPosition(_copiedAnchoredPosition);
+}
+
 RectTransform& RectTransform::Of(GameObject& object) {
     if (auto* r = object.GetComponent<RectTransform>()) return *r;
     return object.AddComponent<RectTransform>();

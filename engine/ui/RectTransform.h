@@ -42,6 +42,13 @@ enum class RectAxis { Horizontal, Vertical };
 
 class RectTransform final : public ComponentOf<RectTransform> {
 public:
+    RectTransform() = default;
+    /// A copy keeps the original's anchored position, applied once the copy is in its new parent.
+    RectTransform(const RectTransform& other);
+    /// Places the copy at its anchored position in its new parent's rectangle (a template is laid
+    /// out against no parent, so its local positions only hold there).
+    void OnCloned(const CloneMap& map) override;
+
     /// The object's rect transform, adding one if it has none.
     static RectTransform& Of(GameObject& object);
 
@@ -91,6 +98,9 @@ private:
     glm::vec2 _anchorMax{0.5f};
     glm::vec2 _pivot{0.5f};
     glm::vec2 _sizeDelta{100.0f};
+    // Set on a copy until it is placed in its new parent.
+    glm::vec2 _copiedAnchoredPosition{0.0f};
+    bool _placeCopy = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/world/World.h"
 
 namespace engine {
@@ -18,8 +19,11 @@ void Fit(GameObject& object) {
     if (!fitter || !fitter->enabled) return;
     auto* group = object.GetComponent<LayoutGroup>();
     auto* rect = object.GetComponent<RectTransform>();
-    if (!group || !group->enabled || !rect) return;
-    const glm::vec2 preferred = group->PreferredSize();
+    const auto* label = object.GetComponent<Text>();
+    const bool byGroup = group && group->enabled;
+    if (!rect || (!byGroup && !(label && label->enabled))) return;
+    // A label fits its own text; a layout group what its children need.
+    const glm::vec2 preferred = byGroup ? group->PreferredSize() : label->PreferredSize();
     if (fitter->horizontalFit == ContentSizeFitter::FitMode::PreferredSize)
         rect->SetSizeWithCurrentAnchors(RectAxis::Horizontal, preferred.x);
     if (fitter->verticalFit == ContentSizeFitter::FitMode::PreferredSize)

@@ -8,6 +8,7 @@
 #include "game/puzzle/GameManager.h"
 #include "game/services/VextAd.h"
 #include "game/services/VextAnalytics.h"
+#include "game/services/VextVideoCache.h"
 #include "sdk/ads/HouseAdNetwork.h"
 #include "sdk/analytics/EventLogAnalytics.h"
 #include "sdk/attribution/JavaBridge.h"
@@ -228,6 +229,8 @@ std::vector<Game::Step> Game::Steps() {
             VextAnalytics::OnRuntimeShutdown();
             attribution::JavaBridge::Install(nullptr);
         });
+    add(kVextVideoCache, [] { VextVideoCache::OnRuntimeInitialized(); },
+        [] { VextVideoCache::maxVideoBytes = VextVideoCache::kDefaultMaxVideoBytes; });
     add(kScene, [this] { SceneBuilder::BuildScene(_world->GetScene()); },
         // Every object goes now, while the record, the tuning and the services its
         // OnDestroy may reach are still this game's.

@@ -17,6 +17,7 @@
 //   GlobalConfig   the tuning, loaded (the remote address override applied)
 //   VextAd         the ad facade's runtime start hook, over the house-ad network
 //   VextAnalytics  the analytics facade's runtime start hook
+//   VextVideoCache the cross-promotion video cache's runtime start hook
 //   Scene          the authored scene; every manager registers
 //   ApplicationManager  the application controller's creation step
 //   Resume         the engine reports the application as resumed, once
@@ -122,6 +123,7 @@ public:
     static constexpr std::string_view kGlobalConfig = "GlobalConfig";
     static constexpr std::string_view kVextAd = "VextAd";
     static constexpr std::string_view kVextAnalytics = "VextAnalytics";
+    static constexpr std::string_view kVextVideoCache = "VextVideoCache";
     static constexpr std::string_view kScene = "Scene";
     static constexpr std::string_view kApplicationManager = "ApplicationManager";
     static constexpr std::string_view kResume = "Resume";

@@ -18,12 +18,15 @@
 #include "game/puzzle/Roof.h"
 #include "game/puzzle/Sponge.h"
 #include "game/puzzle/TouchCatcher.h"
+#include "game/services/LocalNotification.h"
+#include "game/services/UiVextVideo.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/TextMesh.h"
 #include "engine/fx/TrailRenderer.h"
 #include "engine/log/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -310,6 +313,9 @@ void SceneBuilder::BuildInterface(engine::Scene& scene) {
     rewards.offlineGiftGem = engine::WidgetFinder(gift.gameObject(), std::string(OfflineGift::kDocument)).Ref<engine::RectTransform>("Amount");
     rewards.spongeMenuAdButton =
         engine::WidgetFinder(shop.gameObject(), std::string(SpongeMenu::kDocument)).Ref<engine::RectTransform>("WatchAdPopup/Watch");
+
+    // The cross-promotion panel lies on the main screen.
+    if (engine::RectTransform* mainRoot = view.mainViewObject.Get()) UiVextVideo::Create(mainRoot->gameObject().transform());
 }
 
 void SceneBuilder::BuildPuzzle(engine::Scene& scene) {
@@ -327,7 +333,8 @@ void SceneBuilder::BuildPuzzle(engine::Scene& scene) {
 
     engine::GameObject& rig = scene.CreateObject("CameraRig");
     rig.transform().SetLocalPosition({0.0f, kCameraHeight, -33.0f});
-    rig.CreateChild("Camera");
+    // A narrow lens: the building fills the portrait view from the rig's preview distance.
+    rig.CreateChild("Camera").AddComponent<engine::Camera>().fieldOfView = 35.0f;
     manager.cameraTransform = engine::Ref<engine::GameObject>(rig);
 
     engine::GameObject& building = scene.CreateObject("Building");
@@ -381,6 +388,8 @@ void SceneBuilder::BuildScene(engine::Scene& scene) {
     BuildAudio(scene);
     BuildPuzzle(scene);
     BuildInterface(scene);
+    // Reminders: the object's name prefixes their preference keys.
+    scene.CreateObject("LocalNotification").AddComponent<LocalNotification>();
 }
 
 void SceneBuilder::Build(engine::Scene& scene) {

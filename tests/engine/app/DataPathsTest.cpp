@@ -79,6 +79,9 @@ TEST(DataPaths, OnlyPlainNamesBecomeFilesInThePersistentDataDirectory) {
         {"", false},             {".", false},           {"..", false},    {"../prefs.db", false},
         {"/etc/passwd", false},  {"a/b", false},         {"a\\b", false},  {nul, false},
         {std::string(256, 'n'), false},
+        // Control characters would reach terminals and logs through the name.
+        {"clip\n.mp4", false},  {"\x1b[31mred.mp4", false}, {"tab\t.mp4", false}, {"del\x7f.mp4", false},
+        {"caf\xc3\xa9.mp4", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.substr(0, 20));

@@ -118,11 +118,14 @@ TEST(RenderList, HoldsEnabledRenderersOfActiveObjectsWithMeshes) {
     make("UnderHidden", &hiddenParent.transform(), true);
     hiddenParent.SetActive(false);
 
-    const auto items = engine::CollectRenderList(scene);
+    engine::RenderList list;
+    list.Collect(scene, {1080, 1920});
+    ASSERT_EQ(list.meshes.size(), 1u);
+    const auto& items = list.meshes[0].instances;
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(glm::vec3(items[0].world[3]), glm::vec3(1, 2, 3));
-    EXPECT_EQ(glm::vec3(items[1].world[3]), glm::vec3(1, 3, 3));
-    EXPECT_EQ(items[1].material, material);
+    EXPECT_EQ(glm::vec3(items[0][3]), glm::vec3(1, 2, 3));
+    EXPECT_EQ(glm::vec3(items[1][3]), glm::vec3(1, 3, 3));
+    EXPECT_EQ(list.meshes[0].material, material);
 }
 
 }  // namespace

@@ -265,4 +265,44 @@ TEST_F(UiPrefabs, BadInterfaceFieldsFailTheDocumentAndSayWhere) {
     }
 }
 
+TEST_F(UiPrefabs, ACopiedDocumentIsLaidOutAgainstTheRectangleItIsCopiedInto) {
+    // A template has no parent rectangle: its widgets' anchors only mean something once copied.
+    Write(first, "UI/Corners.prefab.json", R"({"name": "Corners",
+      "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+      "children": [
+        {"name": "TopRight", "components": [{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1],
+                                             "sizeDelta": [160, 160], "anchoredPosition": [-130, -330]}]},
+        {"name": "BottomLeft", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+                                               "sizeDelta": [200, 200], "anchoredPosition": [160, 220]}],
+         "children": [{"name": "Mark", "components": [{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1],
+                                                      "sizeDelta": [40, 40], "anchoredPosition": [0, 0]}]}]},
+        {"name": "Centre", "components": [{"type": "RectTransform", "sizeDelta": [100, 100], "anchoredPosition": [0, -560]}]}]})");
+    const auto prefab = engine::Resources::Load<engine::GameObject>("UI/Corners");
+    ASSERT_TRUE(prefab);
+    auto world = facadia::test::MakeWorld();
+    engine::GameObject& canvasObject = world->GetScene().CreateObject("Canvas");
+    canvasObject.AddComponent<engine::Canvas>();
+    canvasObject.AddComponent<engine::CanvasScaler>();
+    engine::Canvas::ForceUpdateCanvases();
+    engine::GameObject& copy = world->GetScene().Instantiate(*prefab, &canvasObject.transform());
+    engine::Canvas::ForceUpdateCanvases();
+    engine::WidgetFinder find(copy, "UI/Corners");
+    struct Case {
+        const char* path;
+        glm::vec2 centre, anchored;
+    };
+    const Case cases[] = {{"TopRight", {950, 1590}, {-130, -330}},
+                          {"BottomLeft", {160, 220}, {160, 220}},
+                          {"BottomLeft/Mark", {260, 320}, {0, 0}},
+                          {"Centre", {540, 400}, {0, -560}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto* rect = find.Get<engine::RectTransform>(c.path);
+        ASSERT_TRUE(rect);
+        EXPECT_NEAR(rect->WorldCenter().x, c.centre.x, 0.01f);
+        EXPECT_NEAR(rect->WorldCenter().y, c.centre.y, 0.01f);
+        EXPECT_EQ(rect->AnchoredPosition(), c.anchored);
+    }
+}
+
 }  // namespace

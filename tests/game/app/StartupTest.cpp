@@ -66,8 +66,9 @@ TEST_F(StartupTest, TheStepsRunInTheOverviewsOrderUpToTheFirstFrame) {
     Game game(std::move(options));
 
     EXPECT_EQ(game.StartupTrace(),
-              (Trace{"DataDirLock", "World", "DataDirectory", "Prefs", "Resources", "Stats", "GlobalConfig", "VextAd", "VextAnalytics",
-                     "Scene", "probe.scene", "ApplicationManager", "probe.controller", "Resume", "FirstFrame"}));
+              (Trace{"DataDirLock", "World", "DataDirectory", "Prefs", "Resources", "Stats", "GlobalConfig", "VextAd",
+                     "VextAnalytics", "VextVideoCache", "Scene", "probe.scene", "ApplicationManager", "probe.controller",
+                     "Resume", "FirstFrame"}));
     EXPECT_EQ(seen, (Trace{"managers registered", "no controller yet", "controller created", "no frame yet"}));
     EXPECT_EQ(game.World().Clock().frame, 1) << "construction runs the first frame and no more";
     EXPECT_EQ(Game::Current(), &game);
@@ -81,17 +82,17 @@ TEST_F(StartupTest, LaterStepsTakeTheirSlotsInOrderAndComeDownInReverse) {
                         [&journal, name](Game&) { journal.push_back(std::string("down ") + name); }};
     };
     GameOptions options = Options();
-    options.steps = {step("VextVideoCache", Game::kVextAnalytics), step("DataLock", Game::kDataDirectory),
+    options.steps = {step("LaterService", Game::kVextAnalytics), step("DataLock", Game::kDataDirectory),
                      step("CacheWarmUp", Game::kVextAnalytics)};
     options.lastStep = Game::kScene;
     {
         Game game(std::move(options));
-        EXPECT_EQ(game.StartupTrace(), (Trace{"DataDirLock", "World", "DataDirectory", "DataLock", "Prefs", "Resources", "Stats",
-                                              "GlobalConfig", "VextAd", "VextAnalytics", "VextVideoCache",
-                                              "CacheWarmUp", "Scene"}));
+        EXPECT_EQ(game.StartupTrace(), (Trace{"DataDirLock", "World", "DataDirectory", "DataLock", "Prefs", "Resources",
+                                              "Stats", "GlobalConfig", "VextAd", "VextAnalytics", "LaterService",
+                                              "CacheWarmUp", "VextVideoCache", "Scene"}));
     }
-    EXPECT_EQ(journal, (Trace{"up DataLock", "up VextVideoCache", "up CacheWarmUp", "down CacheWarmUp",
-                              "down VextVideoCache", "down DataLock"}));
+    EXPECT_EQ(journal, (Trace{"up DataLock", "up LaterService", "up CacheWarmUp", "down CacheWarmUp",
+                              "down LaterService", "down DataLock"}));
 }
 
 TEST_F(StartupTest, ALastStepStopsStartUpThere) {

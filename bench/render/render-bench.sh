@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The game's frame cost in a window under Xvfb (no vsync), on Mesa's llvmpipe with three
+# rasteriser threads, at 720 x 1280, on the largest shipped level: while the sponge slides and
+# during the win spin at the 60 fps cap, uncapped while sliding, the first frame with a cold and a
+# warm shader cache, and peak memory. Each condition runs three times (600 measured frames each)
+# and the median is printed.
+#
+#   bench/render/render-bench.sh [build dir, default build/release]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build/release}
+if [ ! -x "$build/bench/render/facadia-render-bench" ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$(nproc)" --target facadia-render-bench
+fi
+bench="$build/bench/render/facadia-render-bench"
+export LP_NUM_THREADS=3 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy FACADIA_PREFS=memory
+
+# run <label> <value name> <args...>: three runs, median of one figure
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+figure() { grep "^$1=" | cut -d= -f2; }
+runs() {
+  local out=()
+  for i in 1 2 3; do out+=("$(xvfb-run -a -s "-screen 0 800x1400x24" "$bench" "$@" 2>/dev/null)"); done
+  printf '%s\n' "${out[@]}"
+}
+
+report() {
+  local label=$1; shift
+  local all; all=$(runs "$@")
+  printf '%-24s' "$label"
+  for name in cpu_ms_per_frame frame_ms_p99 fps max_draw_calls peak_rss_mb; do
+    printf ' %s=%s' "$name" "$(echo "$all" | figure "$name" | median)"
+  done
+  echo
+}
+
+echo "== render (median of 3 runs of 600 frames, 720x1280, LP_NUM_THREADS=3, Xvfb)"
+report "slide, 60 fps cap" --phase slide --fps 60
+report "win spin, 60 fps cap" --phase spin --fps 60
+report "slide, uncapped" --phase slide --fps 0
+
+cold=$(mktemp -d)
+firsts=()
+for i in 1 2 3; do
+  rm -rf "$cold"/*
+  firsts+=("$(MESA_SHADER_CACHE_DIR=$cold xvfb-run -a -s "-screen 0 800x1400x24" "$bench" --frames 1 --warmup 0 --settle 0 2>/dev/null | figure first_frame_ms)")
+done
+printf 'first frame, cold cache    first_frame_ms=%s\n' "$(printf '%s\n' "${firsts[@]}" | median)"
+firsts=()
+for i in 1 2 3; do
+  firsts+=("$(MESA_SHADER_CACHE_DIR=$cold xvfb-run -a -s "-screen 0 800x1400x24" "$bench" --frames 1 --warmup 0 --settle 0 2>/dev/null | figure first_frame_ms)")
+done
+printf 'first frame, warm cache    first_frame_ms=%s\n' "$(printf '%s\n' "${firsts[@]}" | median)"
+rm -rf "$cold"

@@ -1,0 +1,106 @@
+#include "CommandLine.h"
+
+#include "engine/log/Log.h"
+#include "engine/time/Clock.h"
+#include "sdk/ads/HouseAdSettings.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+
+namespace facadia::app {
+
+std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, AppOptions& options) {
+    CLI::App cli{"Facadia: swipe, and a sponge slides across a wall painting every cell it passes.\n"
+                 "Without a display (or with --headless) the game runs on its headless backend."};
+    cli.name("facadia");
+    cli.footer(kExitCodeHelp);
+    cli.get_formatter()->column_width(28);
+    std::string colour = "auto";
+
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window, even where a display exists (--script and --autoplay\n"
+                 "always run headless)");
+    cli.add_flag("--can-open-window", options.canOpenWindow,
+                 "Only check whether a window can open here: exit 0 if so, 1 (and why) if not");
+    cli.add_flag("--realtime", options.realtime,
+                 "Pace frames to the wall clock (default: as fast as possible; a plain run\n"
+                 "without --script or --autoplay always runs in real time)");
+    cli.add_option("--step-us", options.stepMicros, "Game time per frame in microseconds (default: 16667)")
+        ->type_name("US")
+        ->check(CLI::Range(std::int64_t{100}, engine::kTicksPerSecond).description(""));
+    cli.add_option("--data-dir", options.dataDir,
+                   "Record, logs and downloads (default: $FACADIA_DATA_DIR, else\n"
+                   "$XDG_DATA_HOME/facadia, else ~/.local/share/facadia)")
+        ->type_name("DIR");
+    cli.add_option("--resources", options.resourceRoots,
+                   "Content root searched before the built-in ones; repeatable (default: none)")
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory.description(""));
+    cli.add_option("--config-url", options.configAddress,
+                   "Base address of the tuning document, ending with / (default: `address`\n"
+                   "in Configs/GlobalConfig.json, http://127.0.0.1:8642/)")
+        ->type_name("URL");
+    cli.add_option("--analytics-config-url", options.analyticsConfigAddress,
+                   "Analytics remote configuration (default: none, never ready)")
+        ->type_name("URL");
+    cli.add_option("--ads", options.adSettings,
+                   "House-ad network, name=value,...: fill=0..1 latency=S request-error=B\n"
+                   "show-error=B early-close=B rewarded-seconds=S interstitial-seconds=S seed=N\n"
+                   "(default: fill=1,latency=0.5,early-close=0,rewarded-seconds=5,\n"
+                   "interstitial-seconds=3,seed=1)")
+        ->type_name("LIST");
+    cli.add_option("--seed", options.seed, "Seed of the game's random generator (default: from the clock)")
+        ->type_name("N");
+    cli.add_option("--clock-offset", options.clockOffsetSeconds,
+                   "Seconds added to the system clock, e.g. 600 = ten minutes later (default: 0)")
+        ->type_name("S");
+    cli.add_option("--log-level", options.logLevel,
+                   "Log shown on standard error: debug, info, warning, error, off (default: warning)")
+        ->type_name("LEVEL")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}).description(""));
+    cli.add_option("--script", options.script,
+                   "Play the player actions in FILE, one a line; - reads standard input (default: none)")
+        ->type_name("FILE");
+    cli.add_option("--autoplay", options.autoplay,
+                   "Play N levels from the saved progress with the solver's slides (default: 0)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 100000).description(""));
+    cli.add_flag("--show", options.show, "Draw each wall as text as it is painted");
+    cli.add_option("--color", colour, "Colours in --show: auto (when the terminal has them), always, never\n(default: auto)")
+        ->type_name("WHEN")
+        ->check(CLI::IsMember({"auto", "always", "never"}).description(""));
+    cli.add_option("--seconds", options.seconds, "Stop after S seconds of game time (default: 0, until the game quits)")
+        ->type_name("S")
+        ->check(CLI::NonNegativeNumber.description(""));
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        cli.exit(e);
+        return ExitCode::Ok;
+    } catch (const CLI::ParseError& e) {
+        fmt::print(stderr, "facadia: {}\nRun 'facadia --help' for the options.\n", e.what());
+        return ExitCode::BadOptions;
+    }
+
+    options.color = colour == "always" ? ColorMode::Always : colour == "never" ? ColorMode::Never : ColorMode::Auto;
+
+    // Checked here rather than at the first advert, so a typo fails the run before it starts.
+    if (!options.adSettings.empty()) {
+        ads::HouseAdSettings probe;
+        engine::LogCapture capture;
+        const engine::LogLevel level = engine::Log::Level();
+        engine::Log::SetLevel(engine::LogLevel::Off);
+        const bool good = probe.Apply(options.adSettings);
+        engine::Log::SetLevel(level);
+        if (!good) {
+            std::string why = capture.Lines().empty() ? std::string("not understood") : capture.Lines().back().text;
+            fmt::print(stderr, "facadia: --ads: {}\nRun 'facadia --help' for the options.\n", why);
+            return ExitCode::BadOptions;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace facadia::app

@@ -1,0 +1,69 @@
+#include "GameHost.h"
+
+#include "platform/video/FfmpegVideoBackend.h"
+
+#include "sdk/notifications/DesktopNotificationFacility.h"
+#include "sdk/notifications/NotificationFacility.h"
+
+#include "engine/log/Log.h"
+#include "engine/video/VideoSystem.h"
+#include "engine/resources/Resources.h"
+
+#include <stdexcept>
+
+namespace facadia::app {
+
+Manager::GameOptions GameHost::GameOptionsFor(const AppOptions& options, bool windowed) {
+    Manager::GameOptions game;
+    // Videos: decoded for the window; headless runs read only each clip's real length, so the
+    // cross-promotion panel still plays for as long as its clip lasts.
+    const auto mode = windowed ? platform::FfmpegVideoBackend::Mode::Decode : platform::FfmpegVideoBackend::Mode::DurationOnly;
+    game.steps.push_back({"Video", std::string(Manager::Game::kWorld),
+                          [mode](Manager::Game& g) {
+                              engine::VideoSystem::Install(g.World(), std::make_shared<platform::FfmpegVideoBackend>(mode));
+                          },
+                          nullptr});
+    // Reminders reach the desktop only from the window: a script, an autoplay or a CI run must
+    // not leave timers behind on the machine; headless runs keep them in the game's record.
+    if (windowed)
+        game.steps.push_back({"Notifications", std::string(Manager::Game::kDataDirectory),
+                              [](Manager::Game&) {
+                                  notifications::NotificationFacility::Install(
+                                      std::make_unique<notifications::DesktopNotificationFacility>());
+                              },
+                              [](Manager::Game&) { notifications::NotificationFacility::Install(nullptr); }});
+    game.dataDirectory = options.dataDir;
+    if (!options.resourceRoots.empty()) {
+        game.resourceRoots = options.resourceRoots;
+        for (const auto& root : engine::Resources::DefaultRoots()) game.resourceRoots.push_back(root);
+    }
+    game.configBaseAddress = options.configAddress;
+    game.analyticsRemoteConfigUrl = options.analyticsConfigAddress;
+    game.houseAds = options.adSettings;
+    game.seed = options.seed;
+    game.clockOffsetSeconds = options.clockOffsetSeconds;
+    game.step = options.stepMicros;
+    engine::LogLevel level = engine::LogLevel::Warning;
+    engine::Log::ParseLevel(options.logLevel, level);
+    game.logLevel = level;
+    return game;
+}
+
+std::unique_ptr<GameHost> GameHost::Create(const AppOptions& options, ExitCode& failure, std::string& why) {
+    std::unique_ptr<GameHost> host(new GameHost());
+    try {
+        host->_game = std::make_unique<Manager::Game>(GameOptionsFor(options, false));
+    } catch (const Manager::DataDirectoryInUse& e) {
+        failure = ExitCode::DataDirInUse;
+        why = e.what();
+        return nullptr;
+    } catch (const std::exception& e) {
+        failure = ExitCode::Aborted;
+        why = e.what();
+        engine::Log::Error("facadia: the game could not start: {}", why);
+        return nullptr;
+    }
+    return host;
+}
+
+}  // namespace facadia::app

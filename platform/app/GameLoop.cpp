@@ -1,0 +1,101 @@
+#include "GameLoop.h"
+
+#include "engine/input/InputSystem.h"
+#include "engine/input/TestInput.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace facadia::app {
+
+GameLoop::GameLoop(engine::World& world, engine::Ticks step, bool realtime, double limitSeconds)
+    : _world(world),
+      _step(step),
+      _realtime(realtime),
+      _limit(limitSeconds > 0 ? engine::SecondsToTicks(limitSeconds) : 0),
+      _started(std::chrono::steady_clock::now()) {}
+
+void GameLoop::Step() {
+    _world.Step();
+    ++_frames;
+    for (auto& observer : _observers) observer();
+    if (_realtime) {
+        // Game time runs on whole steps; sleeping to the frame's wall-clock moment keeps the two
+        // together without making game time depend on how long a frame took.
+        std::this_thread::sleep_until(_started + std::chrono::microseconds(_frames * _step));
+    }
+}
+
+bool GameLoop::OutOfTime() const { return _limit > 0 && _world.Clock().now >= _limit; }
+
+bool GameLoop::Ended() const { return _world.QuitRequested() || OutOfTime(); }
+
+bool GameLoop::Run(double seconds) {
+    const engine::Ticks end = _world.Clock().now + engine::SecondsToTicks(seconds);
+    while (_world.Clock().now < end) {
+        if (Ended()) return false;
+        Step();
+    }
+    return true;
+}
+
+bool GameLoop::RunUntil(const std::function<bool()>& done, double seconds) {
+    const engine::Ticks end = _world.Clock().now + engine::SecondsToTicks(seconds);
+    while (!done()) {
+        if (Ended() || _world.Clock().now >= end) return done();
+        Step();
+    }
+    return true;
+}
+
+void GameLoop::Pointer(engine::InputEventKind kind, glm::vec2 at) {
+    engine::InputSystem::Ensure(_world).Queue(engine::InputEvent::Pointer(kind, at));
+    Step();
+}
+
+bool GameLoop::Press(std::string_view path, std::string& why) {
+    glm::vec2 center;
+    if (!engine::TestInput::WidgetCenter(_world, path, center)) {
+        why = _world.GetScene().Find(path) ? fmt::format("'{}' is not a widget", path)
+                                           : fmt::format("no widget at '{}'", path);
+        return false;
+    }
+    const auto* events = _world.GetSystem<engine::EventSystem>();
+    const engine::GameObject* hit = events ? events->Raycast(center) : nullptr;
+    const engine::GameObject* widget = _world.GetScene().Find(path);
+    const bool reached = hit && widget && hit->transform().IsChildOf(widget->transform());
+    Pointer(engine::InputEventKind::PointerDown, center);
+    Pointer(engine::InputEventKind::PointerUp, center);
+    if (!reached) {
+        why = !widget->ActiveInHierarchy() ? fmt::format("'{}' is hidden", path)
+              : hit                        ? fmt::format("'{}' is covered by '{}'", path, hit->name)
+                                           : fmt::format("'{}' takes no presses", path);
+    }
+    return reached;
+}
+
+void GameLoop::Swipe(glm::vec2 dir) {
+    // Ten pixels begin the drag, 45 more pass the swipe threshold once: one slide, as a quick
+    // flick of a finger would make it.
+    const glm::vec2 start(static_cast<float>(engine::Screen::width()) / 2, static_cast<float>(engine::Screen::height()) / 2);
+    Pointer(engine::InputEventKind::PointerDown, start);
+    Pointer(engine::InputEventKind::PointerMove, start + dir * 10.0f);
+    Pointer(engine::InputEventKind::PointerMove, start + dir * 55.0f);
+    Pointer(engine::InputEventKind::PointerUp, start + dir * 55.0f);
+}
+
+void GameLoop::Drag(glm::vec2 from, glm::vec2 by) {
+    const float length = std::sqrt(by.x * by.x + by.y * by.y);
+    const int moves = std::max(1, static_cast<int>(std::ceil(length / 20.0f)));
+    Pointer(engine::InputEventKind::PointerDown, from);
+    for (int i = 1; i <= moves; ++i)
+        Pointer(engine::InputEventKind::PointerMove, from + by * (static_cast<float>(i) / static_cast<float>(moves)));
+    Pointer(engine::InputEventKind::PointerUp, from + by);
+}
+
+}  // namespace facadia::app

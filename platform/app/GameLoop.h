@@ -1,0 +1,62 @@
+#pragma once
+// The frame loop of one `facadia` run: steps the world, paces it to the wall clock when asked,
+// stops at the game-time limit, and lets observers (the text drawing of the walls) look at every
+// frame. Finger input goes through it too, so no frame escapes the observers or the pacing.
+
+#include "engine/input/InputEvent.h"
+#include "engine/time/Clock.h"
+#include "engine/world/World.h"
+
+#include <glm/vec2.hpp>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace facadia::app {
+
+class GameLoop {
+public:
+    /// A loop over `world`, whose clock adds `step` ticks a frame; `realtime` sleeps so that game
+    /// time keeps pace with the wall clock; `limitSeconds` > 0 ends the run at that game time.
+    GameLoop(engine::World& world, engine::Ticks step, bool realtime, double limitSeconds);
+
+    engine::World& World() { return _world; }
+
+    /// Runs one frame, then the observers.
+    void Step();
+    /// Calls `observer` after every frame.
+    void AddObserver(std::function<void()> observer) { _observers.push_back(std::move(observer)); }
+    /// The game asked to quit, a quit signal arrived, or the game-time limit passed.
+    bool Ended() const;
+    /// The game-time limit passed.
+    bool OutOfTime() const;
+
+    /// Runs `seconds` of game time; false when the run ended first.
+    bool Run(double seconds);
+    /// Runs frames until `done` holds, for at most `seconds` of game time; whether it held.
+    bool RunUntil(const std::function<bool()>& done, double seconds);
+
+    /// Presses the widget at `path` as a finger would; false with `why` when there is no widget
+    /// there or something else lies on top of it (the press is made all the same then).
+    bool Press(std::string_view path, std::string& why);
+    /// A finger swipe of 55 pixels across the middle of the screen in direction `dir`.
+    void Swipe(glm::vec2 dir);
+    /// A finger drag from `from` by `by` pixels, in moves of at most 20 pixels a frame.
+    void Drag(glm::vec2 from, glm::vec2 by);
+
+private:
+    void Pointer(engine::InputEventKind kind, glm::vec2 at);
+
+    engine::World& _world;
+    engine::Ticks _step;
+    bool _realtime;
+    engine::Ticks _limit;
+    std::chrono::steady_clock::time_point _started;
+    std::int64_t _frames = 0;
+    std::vector<std::function<void()>> _observers;
+};
+
+}  // namespace facadia::app

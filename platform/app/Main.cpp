@@ -1,0 +1,165 @@
+// facadia: the game. Parses the command line, builds the game, and runs it headless — plainly,
+// through a script of player actions, or as an autoplay — until it quits.
+
+#include "Autoplay.h"
+#include "CommandLine.h"
+#include "GameHost.h"
+#include "GameLoop.h"
+#include "Script.h"
+#include "ScriptRunner.h"
+#include "WallShow.h"
+
+#include "platform/sdl/Window.h"
+
+#include "engine/log/Log.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+using namespace facadia::app;
+
+bool ReadScript(const std::string& source, Script& script) {
+    std::string text;
+    if (source == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        script = Script::Parse(text, "standard input");
+        return true;
+    }
+    std::ifstream in(source, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    script = Script::Parse(text, source);
+    return true;
+}
+
+WallPicture::Colour ColourFor(ColorMode mode) {
+    const char* colorTerm = std::getenv("COLORTERM");
+    const bool truecolour = colorTerm && (std::string(colorTerm) == "truecolor" || std::string(colorTerm) == "24bit");
+    if (mode == ColorMode::Never) return WallPicture::Colour::None;
+    if (mode == ColorMode::Auto) {
+        const char* term = std::getenv("TERM");
+        if (!::isatty(STDOUT_FILENO) || std::getenv("NO_COLOR") || !term || std::string(term) == "dumb")
+            return WallPicture::Colour::None;
+    }
+    return truecolour ? WallPicture::Colour::TrueColour : WallPicture::Colour::Palette256;
+}
+
+// The game in the desktop window, on the real clock, until the window is closed.
+int RunWindow(const AppOptions& options) {
+    Manager::GameOptions gameOptions = GameHost::GameOptionsFor(options, true);
+    gameOptions.realTimeClock = true;
+    std::unique_ptr<Manager::Game> game;
+    try {
+        game = std::make_unique<Manager::Game>(gameOptions);
+    } catch (const Manager::DataDirectoryInUse& e) {
+        if (engine::Log::Level() > engine::LogLevel::Error) fmt::print(stderr, "facadia: {}\n", e.what());
+        return ToInt(ExitCode::DataDirInUse);
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "facadia: the game could not start: {}\n", e.what());
+        return ToInt(ExitCode::Aborted);
+    }
+    facadia::sdl::WindowOptions window;
+    window.seconds = options.seconds;
+    const int shown = facadia::sdl::RunWindowed(game->World(), window);
+    if (!game->QuitRequested()) game->Quit();
+    game.reset();
+    return ToInt(shown == 0 ? ExitCode::Ok : ExitCode::Aborted);
+}
+
+int Run(int argc, char** argv) {
+    AppOptions options;
+    if (auto code = CommandLine::Parse(argc, argv, options)) return ToInt(*code);
+
+    engine::LogLevel level = engine::LogLevel::Warning;
+    engine::Log::ParseLevel(options.logLevel, level);
+    engine::Log::SetLevel(level);
+
+    Script script;
+    if (!options.script.empty()) {
+        if (!ReadScript(options.script, script)) {
+            fmt::print(stderr, "facadia: cannot read the script '{}'\n", options.script);
+            return ToInt(ExitCode::BadOptions);
+        }
+        if (!script.errors.empty()) {
+            for (const auto& e : script.errors) fmt::print(stderr, "{}\n", e);
+            return ToInt(ExitCode::ScriptFailed);
+        }
+    }
+
+    std::string why;
+    if (options.canOpenWindow) {
+        if (facadia::sdl::HasDisplay(&why)) return 0;
+        fmt::print(stderr, "facadia: {}\n", why);
+        return 1;
+    }
+
+    // A plain run has nobody driving it, so it runs at a player's pace instead of spinning.
+    const bool plain = options.script.empty() && options.autoplay == 0;
+    if (!options.headless) {
+        if (plain && facadia::sdl::HasDisplay(&why)) return RunWindow(options);
+        fmt::print(stderr, "facadia: running headless ({})\n",
+                   plain ? why : std::string("scripts and the autoplay run without a window"));
+    }
+
+    ExitCode failure = ExitCode::Aborted;
+    std::unique_ptr<GameHost> host = GameHost::Create(options, failure, why);
+    if (!host) {
+        // The game's log has said it already unless the log is quieter than errors.
+        if (failure != ExitCode::DataDirInUse || engine::Log::Level() > engine::LogLevel::Error)
+            fmt::print(stderr, "facadia: {}\n", why);
+        return ToInt(failure);
+    }
+
+    GameLoop loop(host->World(), options.stepMicros, options.realtime || plain, options.seconds);
+    std::unique_ptr<WallShow> show;
+    if (options.show) {
+        const WallPicture::Colour colour = ColourFor(options.color);
+        show = std::make_unique<WallShow>(stdout, colour, ::isatty(STDOUT_FILENO) != 0);
+        loop.AddObserver([s = show.get()] { s->OnFrame(); });
+    }
+
+    ExitCode code = ExitCode::Ok;
+    if (!options.script.empty()) {
+        const ScriptRunner::Result result = ScriptRunner::Run(script, loop);
+        if (!result.passed) {
+            fmt::print(stderr, "{}\n", result.message);
+            code = ExitCode::ScriptFailed;
+        }
+    }
+    if (code == ExitCode::Ok && options.autoplay > 0 && !loop.Ended()) {
+        Autoplay autoplay(loop, stdout, show.get());
+        code = autoplay.Run(options.autoplay, why);
+        if (code != ExitCode::Ok) {
+            engine::Log::Error("autoplay stopped: {}", why);
+            fmt::print(stderr, "facadia: autoplay stopped: {}\n", why);
+        }
+    }
+    if (plain)
+        while (!loop.Ended()) loop.Step();
+
+    // Quitting runs the game's quit handling (the leave time stone) and saves the store.
+    if (!host->Game().QuitRequested()) host->Game().Quit();
+    host.reset();
+    return ToInt(code);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        engine::Log::Error("facadia stopped: {}", e.what());
+        fmt::print(stderr, "facadia: stopped: {}\n", e.what());
+        return ToInt(ExitCode::Aborted);
+    }
+}

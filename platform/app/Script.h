@@ -1,0 +1,55 @@
+#pragma once
+// A script of player actions, one a line; '#' starts a comment. Words are separated by spaces; a
+// word with spaces goes in double quotes (\" and \\ inside them).
+//
+//   press PATH                       press the widget at PATH ("Canvas/Main/Play")
+//   swipe up|down|left|right         a finger swipe across the middle of the screen
+//   drag X Y DX DY                   a finger drag from pixel (X, Y) by (DX, DY); y points up
+//   wait SECONDS                     let game time pass
+//   wait-until PATH visible|hidden [SECONDS]   wait for a widget, at most SECONDS (default 30)
+//   wait-until main-view [SECONDS]   wait until the splash is over and the main screen is up
+//   pause | resume                   the application goes to the background / comes back
+//   quit                             the game quits; the lines after it are not run
+//   expect PATH text "TEXT"          the widget's text (its own label, or its first label inside)
+//   expect PATH contains "TEXT"      ... holds TEXT
+//   expect PATH visible|hidden|interactable|not-interactable|on|off
+//
+// Parsing checks every line before anything runs; a widget path is checked when its line runs.
+
+#include <glm/vec2.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace facadia::app {
+
+struct ScriptStep {
+    enum class Kind { Press, Swipe, Drag, Wait, WaitUntil, WaitMainView, Pause, Resume, Quit, Expect };
+    enum class Check { Text, Contains, Visible, Hidden, Interactable, NotInteractable, On, Off };
+
+    int line = 0;
+    Kind kind = Kind::Wait;
+    std::string path;
+    std::string text;     ///< expected text (Text, Contains)
+    Check check = Check::Visible;
+    glm::vec2 from{0.0f};  ///< Drag: start pixel
+    glm::vec2 by{0.0f};    ///< Drag: offset; Swipe: unit direction
+    double seconds = 0.0;  ///< Wait, WaitUntil
+    std::string source;    ///< the line as written, for messages
+};
+
+struct Script {
+    /// Name used in messages ("level1.txt", "standard input").
+    std::string name;
+    std::vector<ScriptStep> steps;
+    /// One message per bad line: "NAME:LINE: why".
+    std::vector<std::string> errors;
+
+    /// Parses a whole script.
+    static Script Parse(std::string_view text, std::string name);
+    /// The words of one line (quotes removed); false with `why` for an unterminated quote.
+    static bool Split(std::string_view line, std::vector<std::string>& words, std::string& why);
+};
+
+}  // namespace facadia::app

@@ -1,0 +1,140 @@
+#include "ScriptRunner.h"
+
+#include "ShellView.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+#include <fmt/format.h>
+
+namespace facadia::app {
+namespace {
+
+using Kind = ScriptStep::Kind;
+using Check = ScriptStep::Check;
+
+// The label a player reads on a widget: its own, or the first one inside it.
+const engine::Text* LabelOf(const engine::GameObject& widget) {
+    if (const auto* own = widget.GetComponent<engine::Text>()) return own;
+    return widget.GetComponentInChildren<engine::Text>(true);
+}
+
+// Checks one widget; the reason when the check fails.
+bool Holds(const engine::GameObject& widget, const ScriptStep& step, std::string& why) {
+    switch (step.check) {
+        case Check::Text:
+        case Check::Contains: {
+            const engine::Text* label = LabelOf(widget);
+            if (!label) {
+                why = fmt::format("'{}' has no text", step.path);
+                return false;
+            }
+            const bool ok = step.check == Check::Text ? label->text == step.text
+                                                      : label->text.find(step.text) != std::string::npos;
+            if (!ok)
+                why = fmt::format("'{}' shows \"{}\", expected {}\"{}\"", step.path, label->text,
+                                  step.check == Check::Contains ? "a text containing " : "", step.text);
+            return ok;
+        }
+        case Check::Visible:
+        case Check::Hidden: {
+            const bool visible = widget.ActiveInHierarchy();
+            if (visible != (step.check == Check::Visible))
+                why = fmt::format("'{}' is {}", step.path, visible ? "visible" : "hidden");
+            return visible == (step.check == Check::Visible);
+        }
+        case Check::Interactable:
+        case Check::NotInteractable: {
+            const auto* control = widget.GetComponent<engine::Selectable>();
+            if (!control) {
+                why = fmt::format("'{}' is not a control", step.path);
+                return false;
+            }
+            const bool usable = control->IsInteractable();
+            if (usable != (step.check == Check::Interactable))
+                why = fmt::format("'{}' is {}", step.path, usable ? "interactable" : "not interactable");
+            return usable == (step.check == Check::Interactable);
+        }
+        case Check::On:
+        case Check::Off: {
+            const auto* toggle = widget.GetComponent<engine::Toggle>();
+            if (!toggle) {
+                why = fmt::format("'{}' is not a toggle", step.path);
+                return false;
+            }
+            if (toggle->IsOn() != (step.check == Check::On))
+                why = fmt::format("'{}' is {}", step.path, toggle->IsOn() ? "on" : "off");
+            return toggle->IsOn() == (step.check == Check::On);
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+ScriptRunner::Result ScriptRunner::Run(const Script& script, GameLoop& loop) {
+    Result result;
+    auto fail = [&](const ScriptStep& step, const std::string& why) {
+        result.passed = false;
+        result.message = fmt::format("{}:{}: {}  ({})", script.name, step.line, why, step.source);
+        return result;
+    };
+    engine::Scene& scene = loop.World().GetScene();
+    for (const ScriptStep& step : script.steps) {
+        if (loop.Ended()) {
+            result.quit = loop.World().QuitRequested();
+            return result;
+        }
+        std::string why;
+        switch (step.kind) {
+            case Kind::Press:
+                if (!loop.Press(step.path, why)) return fail(step, why);
+                break;
+            case Kind::Swipe: loop.Swipe(step.by); break;
+            case Kind::Drag: loop.Drag(step.from, step.by); break;
+            case Kind::Wait: loop.Run(step.seconds); break;
+            case Kind::WaitUntil: {
+                if (!scene.Find(step.path)) return fail(step, fmt::format("no widget at '{}'", step.path));
+                const bool want = step.check == Check::Visible;
+                const bool reached = loop.RunUntil(
+                    [&] {
+                        const engine::GameObject* w = scene.Find(step.path);
+                        return w && w->ActiveInHierarchy() == want;
+                    },
+                    step.seconds);
+                if (!reached && !loop.Ended())
+                    return fail(step, fmt::format("'{}' still {} after {} s", step.path, want ? "hidden" : "visible",
+                                                  step.seconds));
+                break;
+            }
+            case Kind::WaitMainView:
+                if (!loop.RunUntil(ShellView::MainViewShown, step.seconds) && !loop.Ended())
+                    return fail(step, fmt::format("the main screen did not come up within {} s", step.seconds));
+                break;
+            case Kind::Pause:
+                loop.World().Pause(true);
+                loop.Step();
+                break;
+            case Kind::Resume:
+                loop.World().Pause(false);
+                loop.Step();
+                break;
+            case Kind::Quit:
+                loop.World().Quit();
+                result.quit = true;
+                return result;
+            case Kind::Expect: {
+                const engine::GameObject* widget = scene.Find(step.path);
+                if (!widget) return fail(step, fmt::format("no widget at '{}'", step.path));
+                if (!Holds(*widget, step, why)) return fail(step, why);
+                break;
+            }
+        }
+    }
+    result.quit = loop.World().QuitRequested();
+    return result;
+}
+
+}  // namespace facadia::app

@@ -1,0 +1,70 @@
+#pragma once
+// The UI's font: a TrueType file rasterised glyph by glyph with stb_truetype into one
+// single-channel texture, each glyph at the pixel size it is drawn at (the canvas scaler's scale
+// times the label's size), so text is sharp at any window size. It is also the font metrics the
+// engine's labels measure themselves with.
+//
+// Glyphs are packed in rows as they are first needed; when the texture is full it is emptied and
+// refilled with what the following frames draw.
+
+#include "engine/ui/FontMetrics.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace facadia::gl {
+
+class FontAtlas final : public engine::FontMetrics {
+public:
+    /// Where a glyph is in the texture and how to place it, in pixels of its size.
+    struct Glyph {
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  ///< texture coordinates
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  ///< box from the pen on the baseline, y down
+        bool empty = true;                     ///< nothing to draw (a space)
+    };
+
+    static constexpr int kSize = 1024;
+
+    FontAtlas();
+    ~FontAtlas() override;
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    /// The font Debian's fonts-dejavu-core installs.
+    static std::filesystem::path DefaultFontPath();
+    /// Reads the font file; false with the reason in `error`.
+    bool Load(const std::filesystem::path& file, std::string& error);
+    /// A font was read.
+    bool Loaded() const { return _impl != nullptr; }
+    /// Makes the texture (needs a current GL context).
+    void CreateTexture();
+
+    /// The glyph of `codepoint` at `pixelSize`, rasterised on first use.
+    Glyph GlyphAt(char32_t codepoint, int pixelSize);
+    /// Sends glyphs rasterised since the last call to the texture.
+    void Upload();
+    GLuint Texture() const { return _texture; }
+    /// Glyphs rasterised since the font was loaded (the texture refills count again).
+    std::size_t RasterisedCount() const { return _rasterised; }
+
+    float Advance(char32_t codepoint, float size) const override;
+    float LineHeight(float size) const override;
+    float Ascent(float size) const override;
+
+private:
+    struct Impl;
+    Impl* _impl = nullptr;
+    std::vector<std::uint8_t> _pixels;
+    std::unordered_map<std::uint64_t, Glyph> _glyphs;
+    GLuint _texture = 0;
+    int _penX = 1, _penY = 1, _rowHeight = 0;
+    bool _dirty = false;
+    std::size_t _rasterised = 0;
+};
+
+}  // namespace facadia::gl

@@ -1,0 +1,103 @@
+#include "platform/gl/SpriteAtlas.h"
+
+#include <algorithm>
+
+namespace facadia::gl {
+namespace {
+constexpr int kPadding = 2;  // transparent border, so filtering never reads a neighbour
+}
+
+SpriteAtlas::~SpriteAtlas() {
+    for (const Page& p : _pages) glDeleteTextures(1, &p.texture);
+    for (GLuint t : _own) glDeleteTextures(1, &t);
+}
+
+GLuint SpriteAtlas::MakeTexture(int w, int h, const std::uint8_t* pixels) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+bool SpriteAtlas::Reserve(int w, int h, Entry& entry) {
+    const int pw = w + 2 * kPadding, ph = h + 2 * kPadding;
+    if (pw > kPageSize || ph > kPageSize) return false;
+    for (Page& page : _pages) {
+        if (page.penX + pw > kPageSize) {
+            page.penX = 0;
+            page.penY += page.rowHeight;
+            page.rowHeight = 0;
+        }
+        if (page.penY + ph > kPageSize) continue;
+        entry.texture = page.texture;
+        entry.x = page.penX + kPadding;
+        entry.y = page.penY + kPadding;
+        page.penX += pw;
+        page.rowHeight = std::max(page.rowHeight, ph);
+        return true;
+    }
+    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 0);
+    _pages.push_back({MakeTexture(kPageSize, kPageSize, clear.data()), 0, 0, 0});
+    return Reserve(w, h, entry);
+}
+
+void SpriteAtlas::Upload(const engine::Texture& texture, Entry& entry) {
+    glBindTexture(GL_TEXTURE_2D, entry.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, entry.x, entry.y, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                    texture.Pixels().data());
+    entry.revision = texture.Revision();
+}
+
+SpriteAtlas::Place SpriteAtlas::Get(const std::shared_ptr<const engine::Texture>& texture) {
+    const engine::Texture& t = *texture;
+    const int w = t.Width(), h = t.Height();
+    if (w <= 0 || h <= 0 || t.Pixels().size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return {};
+    auto it = _entries.find(&t);
+    // A texture freed and another made at the same address is a new picture.
+    if (it != _entries.end() && it->second.source.lock() != texture) {
+        _entries.erase(it);
+        it = _entries.end();
+    }
+    if (it != _entries.end() && (it->second.width != w || it->second.height != h)) {
+        // A new size (a video of another size): a new place; the old one stays unused.
+        _entries.erase(it);
+        it = _entries.end();
+    }
+    if (it == _entries.end()) {
+        Entry entry;
+        entry.source = texture;
+        entry.width = w;
+        entry.height = h;
+        if (!Reserve(w, h, entry)) {
+            entry.own = true;
+            entry.texture = MakeTexture(w, h, t.Pixels().data());
+            entry.revision = t.Revision();
+            _own.push_back(entry.texture);
+        } else {
+            Upload(t, entry);
+        }
+        it = _entries.emplace(&t, entry).first;
+    } else if (it->second.revision != t.Revision()) {
+        if (it->second.own) {
+            glBindTexture(GL_TEXTURE_2D, it->second.texture);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels().data());
+            it->second.revision = t.Revision();
+        } else {
+            Upload(t, it->second);
+        }
+    }
+    const Entry& e = it->second;
+    const float size = e.own ? 1.0f : static_cast<float>(kPageSize);
+    const float ox = e.own ? 0.0f : static_cast<float>(e.x), oy = e.own ? 0.0f : static_cast<float>(e.y);
+    const float sw = e.own ? 1.0f : static_cast<float>(w), sh = e.own ? 1.0f : static_cast<float>(h);
+    return {e.texture, {ox / size, oy / size, (ox + sw) / size, (oy + sh) / size}};
+}
+
+}  // namespace facadia::gl

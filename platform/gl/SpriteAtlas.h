@@ -1,0 +1,63 @@
+#pragma once
+// Every picture the UI and the materials show, packed into a few large RGBA textures (pages) so
+// that a whole canvas draws in one call. A picture is placed the first time it is drawn and sent
+// again whenever its pixels change (a video frame goes to the same place when its size is the
+// same). Pictures too large for a page get a texture of their own.
+
+#include "engine/render/Texture.h"
+
+#include <epoxy/gl.h>
+
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace facadia::gl {
+
+class SpriteAtlas {
+public:
+    static constexpr int kPageSize = 2048;
+
+    /// Where a picture is: its page's texture and the picture's corners there (u0, v0, u1, v1;
+    /// v0 is the picture's top row).
+    struct Place {
+        GLuint texture = 0;
+        glm::vec4 uv{0.0f};
+    };
+
+    SpriteAtlas() = default;
+    SpriteAtlas(const SpriteAtlas&) = delete;
+    SpriteAtlas& operator=(const SpriteAtlas&) = delete;
+    ~SpriteAtlas();
+
+    /// The picture's place, packing and uploading it as needed (needs a current GL context).
+    Place Get(const std::shared_ptr<const engine::Texture>& texture);
+    /// Textures made so far (pages and pictures of their own).
+    std::size_t TextureCount() const { return _pages.size() + _own.size(); }
+
+private:
+    struct Page {
+        GLuint texture = 0;
+        int penX = 0, penY = 0, rowHeight = 0;
+    };
+    struct Entry {
+        std::weak_ptr<const engine::Texture> source;
+        std::uint64_t revision = 0;
+        int width = 0, height = 0;
+        GLuint texture = 0;
+        int x = 0, y = 0;  // in the page; 0 for a texture of its own
+        bool own = false;
+    };
+    static GLuint MakeTexture(int w, int h, const std::uint8_t* pixels);
+    bool Reserve(int w, int h, Entry& entry);
+    void Upload(const engine::Texture& texture, Entry& entry);
+
+    std::vector<Page> _pages;
+    std::vector<GLuint> _own;
+    std::unordered_map<const engine::Texture*, Entry> _entries;
+};
+
+}  // namespace facadia::gl

@@ -1,0 +1,203 @@
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/TextMesh.h"
+#include "engine/fx/TrailRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderList.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+#include "../ui/UiFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::PrimitiveType;
+
+class RenderListTest : public facadia::test::UiFixture {
+protected:
+    RenderListTest() : UiFixture(540, 960) {}
+
+    engine::GameObject& MeshObject(const char* name, PrimitiveType type, std::shared_ptr<engine::Material> material,
+                                   glm::vec3 at = glm::vec3(0.0f)) {
+        auto& o = world->GetScene().CreateObject(name);
+        o.transform().SetLocalPosition(at);
+        o.AddComponent<engine::MeshFilter>().mesh = engine::Primitives::Get(type);
+        o.AddComponent<engine::MeshRenderer>().sharedMaterial = std::move(material);
+        return o;
+    }
+    const engine::RenderList& Collect() {
+        engine::Canvas::ForceUpdateCanvases();
+        list.Collect(world->GetScene(), {540, 960});
+        return list;
+    }
+    engine::RenderList list;
+};
+
+TEST_F(RenderListTest, MeshesAreOneBatchPerMeshAndMaterialInFirstSeenOrder) {
+    auto plain = std::make_shared<engine::Material>("Plain");
+    auto painted = std::make_shared<engine::Material>("Painted");
+    for (int i = 0; i < 12; ++i) MeshObject("Cell", PrimitiveType::Quad, i % 4 == 3 ? painted : plain, {i, 0, 0});
+    MeshObject("Gem", PrimitiveType::Sphere, plain);
+    MeshObject("Gem", PrimitiveType::Sphere, plain).SetActive(false);
+    MeshObject("Gem", PrimitiveType::Sphere, plain).GetComponent<engine::MeshRenderer>()->enabled = false;
+
+    const auto& l = Collect();
+    ASSERT_EQ(l.meshes.size(), 3u);
+    EXPECT_EQ(l.meshes[0].material, plain);
+    EXPECT_EQ(l.meshes[0].instances.size(), 9u);
+    EXPECT_EQ(l.meshes[1].material, painted);
+    EXPECT_EQ(l.meshes[1].instances.size(), 3u);
+    EXPECT_EQ(l.meshes[2].mesh, engine::Primitives::Get(PrimitiveType::Sphere));
+    EXPECT_EQ(l.meshes[2].instances.size(), 1u);
+    EXPECT_EQ(l.MeshInstanceCount(), 13u);
+    EXPECT_EQ(glm::vec3(l.meshes[1].instances[0][3]), glm::vec3(3, 0, 0));
+    EXPECT_FALSE(l.hasCamera);
+}
+
+TEST_F(RenderListTest, CameraLooksAlongItsForwardAxisAndTheDeepestOneWins) {
+    auto& rig = world->GetScene().CreateObject("Rig");
+    rig.transform().SetLocalPosition({0, 0, -10});
+    auto& camera = rig.AddComponent<engine::Camera>();
+    camera.backgroundColor = {0.1f, 0.2f, 0.3f, 1.0f};
+    auto& other = world->GetScene().CreateObject("Other").AddComponent<engine::Camera>();
+    other.depth = -1;
+
+    const glm::vec2 screen{540, 960};
+    const glm::vec3 centre = camera.WorldToScreenPoint({0, 0, 0}, screen);
+    EXPECT_NEAR(centre.x, 270.0f, 0.01f);
+    EXPECT_NEAR(centre.y, 480.0f, 0.01f);
+    EXPECT_NEAR(centre.z, 10.0f, 1e-4f);
+    // Left-handed: +x is to the right and +y up on screen, seen from -z.
+    EXPECT_GT(camera.WorldToScreenPoint({1, 0, 0}, screen).x, 270.0f);
+    EXPECT_GT(camera.WorldToScreenPoint({0, 1, 0}, screen).y, 480.0f);
+    EXPECT_LT(camera.WorldToScreenPoint({0, 0, -20}, screen).z, 0.0f);
+    // 60 degrees vertically: a point at the top edge of the view lies tan(30°) * distance up.
+    EXPECT_NEAR(camera.WorldToScreenPoint({0, 10.0f * std::tan(glm::radians(30.0f)), 0}, screen).y, 960.0f, 0.05f);
+
+    const auto& l = Collect();
+    ASSERT_TRUE(l.hasCamera);
+    EXPECT_EQ(l.clearColor, camera.backgroundColor);
+    EXPECT_EQ(l.cameraPosition, glm::vec3(0, 0, -10));
+    other.depth = 1;
+    EXPECT_EQ(engine::Camera::Main(world->GetScene()), &other);
+}
+
+TEST_F(RenderListTest, WidgetsComeInDrawOrderWithTheirLook) {
+    auto& panel = ImageWidget("Panel", {400, 400});
+    auto& bar = ImageWidget("Bar", {200, 50}, {0, 100}, &panel.gameObject());
+    bar.type = engine::Image::Type::Filled;
+    bar.fillMethod = engine::Image::FillMethod::Horizontal;
+    bar.SetFillAmount(0.25f);
+    auto& label = Widget("Label", {200, 50}, {0, -100}, &panel.gameObject()).gameObject().AddComponent<engine::Text>();
+    label.text = "Hello";
+    label.fontSize = 30;
+    ImageWidget("Invisible", {10, 10}).color.a = 0.0f;
+    auto& empty = ImageWidget("Empty", {10, 10});
+    empty.type = engine::Image::Type::Filled;
+    empty.SetFillAmount(0.0f);
+    ImageWidget("OffScreen", {100, 100}, {0, -5000});
+    auto& group = panel.gameObject().AddComponent<engine::CanvasGroup>();
+    group.alpha = 0.5f;
+
+    // A second canvas drawn over the first although it comes earlier in the scene.
+    auto& top = world->GetScene().CreateObject("Top");
+    world->GetScene().GetRoot(0).transform().SetSiblingIndex(1);
+    top.AddComponent<engine::Canvas>().sortingOrder = 5;
+    auto& overlay = top.CreateChild("Overlay");
+    engine::RectTransform::Of(overlay).SetSizeDelta({50, 50});
+    overlay.AddComponent<engine::Image>();
+
+    const auto& l = Collect();
+    ASSERT_EQ(l.canvases.size(), 2u);
+    EXPECT_EQ(l.canvases[0].canvas, canvas);
+    EXPECT_EQ(l.canvases[1].sortingOrder, 5);
+    const auto& widgets = l.canvases[0].widgets;
+    ASSERT_EQ(widgets.size(), 3u);
+    EXPECT_EQ(widgets[0].object, &panel.gameObject());
+    EXPECT_EQ(widgets[0].color.a, 0.5f);
+    EXPECT_EQ(widgets[1].object, &bar.gameObject());
+    EXPECT_TRUE(widgets[1].filled);
+    EXPECT_EQ(widgets[1].fillMethod, engine::Image::FillMethod::Horizontal);
+    EXPECT_EQ(widgets[1].fillAmount, 0.25f);
+    EXPECT_EQ(widgets[2].kind, engine::UiDraw::Kind::Text);
+    EXPECT_EQ(widgets[2].text, "Hello");
+    EXPECT_EQ(widgets[2].fontSize, 30);
+    // 540 px across a 1080-unit canvas: half a pixel a unit, centred on screen.
+    EXPECT_FLOAT_EQ(widgets[0].scale, 0.5f);
+    facadia::test::ExpectNear(widgets[0].corners[0], {170, 380});
+    facadia::test::ExpectNear(widgets[0].corners[2], {370, 580});
+    EXPECT_EQ(widgets[0].size, glm::vec2(400, 400));
+    ASSERT_EQ(l.canvases[1].widgets.size(), 1u);
+}
+
+TEST_F(RenderListTest, DisabledControlsAreGreyedAndMasksClip) {
+    auto& live = ImageWidget("Live", {100, 100}, {-300, 0});
+    live.gameObject().AddComponent<engine::Button>();
+    auto& dead = ImageWidget("Dead", {100, 100}, {300, 0});
+    dead.gameObject().AddComponent<engine::Button>().interactable = false;
+
+    auto& view = Widget("View", {200, 200}, {0, 400});
+    view.gameObject().AddComponent<engine::RectMask2D>();
+    auto& inside = ImageWidget("Inside", {300, 100}, {0, 0}, &view.gameObject());
+    auto& outside = ImageWidget("Outside", {100, 100}, {0, 400}, &view.gameObject());
+
+    const auto& l = Collect();
+    ASSERT_NE(l.FindWidget(&live.gameObject()), nullptr);
+    EXPECT_FALSE(l.FindWidget(&live.gameObject())->disabled);
+    EXPECT_EQ(l.FindWidget(&live.gameObject())->color, glm::vec4(1.0f));
+    const auto* greyed = l.FindWidget(&dead.gameObject());
+    ASSERT_NE(greyed, nullptr);
+    EXPECT_TRUE(greyed->disabled);
+    EXPECT_EQ(greyed->color, engine::RenderList::kDisabledTint);
+
+    const auto* clipped = l.FindWidget(&inside.gameObject());
+    ASSERT_NE(clipped, nullptr);
+    ASSERT_TRUE(clipped->clip.has_value());
+    // The view is 200 units (100 px) square around (270, 680).
+    EXPECT_NEAR(clipped->clip->x, 220.0f, 0.01f);
+    EXPECT_NEAR(clipped->clip->width, 100.0f, 0.01f);
+    EXPECT_EQ(l.FindWidget(&outside.gameObject()), nullptr);
+    EXPECT_FALSE(l.FindWidget(&live.gameObject())->clip.has_value());
+}
+
+TEST_F(RenderListTest, ParticlesFadeTrailsNarrowAndWorldTextIsSized) {
+    auto& fx = world->GetScene().CreateObject("Fx");
+    auto& particles = fx.AddComponent<engine::ParticleSystem>();
+    particles.playOnAwake = false;
+    particles.startLifetime = 1.0f;
+    particles.startColor = {1, 0, 0, 1};
+    auto& trail = world->GetScene().CreateObject("Trail").AddComponent<engine::TrailRenderer>();
+    trail.time = 1.0f;
+    trail.startWidth = 0.6f;
+    trail.endWidth = 0.0f;
+    auto& label = world->GetScene().CreateObject("Counter").AddComponent<engine::TextMesh>();
+    label.text = "3";
+    label.characterSize = 0.1f;
+    label.fontSize = 60;
+    world->Step();
+    particles.Emit(4);
+    for (int i = 0; i < 500; ++i) {
+        trail.transform().SetLocalPosition({static_cast<float>(i) * 0.01f, 0, 0});
+        world->Step();
+    }
+
+    const auto& l = Collect();
+    ASSERT_EQ(l.particles.size(), 4u);
+    EXPECT_NEAR(l.particles[0].color.a, 0.5f, 0.01f);
+    EXPECT_EQ(l.particles[0].color.r, 1.0f);
+    ASSERT_EQ(l.trails.size(), 1u);
+    const auto& points = l.trails[0].points;
+    ASSERT_GT(points.size(), 2u);
+    EXPECT_GT(points.back().width, points.front().width);
+    EXPECT_NEAR(points.back().width, 0.6f, 0.01f);
+    ASSERT_EQ(l.worldTexts.size(), 1u);
+    EXPECT_EQ(l.worldTexts[0].text, "3");
+    EXPECT_NEAR(l.worldTexts[0].size, 0.6f, 1e-5f);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The command line and scripts as a user meets them: --help, refused options and scripts that fail
+// name what is wrong, each with its own exit code.
+
+#include "GameRun.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace facadia::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(FacadiaCommandLine, HelpListsTheOptionsTheirDefaultsAndTheExitCodes) {
+    TempDir data;
+    const GameRun run = RunGame(data, "--help");
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* text : {"--data-dir DIR", "--seed N", "--script FILE", "--autoplay N", "--show",
+                             "--config-url URL", "--analytics-config-url URL", "--ads LIST", "--clock-offset S",
+                             "--step-us US", "--log-level LEVEL", "(default: 16667)", "(default: warning)",
+                             "3  another running game holds the data directory"})
+        EXPECT_THAT(run.out, HasSubstr(text));
+}
+
+TEST(FacadiaCommandLine, BadOptionsFailWithTheirCode) {
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--no-such-option", "--no-such-option"},
+        {"--seed minus-one", "--seed"},
+        {"--step-us 5", "--step-us"},
+        {"--log-level loud", "--log-level"},
+        {"--ads fill=2", "--ads: House ads: bad value '2' for setting 'fill'"},
+        {"--ads volume=3", "--ads"},
+        {"--resources /no/such/folder", "--resources"},
+        {"--script /no/such/script.txt", "cannot read the script '/no/such/script.txt'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        TempDir data;
+        const GameRun run = RunGame(data, c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err, HasSubstr(c.says));
+    }
+}
+
+TEST(FacadiaScript, AScriptThatCannotBeUsedFailsNamingItsLine) {
+    struct Case {
+        const char* script;
+        const char* says;
+    };
+    const Case cases[] = {
+        // Parsed before anything runs: every bad line is reported.
+        {"wait 0.1\njump 3\nswipe sideways\n", "standard input:2: unknown action 'jump'"},
+        {"wait 0.1\njump 3\nswipe sideways\n", "standard input:3: unknown swipe direction 'sideways'"},
+        {"# a comment\n\nexpect Canvas/Hud/LevelText text \"Level 1\n", "standard input:3: a quoted text is not closed"},
+        {"wait soon\n", "standard input:1: 'soon' is not a number of seconds"},
+        // Checked when the line runs.
+        {"wait 0.1\n# nothing here\npress Canvas/NoSuchButton\n", "standard input:3: no widget at 'Canvas/NoSuchButton'"},
+        {"expect Canvas/NoSuchLabel visible\n", "standard input:1: no widget at 'Canvas/NoSuchLabel'"},
+        {"wait 0.5\nexpect Canvas/Hud/LevelText text \"Level 99\"\n",
+         "standard input:2: 'Canvas/Hud/LevelText' shows \"Level 1\", expected \"Level 99\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempDir data;
+        const GameRun run = RunGame(data, "--script -", c.script);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(run.err, HasSubstr(c.says));
+    }
+}
+
+TEST(FacadiaScript, APassingScriptEndsNormallyAndQuitStopsIt) {
+    TempDir data;
+    const GameRun run = RunGame(data,
+                                "--script -", "wait 0.5\nexpect Canvas/Hud/LevelText text \"Level 1\"\n"
+                                              "expect Canvas/Hud/LevelText contains \"Level\"\nquit\n"
+                                              "expect Canvas/Hud/LevelText text \"never checked\"\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+}  // namespace
+}  // namespace facadia::test
