@@ -25,6 +25,7 @@ namespace Manager {
 namespace {
 
 using RewardedEvents = VextAnalytics::Ad::Rewarded;
+constexpr const char* kPlacement = RewardHandler::kHintPlacement;
 
 Config::Segment& Placement() { return Config::GlobalConfig::Advertisement().hint; }
 
@@ -71,8 +72,9 @@ void HintController::Update() {
     if (engine::Button* control = button.Get())
         if (control->gameObject().ActiveSelf() != offered) control->gameObject().SetActive(offered);
     const GameManager* game = GameManager::instance;
-    if (_shown && (!game || game->state != GameState::Playing || game->PlaySerial() != _shownPlay ||
-                   game->CurrentSideIndex() != _shownWall))
+    const Sponge* piece = game ? game->sponge.Get() : nullptr;
+    if (_shown && (!game || !piece || game->state != GameState::Playing || game->PlaySerial() != _shownPlay ||
+                   game->CurrentSideIndex() != _shownWall || piece->currentPosition != _shownAt))
         HideArrow();
 }
 
@@ -127,7 +129,11 @@ void HintController::ShowHint() {
     GameManager* game = GameManager::instance;
     if (!game || game->state != GameState::Playing) return;
     const Building::SlideHint here = game->HintForCurrentWall();
-    if (!here.known || !here.finishable || !here.next) {
+    if (!here.known) {
+        engine::Log::Info("[HintController] wall {} is beyond what the hint can work out", game->CurrentSideIndex());
+        return Say(kUnknownText);
+    }
+    if (!here.finishable || !here.next) {
         engine::Log::Info("[HintController] no line paints wall {} from here", game->CurrentSideIndex());
         return Say(kNoLineText);
     }
@@ -167,6 +173,7 @@ void HintController::ShowArrow(Building::Dir d) {
     _shown = d;
     _shownPlay = game->PlaySerial();
     _shownWall = game->CurrentSideIndex();
+    _shownAt = at;
     _arrowTimer = Invoke(&HintController::HideArrow, kArrowSeconds);
 }
 

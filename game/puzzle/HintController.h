@@ -12,6 +12,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+#include <glm/glm.hpp>
+
 #include <optional>
 #include <string>
 
@@ -19,8 +21,6 @@ namespace Manager {
 
 class HintController final : public engine::ComponentOf<HintController> {
 public:
-    /// Analytics placement of the hint's video.
-    static constexpr const char* kPlacement = "Hint";
     /// Picture of the arrow (points right as drawn).
     static constexpr const char* kArrowPicture = "Images/Hint/Arrow";
     /// How long the arrow stays on the wall.
@@ -29,6 +29,7 @@ public:
     static constexpr float kMessageSeconds = 3.0f;
     static constexpr const char* kTooFewMovesText = "Not enough moves left to finish the building";
     static constexpr const char* kNoLineText = "This wall cannot be finished from here";
+    static constexpr const char* kUnknownText = "No hint can be worked out for this wall";
 
     static inline HintController* Instance = nullptr;
 
@@ -42,7 +43,7 @@ public:
     /// Points the widget references at the copied tree.
     void OnCloned(const engine::CloneMap& map) override;
     /// Offers the control only while a challenging level is in play; takes the arrow away once
-    /// the wall or the play it was for is over.
+    /// the sponge has left its cell or the wall or the play it was for is over.
     void Update() override;
 
     /// The control: the video, then the hint.
@@ -71,6 +72,7 @@ private:
     std::optional<Building::Dir> _shown;
     int _shownPlay = -1;
     int _shownWall = -1;
+    glm::ivec2 _shownAt{-1, -1};
     engine::Ref<engine::GameObject> _arrow;
     engine::DelayedCallHandle _arrowTimer;
     engine::DelayedCallHandle _messageTimer;

@@ -134,6 +134,13 @@ TEST_F(HintTest, AfterAWrongSlideTheArrowShowsTheFirstSlideOfAShortestLineForTwo
     Run(0.4);
     EXPECT_FALSE(Hint().ShownSlide()) << "the arrow stays two seconds";
     EXPECT_TRUE(Hint().MessageShown().empty());
+
+    // Followed, the arrow goes with the slide it showed: it never points from a cell left behind.
+    WatchHint();
+    ASSERT_TRUE(Hint().ShownSlide());
+    SwipeAndSettle(Building::kDirLetters[static_cast<int>(*Hint().ShownSlide())]);
+    EXPECT_FALSE(Hint().ShownSlide());
+    EXPECT_EQ(world->GetScene().Find("Building/Side0/Cells/HintArrow"), nullptr);
 }
 
 TEST_F(HintTest, ABudgetTooSmallForTheRestOfTheBuildingIsSaidInWordsWithNoArrow) {
