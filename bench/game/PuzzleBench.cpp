@@ -164,15 +164,18 @@ void BM_IdleFrameOnLargestLevel(benchmark::State& state) {
 BENCHMARK(BM_IdleFrameOnLargestLevel)->Unit(benchmark::kMicrosecond);
 
 // A hint at every position along the solver's line of every shipped challenging wall, and after
-// each wrong slide at each of those positions (any other slide that moves the sponge). Each query
-// is timed alone on this one thread; the percentiles over the queries are the figures to read.
+// each wrong slide at each of those positions (any other slide that moves the sponge), asked in
+// the order a player would meet them. Each round starts from fresh queries, as a level load does,
+// so what a query keeps from one round never answers the next; each query is timed alone on this
+// one thread and the percentiles over the queries are the figures to read. The tables' preparation
+// (once per wall, at its first hint) is timed apart.
 void BM_HintAlongEveryChallengingLine(benchmark::State& state) {
     struct Query {
-        const Building::SlideHintQuery* hints;
+        std::size_t wall;
         glm::ivec2 at;
-        Building::Wall wall;
+        Building::Wall paint;
     };
-    std::vector<std::unique_ptr<Building::SlideHintQuery>> prepared;
+    std::vector<Building::Wall> layouts;
     std::vector<Query> queries;
     const std::string folder(LevelLookup::Folder(true, 0));
     for (const auto& named : engine::Resources::LoadAllNamed<engine::TextAsset>(folder)) {
@@ -183,18 +186,19 @@ void BM_HintAlongEveryChallengingLine(benchmark::State& state) {
         for (const auto& side : found.level->sides) {
             Building::Wall wall = Building::Wall::FromSide(side);
             const std::string line = Building::Solver(wall).Solve().moves;
-            prepared.push_back(std::make_unique<Building::SlideHintQuery>(wall));
+            layouts.push_back(wall);
+            const std::size_t k = layouts.size() - 1;
             glm::ivec2 at = wall.Start();
             wall.Paint(at.x, at.y);
             for (char letter : line) {
-                queries.push_back({prepared.back().get(), at, wall});
+                queries.push_back({k, at, wall});
                 const Building::Dir right = *Building::DirOf(letter);
                 for (int d = 0; d < 4; ++d) {
                     const auto dir = static_cast<Building::Dir>(d);
                     if (dir == right || wall.SlideLength(at, dir) == 0) continue;
                     Building::Wall wrong = wall;
                     const glm::ivec2 to = wrong.Play(at, dir);
-                    if (!wrong.Done()) queries.push_back({prepared.back().get(), to, std::move(wrong)});
+                    if (!wrong.Done()) queries.push_back({k, to, std::move(wrong)});
                 }
                 at = wall.Play(at, right);
             }
@@ -207,26 +211,48 @@ void BM_HintAlongEveryChallengingLine(benchmark::State& state) {
     // Each query's best of the rounds: a shared machine's preemptions would otherwise decide
     // the tail.
     std::vector<double> micros(queries.size(), 1e300);
+    std::vector<double> prepare(layouts.size(), 1e300);
+    std::vector<bool> searched(queries.size(), false);
     int unproven = 0, hopeless = 0;
     for (auto _ : state) {
         unproven = hopeless = 0;
+        std::vector<std::unique_ptr<Building::SlideHintQuery>> hints(layouts.size());
+        for (std::size_t k = 0; k < layouts.size(); ++k) {
+            const auto t0 = std::chrono::steady_clock::now();
+            hints[k] = std::make_unique<Building::SlideHintQuery>(layouts[k]);
+            const auto t1 = std::chrono::steady_clock::now();
+            prepare[k] = std::min(prepare[k], std::chrono::duration<double, std::micro>(t1 - t0).count());
+        }
         for (std::size_t i = 0; i < queries.size(); ++i) {
             const Query& q = queries[i];
+            const Building::SlideHintQuery& hint = *hints[q.wall];
+            const std::size_t keptBefore = hint.Kept();
             const auto t0 = std::chrono::steady_clock::now();
-            const Building::SlideHint hint = q.hints->Next(q.at, q.wall);
+            const Building::SlideHint answer = hint.Next(q.at, q.paint);
             const auto t1 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(hint.next);
+            benchmark::DoNotOptimize(answer.next);
             micros[i] = std::min(micros[i], std::chrono::duration<double, std::micro>(t1 - t0).count());
-            hopeless += !hint.finishable;
-            unproven += hint.finishable && !hint.shortest;
+            searched[i] = hint.Kept() != keptBefore || !answer.shortest;
+            hopeless += !answer.finishable;
+            unproven += answer.finishable && !answer.shortest;
         }
     }
-    std::sort(micros.begin(), micros.end());
-    auto at = [&](double share) { return micros[std::min(micros.size() - 1, static_cast<std::size_t>(share * micros.size()))]; };
+    std::vector<double> searches;
+    for (std::size_t i = 0; i < queries.size(); ++i)
+        if (searched[i]) searches.push_back(micros[i]);
+    auto percentile = [](std::vector<double> v, double share) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, static_cast<std::size_t>(share * static_cast<double>(v.size())))];
+    };
     state.counters["queries"] = static_cast<double>(micros.size());
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = micros.back();
+    state.counters["p50_us"] = percentile(micros, 0.50);
+    state.counters["p99_us"] = percentile(micros, 0.99);
+    state.counters["max_us"] = percentile(micros, 1.0);
+    state.counters["searched"] = static_cast<double>(searches.size());
+    state.counters["search_p50_us"] = percentile(searches, 0.50);
+    state.counters["search_p99_us"] = percentile(searches, 0.99);
+    state.counters["prepare_max_us"] = percentile(prepare, 1.0);
     state.counters["not_proven_shortest"] = unproven;
     state.counters["cannot_finish"] = hopeless;
 }

@@ -15,6 +15,7 @@
 #include "game/puzzle/BuildingSide.h"
 #include "game/puzzle/Cell.h"
 #include "game/puzzle/GameManager.h"
+#include "game/puzzle/HintController.h"
 #include "game/puzzle/Roof.h"
 #include "game/puzzle/Sponge.h"
 #include "game/puzzle/TouchCatcher.h"
@@ -191,6 +192,10 @@ void BindHud(const engine::WidgetFinder& find, ViewManager& view, GameManager* m
     view.tutorial = find.ObjectRef("Tutorial");
     view.skipSideButton = find.Ref<engine::Button>("SkipSide");
     if (manager) find.OnClick("SkipSide", *manager, &GameManager::PaintCurrentWallByShowingAd);
+    auto& hint = find.Root().AddComponent<HintController>();
+    hint.button = find.Ref<engine::Button>("Hint");
+    hint.message = find.Ref<engine::Text>("HintMessage");
+    find.OnClick("Hint", hint, &HintController::ShowHintAd);
 }
 
 void BindWin(const engine::WidgetFinder& find, ViewManager& view, RewardHandler& flow) {

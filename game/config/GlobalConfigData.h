@@ -93,6 +93,14 @@ struct GlobalConfigData {
     struct Advertisement {
         using Segment = Config::Segment;
 
+        /// The hint's zone where a document names none.
+        static constexpr const char* kHintZone = "house-rewarded-hint";
+        static Segment ZonedSegment(const char* zone) {
+            Segment s;
+            s.zones = {zone};
+            return s;
+        }
+
         std::int32_t noThanksDelayTime = 5;
         std::int32_t interstitialMinLevel = 4;
         Segment offlineGiftRewarded;
@@ -106,6 +114,9 @@ struct GlobalConfigData {
         Segment alwaysAvalable;
         Segment extraMovemnts;
         Segment challengingLevel;
+        /// The video that shows the next slide of a challenging wall. Older documents have no such
+        /// key: their entries keep this default zone, so the hint works under them too.
+        Segment hint = ZonedSegment(kHintZone);
         std::int32_t crossVideoMinLevel = 4;
         std::vector<CrossVideo> crossVideos;
 
@@ -124,6 +135,7 @@ struct GlobalConfigData {
                 engine::JsonField("alwaysAvalable", &Advertisement::alwaysAvalable),
                 engine::JsonField("extraMovemnts", &Advertisement::extraMovemnts),
                 engine::JsonField("challengingLevel", &Advertisement::challengingLevel),
+                engine::JsonField("hint", &Advertisement::hint),
                 engine::JsonField("crossVideoMinLevel", &Advertisement::crossVideoMinLevel),
                 engine::JsonField("crossVideos", &Advertisement::crossVideos));
         }

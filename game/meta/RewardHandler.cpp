@@ -9,6 +9,7 @@
 #include "game/meta/OfflineGift.h"
 #include "game/meta/WOFHandler.h"
 #include "game/puzzle/GameManager.h"
+#include "game/puzzle/HintController.h"
 #include "game/services/VextAd.h"
 #include "game/services/VextAnalytics.h"
 
@@ -317,6 +318,8 @@ void RewardHandler::ShowSpinAgainAd() {
 void RewardHandler::CancelRewardedVideoRequest() {
     rewardedVideoRequestCancelled = true;
     if (ViewManager* view = View()) view->HideRewardedVideoLoadingPanel();
+    // Giving up on a hint is no reason to lose the level: only the extra-moves wait ends in Lose.
+    if (HintController* hint = HintController::Instance; hint && hint->WaitingForVideo()) return hint->CancelWait();
     if (GameManager::currentLevelIsChallenging && GameManager::challenginglevelIsRuning)
         if (GameManager* game = GameManager::instance) game->Lose();
 }

@@ -21,6 +21,8 @@ public:
     static constexpr const char* kShopPlacement = "RewardedAd";
     static constexpr const char* kOfflinePlacement = "MultiplyOfflineGift";
     static constexpr const char* kSpinAgainPlacement = "SpinAgain";
+    /// The challenging level's hint video (its flow is the hint controller's).
+    static constexpr const char* kHintPlacement = "Hint";
     static constexpr const char* kPlaySource = "play";
     static constexpr const char* kAdSource = "ad";
     static constexpr const char* kWinItem = "Win";

@@ -416,6 +416,7 @@ std::vector<Picture> MakePictures(const std::vector<Skin>& skins) {
     out.push_back(TextButton("Retry", pal::kAction, "RETRY", icon::Retry));
     out.push_back(TextButton("Leave", pal::kDanger, "LEAVE", icon::Door));
     out.push_back(TextButton("SkipWall", pal::kVideo, "SKIP WALL", icon::Video));
+    out.push_back(TextButton("Hint", pal::kVideo, "HINT", icon::Video));
     out.push_back(TextButton("Buy", pal::kShop, "BUY", icon::Gem, Hex(0x7FE3F0)));
     out.push_back(TextButton("ExtraMovesVideo", pal::kVideo, "+5 MOVES", icon::Video));
     out.push_back(TextButton("Quit", pal::kDanger, "QUIT", icon::Door));
@@ -437,6 +438,15 @@ std::vector<Picture> MakePictures(const std::vector<Skin>& skins) {
                        c.Fill(sdf::Grow(arrow, 5), pal::kInk);
                        c.Fill(arrow, VerticalGradient(Shade(pal::kCoral, 0.2f), pal::kCoral, 10, 150));
                        c.Fill(sdf::Circle({64, 50}, 16), pal::kWhite);
+                   }});
+    // The hint's arrow, laid on the wall: points right as drawn, turned to the slide it shows.
+    out.push_back({"Images/Hint/Arrow", 256, 256, false, [](Canvas& c) {
+                       const vec2 pts[] = {{24, 100}, {150, 100}, {150, 44}, {236, 128},
+                                           {150, 212}, {150, 156}, {24, 156}};
+                       const Shape arrow = sdf::Polygon(pts, 10);
+                       c.Shadow(arrow, {0, 6}, 6, pal::kShadow);
+                       c.Fill(sdf::Grow(arrow, 8), pal::kInk);
+                       c.Fill(arrow, VerticalGradient(Shade(pal::kButter, 0.2f), pal::kButter, 44, 212));
                    }});
     out.push_back({"Images/Wheel/CrossedOut", 160, 160, false, [](Canvas& c) {
                        const Shape x = icon::Cross(c.Centre(), 150);

@@ -638,6 +638,8 @@ Solution Solver::SolveRoot(const Root& root, const SolveOptions& options) const 
         case PathResult::Unknown: return Search(root, options, INT_MAX, {});  // the search decides alone
     }
     std::string upperMoves = BuildUpperBound(root, path);
+    if (!options.knownLine.empty() && (upperMoves.empty() || options.knownLine.size() < upperMoves.size()))
+        upperMoves = options.knownLine;
     if (upperMoves.empty() && root.painted != _all) return Search(root, options, INT_MAX, {});  // no bound to use
     const int rootBound = LowerBound(_all & ~root.painted);
     auto proven = [&](std::string moves) {

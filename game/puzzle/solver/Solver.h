@@ -40,6 +40,9 @@ struct SolveOptions {
     /// it accepts depends on what the search proves within its budget, and the shipped sets
     /// were made without this bound (with it they would not regenerate to the same files).
     bool pairBound = true;
+    /// A line already known to paint the rest from the root (letters of "UDLR"), or empty: the
+    /// search then only looks for something shorter. It must be a line that does finish.
+    std::string knownLine;
 };
 
 struct Solution {
