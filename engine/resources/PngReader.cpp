@@ -56,7 +56,7 @@ bool ChunksAreWhole(std::string_view bytes, std::string& error) {
 
 }  // namespace
 
-std::shared_ptr<Texture> ReadPng(std::string_view bytes, std::string name, std::string& error) {
+std::shared_ptr<Texture> ReadPng(std::string_view bytes, std::string name, std::string& error, PngReread reread) {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         error = "file too large";
         return nullptr;
@@ -73,14 +73,22 @@ std::shared_ptr<Texture> ReadPng(std::string_view bytes, std::string name, std::
         return nullptr;
     }
     if (!ChunksAreWhole(bytes, error)) return nullptr;
-    // The compressed file is kept until the pixels are first asked for; it is a fraction of them.
-    auto file = std::make_shared<const std::string>(bytes);
+    // Without a way to read the file again, the compressed bytes are kept until the pixels are
+    // first asked for; they are a fraction of the pixels.
+    std::shared_ptr<const std::string> kept;
+    if (!reread) kept = std::make_shared<const std::string>(bytes);
     auto texture = std::make_shared<Texture>(name, 0, 0);
-    texture->SetPixelsOnFirstUse(w, h, [file, name, w, h] {
+    texture->SetPixelsOnFirstUse(w, h, [kept, reread = std::move(reread), name, w, h] {
         std::vector<std::uint8_t> rgba;
+        std::string again;
+        if (!kept && !reread(again)) {
+            Log::Error("picture '{}' could not be read again for its pixels; it is drawn transparent", name);
+            return rgba;
+        }
+        const std::string& file = kept ? *kept : again;
         int dw = 0, dh = 0, dc = 0;
-        stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file->data()),
-                                                static_cast<int>(file->size()), &dw, &dh, &dc, 4);
+        stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.data()),
+                                                static_cast<int>(file.size()), &dw, &dh, &dc, 4);
         if (!pixels || dw != w || dh != h) {
             // The header and chunks were sound but the image data is not: the picture stays
             // transparent at its size rather than taking the game down mid-frame.

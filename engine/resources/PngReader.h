@@ -5,6 +5,7 @@
 
 #include "engine/render/Texture.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,7 +14,12 @@ namespace engine {
 
 inline constexpr int kMaxTextureSide = 8192;
 
-/// The picture in `bytes` (its pixels decoded on first use), or null and `error`.
-std::shared_ptr<Texture> ReadPng(std::string_view bytes, std::string name, std::string& error);
+/// Reads the file again when the pixels are first asked for (false: it could not).
+using PngReread = std::function<bool(std::string& bytes)>;
+
+/// The picture in `bytes` (its pixels decoded on first use), or null and `error`. With `reread`,
+/// the file is read again for its pixels instead of being held in memory until then.
+std::shared_ptr<Texture> ReadPng(std::string_view bytes, std::string name, std::string& error,
+                                 PngReread reread = nullptr);
 
 }  // namespace engine
