@@ -2,15 +2,24 @@
 // A picture in memory: RGBA8 pixels, row by row from the top. Loaded from a PNG by the resource
 // loader, or written frame by frame by a video player; the renderer re-uploads it when its
 // revision changes.
+//
+// A loaded picture knows its size at once but decodes its pixels only when something first asks
+// for them (a renderer uploading it, a screenshot, a test): a run that never draws a picture never
+// pays for its pixels. Textures are used from the game's thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 class Texture {
 public:
+    /// Makes the pixels of a picture whose decoding was put off; `width * height * 4` bytes.
+    using Decoder = std::function<std::vector<std::uint8_t>()>;
+
     Texture() = default;
     Texture(std::string textureName, int w, int h)
         : name(std::move(textureName)), _width(w), _height(h),
@@ -20,14 +29,34 @@ public:
 
     int Width() const { return _width; }
     int Height() const { return _height; }
-    /// RGBA8, `Width() * Height() * 4` bytes.
-    const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
+    /// RGBA8, `Width() * Height() * 4` bytes (decoded now if they were put off).
+    const std::vector<std::uint8_t>& Pixels() const {
+        if (_decoder) {
+            Decoder decode = std::move(_decoder);
+            _decoder = nullptr;
+            _pixels = decode();
+            _pixels.resize(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4, 0);
+        }
+        return _pixels;
+    }
+    /// Whether the pixels are in memory (false while their decoding is put off).
+    bool PixelsDecoded() const { return !_decoder; }
 
     /// Replaces the picture (size and pixels) and marks it changed.
     void SetPixels(int w, int h, std::vector<std::uint8_t> rgba) {
         _width = w;
         _height = h;
         _pixels = std::move(rgba);
+        _decoder = nullptr;
+        ++_revision;
+    }
+    /// Replaces the picture with one of the given size whose pixels `decode` makes on first use.
+    void SetPixelsOnFirstUse(int w, int h, Decoder decode) {
+        _width = w;
+        _height = h;
+        _pixels.clear();
+        _pixels.shrink_to_fit();
+        _decoder = std::move(decode);
         ++_revision;
     }
     /// Grows by one every time the pixels change.
@@ -36,7 +65,8 @@ public:
 private:
     int _width = 0;
     int _height = 0;
-    std::vector<std::uint8_t> _pixels;
+    mutable std::vector<std::uint8_t> _pixels;
+    mutable Decoder _decoder;
     std::uint64_t _revision = 0;
 };
 

@@ -64,7 +64,12 @@ std::span<const std::string_view> ResourceType<Texture>::Extensions() {
 std::shared_ptr<const Texture> ResourceType<Texture>::Decode(const ResourceFile& file, std::string& error) {
     std::string bytes;
     if (!ReadResourceBytes(file.file, bytes, error)) return nullptr;
-    return ReadPng(bytes, file.name, error);
+    // The pixels are decoded on first use from the file read again: a run never holds both the
+    // compressed pictures and their pixels.
+    return ReadPng(bytes, file.name, error, [path = file.file](std::string& again) {
+        std::string ignored;
+        return ReadResourceBytes(path, again, ignored);
+    });
 }
 
 std::span<const std::string_view> ResourceType<Sprite>::Extensions() {

@@ -1,6 +1,6 @@
 #include "GameHost.h"
 
-#include "platform/video/FfmpegVideoBackend.h"
+#include "LazyVideoBackend.h"
 
 #include "sdk/notifications/DesktopNotificationFacility.h"
 #include "sdk/notifications/NotificationFacility.h"
@@ -18,10 +18,10 @@ Manager::GameOptions GameHost::GameOptionsFor(const AppOptions& options, bool wi
     Manager::GameOptions game;
     // Videos: decoded for the window; headless runs read only each clip's real length, so the
     // cross-promotion panel still plays for as long as its clip lasts.
-    const auto mode = windowed ? platform::FfmpegVideoBackend::Mode::Decode : platform::FfmpegVideoBackend::Mode::DurationOnly;
+    // The decoder is loaded with the first clip opened.
     game.steps.push_back({"Video", std::string(Manager::Game::kWorld),
-                          [mode](Manager::Game& g) {
-                              engine::VideoSystem::Install(g.World(), std::make_shared<platform::FfmpegVideoBackend>(mode));
+                          [windowed](Manager::Game& g) {
+                              engine::VideoSystem::Install(g.World(), std::make_shared<LazyVideoBackend>(windowed));
                           },
                           nullptr});
     // Reminders reach the desktop only from the window: a script, an autoplay or a CI run must

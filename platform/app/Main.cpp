@@ -8,8 +8,7 @@
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "WallShow.h"
-
-#include "platform/sdl/Window.h"
+#include "WindowModule.h"
 
 #include "engine/log/Log.h"
 
@@ -67,9 +66,7 @@ int RunWindow(const AppOptions& options) {
         fmt::print(stderr, "facadia: the game could not start: {}\n", e.what());
         return ToInt(ExitCode::Aborted);
     }
-    facadia::sdl::WindowOptions window;
-    window.seconds = options.seconds;
-    const int shown = facadia::sdl::RunWindowed(game->World(), window);
+    const int shown = WindowModule::Instance().RunWindowed(game->World(), options.seconds);
     if (!game->QuitRequested()) game->Quit();
     game.reset();
     return ToInt(shown == 0 ? ExitCode::Ok : ExitCode::Aborted);
@@ -97,7 +94,7 @@ int Run(int argc, char** argv) {
 
     std::string why;
     if (options.canOpenWindow) {
-        if (facadia::sdl::HasDisplay(&why)) return 0;
+        if (WindowModule::Instance().HasDisplay(&why)) return 0;
         fmt::print(stderr, "facadia: {}\n", why);
         return 1;
     }
@@ -105,7 +102,7 @@ int Run(int argc, char** argv) {
     // A plain run has nobody driving it, so it runs at a player's pace instead of spinning.
     const bool plain = options.script.empty() && options.autoplay == 0;
     if (!options.headless) {
-        if (plain && facadia::sdl::HasDisplay(&why)) return RunWindow(options);
+        if (plain && WindowModule::Instance().HasDisplay(&why)) return RunWindow(options);
         fmt::print(stderr, "facadia: running headless ({})\n",
                    plain ? why : std::string("scripts and the autoplay run without a window"));
     }

@@ -145,6 +145,31 @@ TEST_F(Media, BrokenPicturesAndSoundsAreLoggedNulls) {
     EXPECT_TRUE(log.Contains("not a RIFF/WAVE file", engine::LogLevel::Error));
 }
 
+TEST_F(Media, PicturesDecodeTheirPixelsOnFirstUseAndABadBodyDrawsTransparent) {
+    const std::vector<std::uint8_t> pixels(4 * 4 * 4, 200);
+    Write(second, "Images/Good.png", Png(4, 4, pixels));
+    // Whole chunks, but the compressed image data overwritten: only decoding can tell.
+    std::string bad = Png(4, 4, pixels);
+    const std::size_t idat = bad.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    for (std::size_t i = idat + 4; i < idat + 12; ++i) bad[i] = static_cast<char>(0xFF);
+    Write(second, "Images/BadBody.png", bad);
+
+    const auto good = engine::Resources::Load<engine::Texture>("Images/Good");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->Width(), 4);
+    EXPECT_EQ(good->Height(), 4);
+    EXPECT_FALSE(good->PixelsDecoded());
+    EXPECT_EQ(good->Pixels(), pixels);
+    EXPECT_TRUE(good->PixelsDecoded());
+
+    const auto broken = engine::Resources::Load<engine::Texture>("Images/BadBody");
+    ASSERT_TRUE(broken);
+    engine::LogCapture log;
+    EXPECT_EQ(broken->Pixels(), std::vector<std::uint8_t>(4 * 4 * 4, 0));
+    EXPECT_TRUE(log.Contains("BadBody", engine::LogLevel::Error));
+}
+
 TEST_F(Media, SoundsLoadWithTheirLength) {
     std::string data;
     for (int i = 0; i < 8000; ++i) data += Le(static_cast<std::uint16_t>(i), 2);

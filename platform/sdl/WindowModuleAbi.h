@@ -1,0 +1,20 @@
+#pragma once
+// What the game and its window module agree on. The module (SDL2, SDL_mixer and the GL renderer)
+// is a shared library next to the executable, loaded only when the game looks for a display, so
+// headless runs never map the window's libraries. The module's code calls the engine and the game
+// inside the executable; the game refuses a module whose ABI text differs from its own.
+
+namespace facadia::sdl {
+
+/// Bump when the module's entry points or the engine and game types it uses change.
+inline constexpr const char* kWindowModuleAbi = "facadia-window/1 " __VERSION__;
+
+/// The module's file name, in the executable's directory.
+inline constexpr const char* kWindowModuleFile = "facadia-window.so";
+
+}  // namespace facadia::sdl
+
+// The module's entry points (C names, looked up with dlsym).
+//   const char* facadia_window_module_abi();
+//   bool facadia_window_module_has_display(std::string* why);
+//   int facadia_window_module_run(engine::World* world, double seconds);
