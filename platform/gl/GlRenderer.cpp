@@ -352,17 +352,37 @@ void GlRenderer::DrawMeshes(const engine::RenderList& list) {
         std::size_t first, count;
     };
     std::vector<Span> spans;
-    for (const Group& g : groups) {
-        const std::size_t first = _instances.size() / 20;
-        for (const engine::MeshBatch* b : g.batches) {
+    // Nearest first, within a draw and from draw to draw, so that the depth test rejects hidden
+    // pixels before they are shaded.
+    struct Near {
+        float distance;
+        const glm::mat4* world;
+        glm::vec4 colour;
+    };
+    std::vector<std::vector<Near>> sorted(groups.size());
+    std::vector<std::pair<float, std::size_t>> order;
+    for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+        auto& items = sorted[gi];
+        for (const engine::MeshBatch* b : groups[gi].batches) {
             const glm::vec4 colour = b->material ? b->material->Color() : glm::vec4(1.0f);
             for (const glm::mat4& m : b->instances) {
-                const float* p = glm::value_ptr(m);
-                _instances.insert(_instances.end(), p, p + 16);
-                _instances.insert(_instances.end(), {colour.r, colour.g, colour.b, colour.a});
+                const glm::vec3 at(m[3]);
+                const glm::vec3 d = at - list.cameraPosition;
+                items.push_back({glm::dot(d, d), &m, colour});
             }
         }
-        spans.push_back({&g, first, _instances.size() / 20 - first});
+        std::sort(items.begin(), items.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
+        order.emplace_back(items.empty() ? 0.0f : items.front().distance, gi);
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto& [distance, gi] : order) {
+        const std::size_t first = _instances.size() / 20;
+        for (const Near& n : sorted[gi]) {
+            const float* p = glm::value_ptr(*n.world);
+            _instances.insert(_instances.end(), p, p + 16);
+            _instances.insert(_instances.end(), {n.colour.r, n.colour.g, n.colour.b, n.colour.a});
+        }
+        spans.push_back({&groups[gi], first, _instances.size() / 20 - first});
     }
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(float)), _instances.data(),
