@@ -2,8 +2,9 @@
 // Hands a URL to the system's handler (the browser, the store). Application::OpenURL checks the
 // URL first; an opener only carries it out.
 
+#include "engine/app/ChildProcesses.h"
+
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace engine {
@@ -27,9 +28,8 @@ public:
     void WaitForAll();
 
 private:
-    void Reap(bool wait);
     std::string _program;
-    std::vector<pid_t> _children;
+    ChildProcesses _children;
 };
 
 /// Records URLs instead of opening them (tests).

@@ -7,6 +7,7 @@
 #include "game/config/Stats.h"
 #include "game/meta/ChallengingLevelsMenu.h"
 #include "game/meta/ExclamationMarkHandler.h"
+#include "game/meta/Map.h"
 #include "game/meta/RateUs.h"
 #include "game/meta/RewardHandler.h"
 #include "game/puzzle/GameManager.h"
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <optional>
 
 namespace Manager {
@@ -29,6 +32,43 @@ namespace Manager {
 namespace {
 
 ViewManager* View() { return ViewManager::Instance; }
+
+// Where an object is drawn among the interface: the sibling index of its screen under the canvas,
+// then its depth (a popup lies over the panel that holds it).
+std::pair<int, int> Layer(const engine::GameObject& object) {
+    const engine::Transform* t = &object.transform();
+    int depth = 0;
+    while (t->Parent() && t->Parent()->Parent()) {
+        t = t->Parent();
+        ++depth;
+    }
+    return {t->GetSiblingIndex(), depth};
+}
+
+// Closes the open panel drawn on top of the main screen; false when none is open.
+bool CloseTopmostPanel(ViewManager& view) {
+    struct Panel {
+        const engine::GameObject* object;
+        std::function<void()> close;
+    };
+    std::vector<Panel> open;
+    auto consider = [&open](const engine::GameObject* object, std::function<void()> close) {
+        if (object && object->ActiveInHierarchy()) open.push_back({object, std::move(close)});
+    };
+    if (Map::IsShown()) consider(Map::mapPanel.Get(), [] { Map::Hide(); });
+    consider(view.challenginLevelsMenu.Get(), [&view] { view.HideChallengingLevelsMenu(); });
+    if (SpongeMenu* shop = view.spongeMenu.Get()) {
+        consider(shop->watchAdPopup.Get(), [shop] { shop->HideNoMoneyPopup(); });
+        consider(&shop->gameObject(), [&view] { view.HideSpongeMenu(); });
+    }
+    if (RateUs* prompt = RateUs::Instance) consider(&prompt->gameObject(), [prompt] { prompt->Hide(); });
+    if (open.empty()) return false;
+    const auto top = std::max_element(open.begin(), open.end(), [](const Panel& a, const Panel& b) {
+        return Layer(*a.object) < Layer(*b.object);
+    });
+    top->close();
+    return true;
+}
 
 void Send(const std::string& a, const std::string& b) {
     VextAnalytics::Attribution::NewEvent(a);
@@ -106,7 +146,11 @@ void ApplicationManager::OnBackKey() {
     ViewManager* view = View();
     if (!view) return;
     switch (state) {
-        case State::Main: view->ShowEscapeWarning(); break;
+        // The main screen's panels (map, challenging menu, shop popups, rate prompt) have no state
+        // of their own: the back key closes the topmost first, and only then asks to quit.
+        case State::Main:
+            if (!CloseTopmostPanel(*view)) view->ShowEscapeWarning();
+            break;
         case State::Shop: view->HideSpongeMenu(); break;
         case State::EscapeWarning: view->HideEscapeWarning(); break;
         case State::Setting: view->HideSetting(); break;
@@ -221,6 +265,8 @@ void ApplicationManager::LevelCompleted(int paintedCells, bool isEpic, int inLev
         }
     } else if (n == stats.currentLevel) {
         ++stats.currentLevel;
+        // The map shows the new level open at once, as the main screen does.
+        Map::EnableButton(stats.currentLevel);
     }
 
     const std::int32_t reward = LevelReward(paintedCells, inLevelGainedGems);

@@ -6,6 +6,7 @@
 #include "game/app/ViewManager.h"
 #include "game/app/WinPanel.h"
 #include "game/meta/ChallengingLevelsMenu.h"
+#include "game/meta/Map.h"
 #include "game/meta/OfflineGift.h"
 #include "game/meta/RateUs.h"
 #include "game/meta/RewardHandler.h"
@@ -178,7 +179,7 @@ void BindMain(const engine::WidgetFinder& find, ViewManager& view) {
     });
     OnClick(find, "Shop", view, &ViewManager::ShowSpongeMenu);
     OnClick(find, "Settings", view, &ViewManager::ShowSetting);
-    OnClick(find, "Map", view, &ViewManager::ShowMap);
+    find.OnClick("Map", [] { Map::Show(); });
     OnClick(find, "Challenging", view, &ViewManager::ShowChallengingLevelsMenu);
 }
 
@@ -287,9 +288,10 @@ void SceneBuilder::BuildInterface(engine::Scene& scene) {
     BindWin(document(kWinPanelDocument), view, rewards);
     BindOffer(document(kExtraMovementsDocument), view, manager);
     BindLose(document(kYouLoseDocument), view, manager);
-    ChallengingLevelsMenu& challenging = ChallengingLevelsMenu::Create(root);
-    view.challenginLevelsMenu = engine::Ref<engine::GameObject>(challenging.gameObject());
-    challenging.gameObject().SetActive(false);
+    // The map and the challenging menu build themselves when they start: their holders stay
+    // active, their panels start hidden.
+    view.challenginLevelsMenu = ChallengingLevelsMenu::Create(root).panel;
+    Map::Create(root);
     SpongeMenu& shop = SpongeMenu::Create(root);
     view.spongeMenu = engine::Ref<SpongeMenu>(shop);
     OfflineGift& gift = OfflineGift::Create(root);

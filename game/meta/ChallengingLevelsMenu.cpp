@@ -2,19 +2,35 @@
 
 #include "game/app/ApplicationManager.h"
 #include "game/config/Stats.h"
+#include "game/meta/ChallengingMenuItems.h"
 #include "game/meta/PanelDocument.h"
+#include "game/puzzle/LevelLookup.h"
 
 #include "engine/ui/WidgetFinder.h"
 
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <string>
 
 namespace Manager {
 
 namespace {
 
 using Buttons = std::vector<engine::Ref<engine::Button>>;
+
+// A level not reached yet is drawn dimmed, so that a button that takes no press looks it.
+constexpr glm::vec4 kLockedTint{0.55f, 0.55f, 0.55f, 1.0f};
+constexpr glm::vec4 kOpenTint{1.0f, 1.0f, 1.0f, 1.0f};
+
+void Tint(engine::Button& button, bool reached) {
+    if (auto* picture = button.gameObject().GetComponent<engine::Image>()) picture->color = reached ? kOpenTint : kLockedTint;
+}
 
 engine::Button* ButtonAt(int position) {
     const Buttons& buttons = ChallengingLevelsMenu::allChallengingLevelButtons;
@@ -35,16 +51,15 @@ ChallengingLevelsMenu& ChallengingLevelsMenu::Create(engine::Transform& parent) 
     engine::GameObject& root = PanelDocument::Instantiate(kDocument, parent);
     auto& menu = root.AddComponent<ChallengingLevelsMenu>();
     menu.Bind();
-    // Shared at once, so that the statics work whether or not the menu is shown on the first frame.
-    menu.Start();
     return menu;
 }
 
 void ChallengingLevelsMenu::Bind() {
     const engine::WidgetFinder find(gameObject(), std::string(kDocument));
-    scrollPanel = find.Ref<engine::RectTransform>("Scroll");
-    menuGridViewRect = find.Ref<engine::RectTransform>("Scroll/Viewport/Grid");
-    if (auto close = find.Ref<engine::Button>("Close"))
+    panel = find.ObjectRef("Panel");
+    scrollPanel = find.Ref<engine::RectTransform>("Panel/Scroll");
+    menuGridViewRect = find.Ref<engine::RectTransform>("Panel/Scroll/Viewport/Grid");
+    if (auto close = find.Ref<engine::Button>("Panel/Close"))
         close->onClick.AddListener([] {
             if (ApplicationManager* app = ApplicationManager::instance) app->CloseChallengingLevelsMenu();
         });
@@ -62,12 +77,78 @@ void ChallengingLevelsMenu::Start() {
     requireAdIcon = requireAdLevelIcon;
     defaultIcon = defaultLevelIcon;
     challengingMenuScrollPanel = scrollPanel;
+    Init();
+}
+
+void ChallengingLevelsMenu::Init() {
+    using FacadiaEditor::Scripts::LevelLookup;
+    // Built once; a second call starts over rather than doubling the grid.
+    for (const auto& button : allChallengingLevelButtons)
+        if (engine::Button* b = button.Get()) b->gameObject().GetScene()->Destroy(b->gameObject());
+    allChallengingLevelButtons.clear();
+    allChallengingLevels = LevelLookup::Numbers(true, 0);
+    AddLevelButtonToGriView(allChallengingLevels);
+    MoveContentPanelToLastActiveLevel();
+}
+
+void ChallengingLevelsMenu::AddLevelButtonToGriView(const std::vector<int>& levels) {
+    using FacadiaEditor::Scripts::LevelLookup;
+    engine::RectTransform* grid = gridView.Get();
+    if (!grid || !gridViewItemPrefab) {
+        engine::Log::Error("ChallengingLevelsMenu: no grid or no button template; the menu stays empty");
+        return;
+    }
+    engine::Scene& scene = *grid->gameObject().GetScene();
+    std::vector<int> kept;
+    for (const int number : levels) {
+        const LevelLookup::Result found = LevelLookup::Find(number, true, 0);
+        if (!found.level) {
+            engine::Log::Error("ChallengingLevelsMenu: '{}' cannot be played; it gets no button", found.path);
+            continue;
+        }
+        engine::GameObject& levelBtn = scene.Instantiate(*gridViewItemPrefab, &grid->transform());
+        levelBtn.name = LevelLookup::AssetName(number);
+        engine::Button* button = levelBtn.GetComponent<engine::Button>();
+        if (!button) {
+            engine::Log::Error("{}: the template has no button", kButtonDocument);
+            scene.Destroy(levelBtn);
+            continue;
+        }
+        auto& item = levelBtn.AddComponent<ChallengingMenuItems>();
+        button->onClick.AddListener(item, &ChallengingMenuItems::StartThisLevel);
+        allChallengingLevelButtons.emplace_back(*button);
+        kept.push_back(number);
+        AssignButtonSpriteAndVariablesValues(number, *found.level, levelBtn);
+    }
+    allChallengingLevels = std::move(kept);
+}
+
+void ChallengingLevelsMenu::AssignButtonSpriteAndVariablesValues(int number, const FacadiaEditor::Scripts::FacadiaLevel& level,
+                                                                 engine::GameObject& levelBtn) {
+    const int current = Config::Stats::Instance().currentChallengingLevel;
+    auto* item = levelBtn.GetComponent<ChallengingMenuItems>();
+    item->totalAllowedMovements = level.totalAllowedMovements;
+    if (auto* picture = levelBtn.GetComponent<engine::Image>()) picture->sprite = level.requireAd ? requireAdIcon : defaultIcon;
+    item->requireAd = level.requireAd;
+    item->levelId = number;
+    const bool reached = number <= current;
+    const bool completed = number < current;
+    levelBtn.GetComponent<engine::Button>()->interactable = reached;
+    Tint(*levelBtn.GetComponent<engine::Button>(), reached);
+    engine::Transform& t = levelBtn.transform();
+    if (t.ChildCount() > 0) t.GetChild(0).gameObject().SetActive(completed);
+    if (t.ChildCount() > 1) {
+        engine::GameObject& label = t.GetChild(1).gameObject();
+        if (auto* text = label.GetComponentInChildren<engine::Text>(true)) text->text = std::to_string(number);
+        label.SetActive(reached);
+    }
 }
 
 void ChallengingLevelsMenu::OnDestroy() {
     // The shared fields name this menu's widgets: nothing of one game outlives it.
     if (gridView.Get() != menuGridViewRect.Get() && gridView) return;
     gridView = {};
+    allChallengingLevels.clear();
     gridViewItemPrefab = nullptr;
     requireAdIcon = nullptr;
     defaultIcon = nullptr;
@@ -76,6 +157,7 @@ void ChallengingLevelsMenu::OnDestroy() {
 }
 
 void ChallengingLevelsMenu::OnCloned(const engine::CloneMap& map) {
+    panel = map.Remap(panel);
     menuGridViewRect = map.Remap(menuGridViewRect);
     scrollPanel = map.Remap(scrollPanel);
 }
@@ -83,6 +165,7 @@ void ChallengingLevelsMenu::OnCloned(const engine::CloneMap& map) {
 void ChallengingLevelsMenu::EnableButton(int num) {
     if (engine::Button* open = ButtonAt(num - 1)) {
         open->interactable = true;
+        Tint(*open, true);
         EnableText(num - 1);
     }
     EnableTick(num - 2);
@@ -103,9 +186,12 @@ void ChallengingLevelsMenu::MoveContentPanelToLastActiveLevel() {
     // Past the last button (the last level open or all done) the grid shows its last button.
     engine::Button* target = ButtonAt(std::min(position, count - 1));
     if (!grid || !panel || !target) return;
-    const float x = grid->AnchoredPosition().x;
+    const glm::vec2 at = grid->AnchoredPosition();
     const float offset = panel->transform().InverseTransformPoint(target->transform().Position()).y;
-    grid->SetAnchoredPosition({x, -offset});
+    // Moved by the target's distance from the panel's origin, so that it lands there whatever the
+    // grid's scroll was (setting the position to -offset lands there only from a grid at 0, and
+    // a second showing would throw the target back out of view).
+    grid->SetAnchoredPosition({at.x, at.y - offset});
 }
 
 }  // namespace Manager

@@ -2,6 +2,11 @@
 // The challenging-levels menu: a scrolling grid with one button per challenging level, showing
 // which are open, done, or need a rewarded advert, scrolled to the player's place when shown.
 // The statics let the application open a button without reaching the component.
+//
+// The component sits on an always-active holder so that it starts on the first frame and the grid
+// exists before the menu is ever shown; `panel` beneath it is what is shown and hidden.
+
+#include "game/puzzle/FacadiaLevel.h"
 
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
@@ -27,6 +32,8 @@ public:
     static constexpr std::string_view challengingLevelsPath = "ChallengingLevels_0/";
 
     // Scene fields.
+    /// What is shown and hidden (the holder with this component stays active).
+    engine::Ref<engine::GameObject> panel;
     /// The grid's content, parent of the buttons.
     engine::Ref<engine::RectTransform> menuGridViewRect;
     std::shared_ptr<const engine::Sprite> defaultLevelIcon;
@@ -42,6 +49,8 @@ public:
     static inline std::shared_ptr<const engine::Sprite> requireAdIcon;
     static inline std::shared_ptr<const engine::Sprite> defaultIcon;
     static inline engine::Ref<engine::RectTransform> challengingMenuScrollPanel;
+    /// The challenging levels' numbers, in load order.
+    static inline std::vector<int> allChallengingLevels;
     /// The buttons, in level order (position k shows level k + 1).
     static inline std::vector<engine::Ref<engine::Button>> allChallengingLevelButtons;
 
@@ -50,8 +59,11 @@ public:
     /// Finds the grid, the scroll panel, the button template and the two icons by path.
     void Bind();
 
-    /// Copies the scene fields into the shared ones (once, when the component starts).
+    /// Copies the scene fields into the shared ones and builds the grid (once, when the component
+    /// starts).
     void Start() override;
+    /// Loads the challenging levels, builds one button each, and scrolls to the player's place.
+    static void Init();
     /// Forgets the shared fields of this menu.
     void OnDestroy() override;
     /// Points the scene references at the copied tree.
@@ -63,8 +75,14 @@ public:
     static void EnableText(int num);
     /// Shows the tick of the button at position `num`.
     static void EnableTick(int num);
-    /// Scrolls the grid to the button one above the player's progress.
+    /// Scrolls the grid to the button one above the player's progress (to the last button when
+    /// progress is past it).
     static void MoveContentPanelToLastActiveLevel();
+
+private:
+    static void AddLevelButtonToGriView(const std::vector<int>& levels);
+    static void AssignButtonSpriteAndVariablesValues(int number, const FacadiaEditor::Scripts::FacadiaLevel& level,
+                                                     engine::GameObject& levelBtn);
 };
 
 }  // namespace Manager

@@ -1,9 +1,12 @@
 #include "game/meta/RateUs.h"
 
 #include "game/config/GlobalConfig.h"
+#include "game/config/Stats.h"
 #include "game/meta/PanelDocument.h"
 
 #include "engine/ui/WidgetFinder.h"
+
+#include "sdk/store/StorePage.h"
 
 #include "engine/log/Log.h"
 
@@ -44,6 +47,7 @@ void RateUs::Bind() {
         }
     }
     rateBtn = find.Ref<engine::Button>("Rate");
+    find.OnClick("Rate", *this, &RateUs::Rate);
     if (auto close = find.Ref<engine::Button>("Close")) close->onClick.AddListener(*this, &RateUs::Hide);
 }
 
@@ -69,5 +73,19 @@ void RateUs::StarSelected(int num) {
     for (std::size_t i = 0; i < stars.size(); ++i)
         if (engine::Toggle* star = stars[i].Get()) star->SetIsOnWithoutNotify(static_cast<int>(i) < num);
 }
+
+}  // namespace Manager
+
+namespace Manager {
+
+void RateUs::Rate() {
+    Config::Stats::Instance().rated = true;
+    Config::Stats::Save();
+    engine::Log::Info("{}", selectedRate);
+    if (selectedRate >= 3) store::StorePage::Open();
+    Hide();
+}
+
+bool RateUs::IsShown() const { return gameObject().ActiveInHierarchy(); }
 
 }  // namespace Manager

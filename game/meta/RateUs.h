@@ -1,6 +1,6 @@
 #pragma once
 // The rate prompt: stars and a confirm control. Any rating ends the prompts for good; three stars
-// or more open the game's review page.
+// or more open the game's review page (through the store-page layer).
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
@@ -45,6 +45,11 @@ public:
     void Hide();
     /// Chooses `num` stars.
     void StarSelected(int num);
+    /// The confirm control: the rating recorded and saved, the review page opened for three
+    /// stars or more, the prompt closed.
+    void Rate();
+    /// The prompt is open.
+    bool IsShown() const;
 
     /// Times shown in this run.
     int ReminderCounter() const { return _reminderCounter; }

@@ -8,6 +8,12 @@
 #include "engine/ui/WidgetFinder.h"
 #include "game/meta/RewardHandler.h"
 
+#include "game/meta/ExclamationMarkHandler.h"
+#include "game/services/VextAnalytics.h"
+#include "game/app/Utility.h"
+
+#include "engine/log/Log.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 
 #include <algorithm>
@@ -21,6 +27,13 @@ bool Owned(const std::string& id) {
     const auto& owned = Config::Stats::Instance().unlockedSponges;
     return std::find(owned.begin(), owned.end(), id) != owned.end();
 }
+
+constexpr engine::Property<glm::vec4> kImageColor{
+    [](engine::Tracked& o) { return static_cast<engine::Image&>(o).color; },
+    [](engine::Tracked& o, glm::vec4 c) { static_cast<engine::Image&>(o).color = c; }};
+
+// The default reference width, when the shop sits under no canvas scaler.
+constexpr float kDefaultPageWidth = 1080.0f;
 
 }  // namespace
 
@@ -68,6 +81,12 @@ void SpongeMenu::Bind() {
             item->backGround = find.Ref<engine::Image>(path);
             item->spongeImage = find.Ref<engine::Image>(path + "/Picture");
             items.emplace_back(*item);
+            if (engine::Button* button = slot->GetComponent<engine::Button>())
+                button->onClick.AddListener([self = engine::Ref<SpongeMenu>(*this), slotRef = engine::Ref<SpongeMenuItem>(*item)] {
+                    SpongeMenu* menu = self.Get();
+                    SpongeMenuItem* clicked = slotRef.Get();
+                    if (menu && clicked) menu->ItemClicked(*clicked);
+                });
         }
     }
     watchAdPopup = find.ObjectRef("WatchAdPopup");
@@ -75,14 +94,12 @@ void SpongeMenu::Bind() {
     unlockPrice = find.Ref<engine::Text>("Buy/Price");
     if (engine::CanvasScaler* s = gameObject().GetComponentInParent<engine::CanvasScaler>()) scaler = engine::Ref(*s);
     if (auto close = find.Ref<engine::Button>("Close")) close->onClick.AddListener(*this, &SpongeMenu::Hide);
+    find.OnClick("Buy", *this, &SpongeMenu::BuySponge);
     if (auto watch = find.Ref<engine::Button>("WatchAdPopup/Watch"))
         watch->onClick.AddListener([] {
             if (RewardHandler* rewards = RewardHandler::Instance) rewards->RewardedAdRequested();
         });
-    if (auto close = find.Ref<engine::Button>("WatchAdPopup/Close"))
-        close->onClick.AddListener([popup = watchAdPopup] {
-            if (engine::GameObject* p = popup.Get()) p->SetActive(false);
-        });
+    find.OnClick("WatchAdPopup/Close", *this, &SpongeMenu::HideNoMoneyPopup);
 }
 
 void SpongeMenu::Init() {
@@ -123,7 +140,7 @@ void SpongeMenu::Show() {
     if (ApplicationManager* app = ApplicationManager::instance) app->state = State::Shop;
     gameObject().SetActive(true);
     if (engine::GameObject* popup = watchAdPopup.Get()) popup->SetActive(false);
-    const float w = scaler ? scaler->referenceResolution.x : 1080.0f;
+    const float w = PageWidth();
     if (engine::RectTransform* p = page1.Get()) p->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
     if (engine::RectTransform* p = page2.Get()) p->transform().SetLocalPosition({w, 0.0f, 0.0f});
     if (engine::Image* knob = pageKnob[0].Get()) {
@@ -140,6 +157,123 @@ void SpongeMenu::Show() {
 void SpongeMenu::Hide() {
     if (ApplicationManager* app = ApplicationManager::instance) app->state = State::Main;
     gameObject().SetActive(false);
+}
+
+float SpongeMenu::PageWidth() const { return scaler ? scaler->referenceResolution.x : kDefaultPageWidth; }
+
+void SpongeMenu::ItemClicked(SpongeMenuItem& item) {
+    if (item.IsLocked()) return;
+    SelectSponge(item, false);
+    if (SpongeMenuItem* selected = selectedSponge.Get()) Config::Stats::ChangeSelectedSponge(selected->Id());
+}
+
+void SpongeMenu::BuySponge() {
+    const std::int32_t price = CalculateUnlockPrice();
+    if (Config::Stats::Instance().gemCount < price) return ShowNoMoneyPopup();
+    const std::string id = GetRandomLockedSpongeId();
+    if (id == kNone) return;
+    SpongeMenuItem* slot = nullptr;
+    for (const auto& ref : items)
+        if (SpongeMenuItem* item = ref.Get(); item && item->Id() == id) {
+            slot = item;
+            break;
+        }
+    if (slot) SelectSponge(*slot, true);
+    if (ApplicationManager* app = ApplicationManager::instance)
+        app->SetGem(app->Gem() - price);
+    else
+        Config::Stats::Instance().gemCount -= price;
+    Config::Stats::UnlockSponge(id);
+    Config::Stats::ChangeSelectedSponge(id);
+    Config::Stats::Save();
+    VextAnalytics::SinkGem(RewardHandler::kPlaySource, price, id);
+    UpdateUnlockPrice();
+}
+
+std::string SpongeMenu::GetRandomLockedSpongeId() {
+    std::vector<std::string> locked;
+    for (const Config::SpongeData& sponge : Config::GlobalConfig::Shop().GetBuyableSpongeList())
+        if (!Owned(sponge.id)) locked.push_back(sponge.id);
+    if (locked.empty()) return std::string(kNone);
+    return locked[static_cast<std::size_t>(Utility::Random(static_cast<int>(locked.size())))];
+}
+
+void SpongeMenu::ShowNoMoneyPopup() {
+    if (engine::GameObject* popup = watchAdPopup.Get()) popup->SetActive(true);
+}
+
+void SpongeMenu::HideNoMoneyPopup() {
+    if (engine::GameObject* popup = watchAdPopup.Get()) popup->SetActive(false);
+}
+
+bool SpongeMenu::NoMoneyPopupShown() const {
+    const engine::GameObject* popup = watchAdPopup.Get();
+    return popup && popup->ActiveInHierarchy();
+}
+
+void SpongeMenu::OnDrag(const engine::PointerEventData& eventData) {
+    engine::RectTransform* p1 = page1.Get();
+    engine::RectTransform* p2 = page2.Get();
+    if (!p1 || !p2) return;
+    const float dx = eventData.delta.x;
+    // Past either end the pages resist: they follow a tenth of the finger.
+    const bool pastAnEnd = p1->AnchoredPosition().x > 0.0f || p2->AnchoredPosition().x < 0.0f;
+    const float move = pastAnEnd ? dx / 10.0f : dx;
+    for (engine::RectTransform* page : {p1, p2}) {
+        const glm::vec2 at = page->AnchoredPosition();
+        page->SetAnchoredPosition({at.x + move, at.y});
+    }
+}
+
+void SpongeMenu::OnEndDrag(const engine::PointerEventData& eventData) {
+    engine::RectTransform* p1 = page1.Get();
+    engine::RectTransform* p2 = page2.Get();
+    if (!p1 || !p2) return;
+    const float dx = eventData.delta.x;
+    const float x1 = p1->AnchoredPosition().x;
+    const float x2 = p2->AnchoredPosition().x;
+    if (_currentPage == 2) {
+        if (x2 > -x1 || dx > kFlickThreshold)
+            MoveToPage1();
+        else
+            MoveToPage2();
+    } else {
+        if (x2 < -x1 || dx < -kFlickThreshold)
+            MoveToPage2();
+        else
+            MoveToPage1();
+    }
+}
+
+void SpongeMenu::MoveToPage(int page) {
+    const float w = PageWidth();
+    const bool first = page == 1;
+    if (engine::RectTransform* p = page1.Get()) {
+        engine::Tween::Kill(p->transform());
+        engine::Tween::MoveLocalX(p->transform(), first ? 0.0f : -w, kPageMoveSeconds).SetLink(*this);
+    }
+    if (engine::RectTransform* p = page2.Get()) {
+        engine::Tween::Kill(p->transform());
+        engine::Tween::MoveLocalX(p->transform(), first ? w : 0.0f, kPageMoveSeconds).SetLink(*this);
+    }
+    for (int k = 0; k < 2; ++k) {
+        engine::Image* knob = pageKnob[static_cast<std::size_t>(k)].Get();
+        if (!knob) continue;
+        const bool on = (k == 0) == first;
+        engine::Tween::Kill(knob->transform());
+        engine::Tween::Kill(*knob);
+        engine::Tween::Scale(knob->transform(), on ? glm::vec3(1.0f) : glm::vec3(0.5f, 0.5f, 1.0f), kPageMoveSeconds).SetLink(*this);
+        engine::Tween::Fade(*knob, kImageColor, on ? 1.0f : 0.5f, kPageMoveSeconds).SetLink(*this);
+    }
+    _currentPage = page;
+}
+
+void SpongeMenu::MoveToPage1() { MoveToPage(1); }
+
+void SpongeMenu::MoveToPage2() {
+    MoveToPage(2);
+    ExclamationMarkHandler::UpdateSpongeLockStateBasedOnStats();
+    ExclamationMarkHandler::CheckForExclamationMark();
 }
 
 void SpongeMenu::SelectSponge(SpongeMenuItem& item, bool unlock) {

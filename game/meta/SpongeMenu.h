@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -21,12 +22,18 @@
 
 namespace Manager {
 
-class SpongeMenu final : public engine::ComponentOf<SpongeMenu> {
+class SpongeMenu final : public engine::ComponentOf<SpongeMenu>, public engine::IDragHandler, public engine::IEndDragHandler {
 public:
     /// The shop's document.
     static constexpr std::string_view kDocument = "UI/SpongeMenu";
     /// Slots per page.
     static constexpr int kSlotsPerPage = 9;
+    /// What `GetRandomLockedSpongeId` gives when every buyable sponge is owned.
+    static constexpr std::string_view kNone = "none";
+    /// A release moving faster than this (units per event) turns the page.
+    static constexpr float kFlickThreshold = 5.0f;
+    /// Seconds of a page move.
+    static constexpr float kPageMoveSeconds = 0.3f;
 
     /// Set by `Init`.
     static inline SpongeMenu* instance = nullptr;
@@ -69,6 +76,27 @@ public:
     void SelectSponge(const std::string& itemId, bool unlock);
     /// The page the shop shows, 1 or 2.
     int CurrentPage() const { return _currentPage; }
+    /// A slot's control: selects an owned sponge for play; a locked slot ignores it.
+    void ItemClicked(SpongeMenuItem& item);
+    /// The buy control: unlocks a random locked buyable sponge for the current price, or shows
+    /// the not-enough-gems popup.
+    void BuySponge();
+    /// Shows the not-enough-gems popup.
+    void ShowNoMoneyPopup();
+    /// Hides the not-enough-gems popup.
+    void HideNoMoneyPopup();
+    /// The not-enough-gems popup is open.
+    bool NoMoneyPopupShown() const;
+    /// Moves both pages with the finger, a tenth as far past either end.
+    void OnDrag(const engine::PointerEventData& eventData) override;
+    /// Goes to the page the drag or the flick points at, or settles back.
+    void OnEndDrag(const engine::PointerEventData& eventData) override;
+    /// Animates to page 1.
+    void MoveToPage1();
+    /// Animates to page 2; the reward page then counts as seen.
+    void MoveToPage2();
+    /// A random locked buyable sponge id, or "none".
+    static std::string GetRandomLockedSpongeId();
 
     /// Refreshes the video-gems and price labels.
     void UpdateUnlockPrice();
@@ -77,6 +105,8 @@ public:
 
 private:
     void FillPage(int first, bool reward);
+    float PageWidth() const;
+    void MoveToPage(int page);
     int _currentPage = 1;
 };
 

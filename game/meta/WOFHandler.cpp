@@ -84,7 +84,7 @@ void WOFHandler::Bind() {
         WOFItem* item = slot->GetComponent<WOFItem>();
         if (!item) item = &slot->AddComponent<WOFItem>();
         item->image = find.Ref<engine::Image>(path + "/Picture");
-        if (j < 3) item->amount = find.Ref<engine::Text>(path + "/Amount");
+        item->amount = find.Ref<engine::Text>(path + "/Amount");
         item->check = find.ObjectRef(path + "/Check");
         rewards[j] = engine::Ref<WOFItem>(*item);
     }
@@ -109,24 +109,25 @@ void WOFHandler::Init() {
     std::vector<std::string> candidates;
     for (const Config::SpongeData& sponge : Config::GlobalConfig::Shop().GetRewardSpongeList())
         if (!Owned(sponge.id)) candidates.push_back(sponge.id);
+    std::string path;
     if (candidates.empty()) {
-        // Every reward sponge is owned: the slot keeps whatever picture it had and offers nothing.
-        engine::Log::Warning("WOFHandler: every reward sponge is owned; slot 3 offers nothing");
+        // Every reward sponge is owned: slot 3 becomes the largest gem prize instead.
         _rewardedSponge.clear();
+        path = std::string(kGemSlotPicture);
     } else {
         _rewardedSponge = candidates[static_cast<std::size_t>(Utility::Random(static_cast<int>(candidates.size())))];
-        const std::string path = SpongeMenuItem::PicturePath(_rewardedSponge);
-        if (engine::Image* picture = spongeImage.Get()) {
-            picture->sprite = engine::Resources::Load<engine::Sprite>(path);
-            if (!picture->sprite) engine::Log::Error("WOFHandler: no picture at '{}'", path);
-        }
+        path = SpongeMenuItem::PicturePath(_rewardedSponge);
+    }
+    if (engine::Image* picture = spongeImage.Get()) {
+        picture->sprite = engine::Resources::Load<engine::Sprite>(path);
+        if (!picture->sprite) engine::Log::Error("WOFHandler: no picture at '{}'", path);
     }
     for (std::size_t j = 0; j < rewards.size(); ++j) {
         WOFItem* slot = rewards[j].Get();
         if (!slot) continue;
         engine::Tween::Kill(slot->transform(), true);
         slot->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
-        slot->Init(j == 3);
+        slot->Init(j == 3 && OffersSponge());
     }
     _spinAgainActive = true;
     Play(&AudioManager::WofAppear);
@@ -194,19 +195,20 @@ void WOFHandler::ChooseRewardVisually(int index) {
 void WOFHandler::RewardChosen() {
     RewardHandler* handler = RewardHandler::Instance;
     if (!handler) return;
-    if (_selectedReward == 3) {
+    if (_selectedReward == 3 && OffersSponge()) {
         engine::Log::Info("{}", _rewardedSponge);
-        if (!_rewardedSponge.empty()) {
-            Config::Stats::UnlockSponge(_rewardedSponge);
-            if (SpongeMenu* shop = SpongeMenu::instance) shop->SelectSponge(_rewardedSponge, true);
-        }
+        Config::Stats::UnlockSponge(_rewardedSponge);
+        if (SpongeMenu* shop = SpongeMenu::instance) shop->SelectSponge(_rewardedSponge, true);
         handler->ClaimSpinReward(true, 0, nullptr);
         return;
     }
     WOFItem* slot = rewards[static_cast<std::size_t>(_selectedReward)].Get();
-    const std::int32_t prize = Config::GlobalConfig::WOF().rewardBase * (_selectedReward + 1);
-    handler->ClaimSpinReward(false, prize, slot ? slot->gameObject().GetComponent<engine::RectTransform>() : nullptr);
+    handler->ClaimSpinReward(false, Prize(_selectedReward), slot ? slot->gameObject().GetComponent<engine::RectTransform>() : nullptr);
     ExclamationMarkHandler::CheckForExclamationMark();
+}
+
+std::int32_t WOFHandler::Prize(int slot) {
+    return Config::GlobalConfig::WOF().rewardBase * (slot + 1);
 }
 
 void WOFHandler::SetSpinAgainActive(bool withAd) {

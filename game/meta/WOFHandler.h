@@ -1,6 +1,7 @@
 #pragma once
 // The wheel of fortune on the win panel of an epic building: four prize slots (three of gems, one
-// with a reward sponge not owned yet) and an arrow that hops along them.
+// with a reward sponge not owned yet) and an arrow that hops along them. When every reward sponge
+// is owned, the fourth slot gives gems too: `rewardBase` x 4, claimed like the other gem prizes.
 
 #include "game/meta/WOFItem.h"
 
@@ -12,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,8 @@ class WOFHandler final : public engine::ComponentOf<WOFHandler> {
 public:
     /// The wheel's document.
     static constexpr std::string_view kDocument = "UI/WheelOfFortune";
+    /// Slot 3's picture when every reward sponge is owned and it offers gems.
+    static constexpr std::string_view kGemSlotPicture = "Images/Icons/Gem";
 
     engine::Ref<engine::Button> spinBtn;
     engine::Ref<engine::Button> spinAgainBtn;
@@ -66,6 +70,10 @@ public:
 
     /// The sponge offered in slot 3 (empty before `Init` or when every reward sponge is owned).
     const std::string& RewardedSponge() const { return _rewardedSponge; }
+    /// Slot 3 offers a sponge; when every reward sponge is owned it offers gems like the others.
+    bool OffersSponge() const { return !_rewardedSponge.empty(); }
+    /// The gems slot `slot` gives: `rewardBase` x (slot + 1), so 200 for slot 3 when it gives gems.
+    static std::int32_t Prize(int slot);
     /// The slot the arrow is on.
     int SelectedReward() const { return _selectedReward; }
     /// The second spin has not been used.

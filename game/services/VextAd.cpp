@@ -59,13 +59,17 @@ VextAd::AdMono& MakeRelay(engine::World& world) {
 
 }  // namespace
 
-void VextAd::OnRuntimeInitialized() {
+void VextAd::ResetHooks() {
     _showsOnScreen = 0;
     OnPreRequest = [](Segment&) { return true; };
     OnError = nullptr;
     OnLoaded = nullptr;
     OnOpen = nullptr;
     OnClose = nullptr;
+}
+
+void VextAd::OnRuntimeInitialized() {
+    ResetHooks();
     // A second start-up replaces the relay rather than leave two of them.
     if (AdMono* old = admono.Get()) engine::Destroy(old->gameObject());
     admono.Reset();
@@ -76,12 +80,7 @@ void VextAd::OnRuntimeInitialized() {
 }
 
 void VextAd::OnRuntimeShutdown() {
-    _showsOnScreen = 0;
-    OnPreRequest = [](Segment&) { return true; };
-    OnError = nullptr;
-    OnLoaded = nullptr;
-    OnOpen = nullptr;
-    OnClose = nullptr;
+    ResetHooks();
     if (AdMono* relay = admono.Get()) engine::Destroy(relay->gameObject());
     admono.Reset();
     _network.reset();

@@ -84,6 +84,8 @@ public:
     static ads::AdNetwork& Network();
 
 private:
+    /// No show in progress and every hook back to its default.
+    static void ResetHooks();
     enum class Kind { Rewarded, Interstitial, SidePainter, ExtraMovements };
     static void Request(Kind kind, Segment& segment, ResultCallback callback);
     static void ShowAd(bool interestitial, Segment& segment, ResultCallback callback);

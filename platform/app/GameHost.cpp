@@ -4,6 +4,7 @@
 
 #include "sdk/notifications/DesktopNotificationFacility.h"
 #include "sdk/notifications/NotificationFacility.h"
+#include "sdk/store/StorePage.h"
 
 #include "engine/log/Log.h"
 #include "engine/video/VideoSystem.h"
@@ -32,6 +33,12 @@ Manager::GameOptions GameHost::GameOptionsFor(const AppOptions& options, bool wi
                                       std::make_unique<notifications::DesktopNotificationFacility>());
                               },
                               [](Manager::Game&) { notifications::NotificationFacility::Install(nullptr); }});
+    // The rate prompt's review page opens in the browser only from the window; headless runs
+    // record the request, so no run without a player starts a browser.
+    if (windowed)
+        game.steps.push_back({"StorePage", std::string(Manager::Game::kDataDirectory),
+                              [](Manager::Game&) { store::StorePage::Install(std::make_unique<store::SystemStorePage>()); },
+                              [](Manager::Game&) { store::StorePage::Install(nullptr); }});
     game.dataDirectory = options.dataDir;
     if (!options.resourceRoots.empty()) {
         game.resourceRoots = options.resourceRoots;

@@ -4,7 +4,7 @@
 
 #include "sdk/notifications/CommandRunner.h"
 
-#include <sys/types.h>
+#include "engine/app/ChildProcesses.h"
 
 #include <vector>
 
@@ -20,8 +20,7 @@ public:
     bool Run(const std::vector<std::string>& argv) override;
 
 private:
-    void Reap(bool wait);
-    std::vector<pid_t> _children;
+    engine::ChildProcesses _children;
 };
 
 }  // namespace notifications

@@ -8,6 +8,8 @@
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
+#include "game/meta/ChallengingLevelsMenu.h"
+#include "game/meta/Map.h"
 #include "game/puzzle/GameManager.h"
 #include "game/services/VextAd.h"
 #include "sdk/ads/HouseAdNetwork.h"
@@ -62,6 +64,9 @@ TEST_F(StartupTest, TheStepsRunInTheOverviewsOrderUpToTheFirstFrame) {
     options.steps.push_back({"probe.controller", std::string(Game::kApplicationManager), [&](Game& game) {
                                  if (Manager::ApplicationManager::instance) seen.push_back("controller created");
                                  if (game.World().Clock().frame == 0) seen.push_back("no frame yet");
+                                 if (Manager::ChallengingLevelsMenu::allChallengingLevelButtons.empty() &&
+                                     Manager::Map::allLvelsButtons.empty())
+                                     seen.push_back("no grid or map yet");
                              }, nullptr});
     Game game(std::move(options));
 
@@ -69,8 +74,15 @@ TEST_F(StartupTest, TheStepsRunInTheOverviewsOrderUpToTheFirstFrame) {
               (Trace{"DataDirLock", "World", "DataDirectory", "Prefs", "Resources", "Stats", "GlobalConfig", "VextAd",
                      "VextAnalytics", "VextVideoCache", "Scene", "probe.scene", "ApplicationManager", "probe.controller",
                      "Resume", "FirstFrame"}));
-    EXPECT_EQ(seen, (Trace{"managers registered", "no controller yet", "controller created", "no frame yet"}));
+    EXPECT_EQ(seen, (Trace{"managers registered", "no controller yet", "controller created", "no frame yet",
+                           "no grid or map yet"}));
     EXPECT_EQ(game.World().Clock().frame, 1) << "construction runs the first frame and no more";
+    // The first frame built the challenging grid and the map, one button per level (four to a
+    // stretch of the map's path), though neither screen is open.
+    EXPECT_EQ(Manager::ChallengingLevelsMenu::allChallengingLevelButtons.size(), 20u);
+    EXPECT_EQ(Manager::Map::allLvelsButtons.size(), 60u);
+    EXPECT_FALSE(Manager::ViewManager::Instance->challenginLevelsMenu->ActiveInHierarchy());
+    EXPECT_FALSE(Manager::Map::IsShown());
     EXPECT_EQ(Game::Current(), &game);
     EXPECT_EQ(engine::World::Current(), &game.World());
 }

@@ -2,6 +2,7 @@
 
 #include "game/puzzle/PuzzleFixture.h"
 
+#include "game/meta/Map.h"
 #include "game/meta/RewardHandler.h"
 #include "game/meta/WOFHandler.h"
 
@@ -177,6 +178,7 @@ TEST_F(ViewManagerTest, EveryControlShowsAPictureAndEveryPressClicks) {
     const int before = Playing(clip);
     ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Main/Map"));
     EXPECT_EQ(Playing(clip), before + 1);
+    Manager::Map::Hide();  // the map opened over the main screen
     ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Main/Settings"));
     ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Settings/Window/Sound"));
     EXPECT_EQ(Playing(clip), before + 3) << "the toggle clicks before it mutes";

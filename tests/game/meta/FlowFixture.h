@@ -99,6 +99,8 @@ protected:
         options.step = step;
         options.configBaseAddress = configAddress;
         options.clockOffsetSeconds = clockOffsetSeconds;
+        options.resourceRoots = resourceRoots;
+        for (const Manager::GameStep& extra : extraSteps) options.steps.push_back(extra);
         options.houseAds = "fill=0,latency=0.05";
         options.analyticsService = [this] {
             auto service = std::make_unique<ScriptedAnalytics>();
@@ -235,6 +237,10 @@ protected:
     /// 16,667 µs frames, as in play.
     engine::Ticks step = 16'667;
     std::int64_t clockOffsetSeconds = 0;
+    /// Resource roots of the game; empty: the engine's defaults.
+    std::vector<std::filesystem::path> resourceRoots;
+    /// Start-up steps a test adds (a record prepared before the scene is built).
+    std::vector<Manager::GameStep> extraSteps;
     /// The analytics service's remote values, and whether it has a remote configuration.
     std::map<std::string, std::string> remote;
     bool remoteReady = false;

@@ -5,6 +5,7 @@
 #include "PuzzleFixture.h"
 
 #include "game/meta/ChallengingLevelsMenu.h"
+#include "game/meta/Map.h"
 
 #include "engine/log/Log.h"
 #include "engine/ui/Image.h"
@@ -62,6 +63,10 @@ TEST_F(SceneCompletenessTest, EveryInterfaceDocumentIsInTheSceneAndNoImageIsBlan
         SCOPED_TRACE("UI/" + document.name);
         // The level button is the challenging menu's template, copied per level when the menu fills.
         if (document.asset == Manager::ChallengingLevelsMenu::gridViewItemPrefab) continue;
+        // So are the map's path stretch, tile and decorations, copied per four levels and at random.
+        using Manager::Map;
+        if (document.asset == Map::pathImage || document.asset == Map::backgroundImage) continue;
+        if (document.name == "MapTree1" || document.name == "MapTree2" || document.name == "MapFlower") continue;
         EXPECT_TRUE(FindNamed(*canvas, document.asset->name)) << "no copy of the document under the canvas";
     }
 
@@ -81,9 +86,10 @@ TEST_F(SceneCompletenessTest, EveryInterfaceDocumentIsInTheSceneAndNoImageIsBlan
         EXPECT_TRUE(world->GetScene().Find(shown)->ActiveInHierarchy()) << shown;
     for (const char* closed :
          {"Canvas/Main/ComingSoon", "Canvas/Hud/SkipSide", "Canvas/Hud/Tutorial", "Canvas/Win", "Canvas/ExtraMovements",
-          "Canvas/YouLose", "Canvas/ChallengingLevelsMenu", "Canvas/SpongeMenu", "Canvas/OfflineGift", "Canvas/Settings",
+          "Canvas/YouLose", "Canvas/ChallengingLevelsMenu/Panel", "Canvas/SpongeMenu", "Canvas/OfflineGift", "Canvas/Settings",
           "Canvas/EscapeWarning", "Canvas/RateUs", "Canvas/RewardedVideoLoading", "Canvas/Splash"})
         EXPECT_FALSE(world->GetScene().Find(closed)->ActiveInHierarchy()) << closed;
+    EXPECT_FALSE(Manager::Map::IsShown());
 }
 
 TEST_F(SceneCompletenessTest, AMissingWidgetOrPictureIsOneErrorLineNamingTheDocumentAndThePath) {
