@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -23,33 +24,34 @@ layout(location = 5) in vec4 aM2;
 layout(location = 6) in vec4 aM3;
 layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uLight;
 out vec2 vUV;
 out vec4 vColor;
 void main() {
     mat4 model = mat4(aM0, aM1, aM2, aM3);
     gl_Position = uViewProj * (model * vec4(aPos, 1.0));
-    vNormal = mat3(model) * aNormal;
+    // Lit per vertex: the software rasteriser pays for every instruction per pixel.
+    vec3 n = normalize(mat3(model) * aNormal);
+    float light = 0.62 + 0.42 * max(dot(n, uLight), 0.0);
     vUV = aUV;
-    vColor = aColor;
+    vColor = vec4(aColor.rgb * light, aColor.a);
 }
 )";
 
+// TEXTURED 0: plain colour. The software rasteriser runs both sides of a branch, so what a draw
+// does not need is left out of its program rather than skipped at run time.
 constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
-uniform vec3 uLight;
 uniform sampler2D uTexture;
-uniform vec4 uTextureRect;  // where the picture is; a negative width: no picture
+uniform vec4 uTextureRect;  // where the picture is on its page
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float light = 0.62 + 0.42 * max(dot(n, uLight), 0.0);
-    vec2 uv = mix(uTextureRect.xy, uTextureRect.zw, vec2(vUV.x, 1.0 - vUV.y));
     vec4 base = vColor;
-    if (uTextureRect.z >= 0.0) base *= texture(uTexture, uv);
-    fragColor = vec4(min(base.rgb * light, vec3(1.0)), 1.0);
+#if TEXTURED
+    base *= texture(uTexture, mix(uTextureRect.xy, uTextureRect.zw, vec2(vUV.x, 1.0 - vUV.y)));
+#endif
+    fragColor = vec4(min(base.rgb, vec3(1.0)), 1.0);
 }
 )";
 
@@ -120,7 +122,8 @@ void main() {
 
 // Fill: x method (0 none, 1 horizontal, 2 vertical, 3 radial), y origin, z clockwise, w amount.
 // Clip: x, y, width, height in pixels; a negative width clips nothing.
-// Modes: 0 a picture from the sprite page, 1 a glyph, 2 plain colour.
+// Modes: 0 a picture from the sprite page, 1 a glyph, 2 plain colour. FILL and GLYPHS say whether
+// the draw holds filled images and glyphs (left out otherwise: see the mesh fragment shader).
 constexpr const char* kUiFragment = R"(
 in vec2 vUV;
 in vec2 vLocal;
@@ -132,6 +135,7 @@ flat in float vMode;
 uniform sampler2D uSprite;
 uniform sampler2D uFont;
 out vec4 fragColor;
+#if FILL
 const float TAU = 6.28318530718;
 bool covered() {
     float amount = vFill.w;
@@ -147,13 +151,20 @@ bool covered() {
     swept = mod(swept, TAU);
     return swept <= amount * TAU;
 }
+#endif
 void main() {
     if (vClip.z >= 0.0 && (vPixel.x < vClip.x || vPixel.y < vClip.y || vPixel.x > vClip.x + vClip.z ||
                            vPixel.y > vClip.y + vClip.w)) discard;
+#if FILL
     if (!covered()) discard;
+#endif
     vec4 c = vColor;
+#if GLYPHS
     if (vMode < 0.5) c *= texture(uSprite, vUV);
     else if (vMode < 1.5) c.a *= texture(uFont, vUV).r;
+#else
+    if (vMode < 0.5) c *= texture(uSprite, vUV);
+#endif
     if (c.a <= 0.002) discard;
     fragColor = c;
 }
@@ -196,9 +207,14 @@ std::string GlRenderer::Describe() {
 }
 
 bool GlRenderer::Init(std::string& error, const std::filesystem::path& fontFile) {
-    if (!_meshProgram.Build(kMeshVertex, kMeshFragment, error)) return false;
+    if (!_meshProgram.Build(kMeshVertex, (std::string("#define TEXTURED 0\n") + kMeshFragment).c_str(), error)) return false;
+    if (!_texturedMeshProgram.Build(kMeshVertex, (std::string("#define TEXTURED 1\n") + kMeshFragment).c_str(), error))
+        return false;
     if (!_fxProgram.Build(kFxVertex, kFxFragment, error)) return false;
-    if (!_uiProgram.Build(kUiVertex, kUiFragment, error)) return false;
+    for (int v = 0; v < 4; ++v) {
+        const std::string defines = fmt::format("#define FILL {}\n#define GLYPHS {}\n", v & 1, (v >> 1) & 1);
+        if (!_uiPrograms[static_cast<std::size_t>(v)].Build(kUiVertex, (defines + kUiFragment).c_str(), error)) return false;
+    }
     auto font = std::make_shared<FontAtlas>();
     std::string fontError;
     // Without the font the game still runs; its labels are not drawn.
@@ -302,13 +318,15 @@ void GlRenderer::DrawMeshes(const engine::RenderList& list) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glUseProgram(_meshProgram.Id());
     const glm::mat4 viewProj = list.projection * list.view;
-    glUniformMatrix4fv(_meshProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 0.6f, -0.7f));
-    glUniform3fv(_meshProgram.Uniform("uLight"), 1, glm::value_ptr(light));
-    glUniform1i(_meshProgram.Uniform("uTexture"), 0);
-    const GLint rectLocation = _meshProgram.Uniform("uTextureRect");
+    for (const GlProgram* p : {&_texturedMeshProgram, &_meshProgram}) {
+        glUseProgram(p->Id());
+        glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(p->Uniform("uLight"), 1, glm::value_ptr(light));
+        glUniform1i(p->Uniform("uTexture"), 0);
+    }
+    const GLint rectLocation = _texturedMeshProgram.Uniform("uTextureRect");
 
     // One draw per mesh and picture: untextured materials of one mesh share a draw, each
     // instance carrying its colour.
@@ -334,17 +352,37 @@ void GlRenderer::DrawMeshes(const engine::RenderList& list) {
         std::size_t first, count;
     };
     std::vector<Span> spans;
-    for (const Group& g : groups) {
-        const std::size_t first = _instances.size() / 20;
-        for (const engine::MeshBatch* b : g.batches) {
+    // Nearest first, within a draw and from draw to draw, so that the depth test rejects hidden
+    // pixels before they are shaded.
+    struct Near {
+        float distance;
+        const glm::mat4* world;
+        glm::vec4 colour;
+    };
+    std::vector<std::vector<Near>> sorted(groups.size());
+    std::vector<std::pair<float, std::size_t>> order;
+    for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+        auto& items = sorted[gi];
+        for (const engine::MeshBatch* b : groups[gi].batches) {
             const glm::vec4 colour = b->material ? b->material->Color() : glm::vec4(1.0f);
             for (const glm::mat4& m : b->instances) {
-                const float* p = glm::value_ptr(m);
-                _instances.insert(_instances.end(), p, p + 16);
-                _instances.insert(_instances.end(), {colour.r, colour.g, colour.b, colour.a});
+                const glm::vec3 at(m[3]);
+                const glm::vec3 d = at - list.cameraPosition;
+                items.push_back({glm::dot(d, d), &m, colour});
             }
         }
-        spans.push_back({&g, first, _instances.size() / 20 - first});
+        std::sort(items.begin(), items.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
+        order.emplace_back(items.empty() ? 0.0f : items.front().distance, gi);
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto& [distance, gi] : order) {
+        const std::size_t first = _instances.size() / 20;
+        for (const Near& n : sorted[gi]) {
+            const float* p = glm::value_ptr(*n.world);
+            _instances.insert(_instances.end(), p, p + 16);
+            _instances.insert(_instances.end(), {n.colour.r, n.colour.g, n.colour.b, n.colour.a});
+        }
+        spans.push_back({&groups[gi], first, _instances.size() / 20 - first});
     }
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(float)), _instances.data(),
@@ -356,13 +394,13 @@ void GlRenderer::DrawMeshes(const engine::RenderList& list) {
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
         constexpr GLsizei stride = 20 * sizeof(float);
         for (GLuint c = 0; c < 5; ++c) Attribute(3 + c, 4, stride, (s.first * 20 + c * 4) * sizeof(float));
-        if (s.group->texture) {
-            const SpriteAtlas::Place place = _sprites.Get(s.group->texture);
-            glBindTexture(GL_TEXTURE_2D, place.texture ? place.texture : _white);
+        const SpriteAtlas::Place place = s.group->texture ? _sprites.Get(s.group->texture) : SpriteAtlas::Place{};
+        if (place.texture) {
+            glUseProgram(_texturedMeshProgram.Id());
+            glBindTexture(GL_TEXTURE_2D, place.texture);
             glUniform4fv(rectLocation, 1, glm::value_ptr(place.uv));
         } else {
-            glBindTexture(GL_TEXTURE_2D, _white);
-            glUniform4f(rectLocation, 0.0f, 0.0f, -1.0f, 1.0f);
+            glUseProgram(_meshProgram.Id());
         }
         glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(s.count));
         ++_stats.drawCalls;
@@ -470,6 +508,8 @@ void GlRenderer::AddQuad(const std::array<glm::vec2, 4>& corners, glm::vec4 uv, 
                 clip.x, clip.y, clip.z, clip.w, mode};
     }
     _ui.insert(_ui.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+    if (method > 0.0f && w.fillAmount < 1.0f) _uiNeeds |= 1;
+    if (mode == 1.0f) _uiNeeds |= 2;
     ++_stats.uiQuads;
 }
 
@@ -493,11 +533,11 @@ void GlRenderer::AddImage(const engine::UiDraw& w) {
                   a.x + (b.x - a.x) * static_cast<float>(r.x + r.width) / tw,
                   a.y + (b.y - a.y) * static_cast<float>(r.y + r.height) / th};
             mode = 0.0f;
+            glm::vec2 lo{0.0f}, hi{1.0f};
             if (w.preserveAspect && r.width > 0 && r.height > 0 && w.size.x > 0 && w.size.y > 0) {
                 // Shrink the rectangle to the picture's shape, centred.
                 const float picture = static_cast<float>(r.width) / static_cast<float>(r.height);
                 const float box = w.size.x / w.size.y;
-                glm::vec2 lo{0.0f}, hi{1.0f};
                 if (picture > box) {
                     const float h = box / picture;
                     lo.y = (1.0f - h) * 0.5f;
@@ -507,13 +547,63 @@ void GlRenderer::AddImage(const engine::UiDraw& w) {
                     lo.x = (1.0f - wd) * 0.5f;
                     hi.x = lo.x + wd;
                 }
-                corners = {OnWidget(w.corners, lo), OnWidget(w.corners, {lo.x, hi.y}), OnWidget(w.corners, hi),
-                           OnWidget(w.corners, {hi.x, lo.y})};
-                local = {lo, glm::vec2(lo.x, hi.y), hi, glm::vec2(hi.x, lo.y)};
             }
+            // Only the part of the picture that covers anything is drawn: blending its
+            // transparent margins costs the same per pixel as blending the picture.
+            const glm::vec4 c = Content(w.sprite->texture, r);
+            if (c.z <= c.x || c.w <= c.y) return;
+            const glm::vec2 size = hi - lo;
+            const glm::vec4 whole = uv;
+            uv = {whole.x + (whole.z - whole.x) * c.x, whole.y + (whole.w - whole.y) * (1.0f - c.w),
+                  whole.x + (whole.z - whole.x) * c.z, whole.y + (whole.w - whole.y) * (1.0f - c.y)};
+            hi = lo + size * glm::vec2(c.z, c.w);
+            lo = lo + size * glm::vec2(c.x, c.y);
+            corners = {OnWidget(w.corners, lo), OnWidget(w.corners, {lo.x, hi.y}), OnWidget(w.corners, hi),
+                       OnWidget(w.corners, {hi.x, lo.y})};
+            local = {lo, glm::vec2(lo.x, hi.y), hi, glm::vec2(hi.x, lo.y)};
         }
     }
     AddQuad(corners, uv, w.color, w, mode, local);
+}
+
+glm::vec4 GlRenderer::Content(const std::shared_ptr<const engine::Texture>& texture, engine::SpriteRect rect) {
+    auto& known = _content[texture.get()];
+    for (const ContentBox& k : known)
+        if (k.texture.lock() == texture && k.revision == texture->Revision() && k.rect.x == rect.x && k.rect.y == rect.y &&
+            k.rect.width == rect.width && k.rect.height == rect.height)
+            return k.box;
+    std::erase_if(known, [&](const ContentBox& k) { return k.texture.lock() != texture || k.revision != texture->Revision(); });
+    glm::vec4 box{0.0f, 0.0f, 1.0f, 1.0f};
+    const int tw = texture->Width(), th = texture->Height();
+    const auto& pixels = texture->Pixels();
+    const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    const int x1 = std::min(rect.x + rect.width, tw), y1 = std::min(rect.y + rect.height, th);
+    if (rect.width > 0 && rect.height > 0 && x1 > x0 && y1 > y0 &&
+        pixels.size() >= static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4) {
+        int left = x1, right = x0 - 1, top = y1, bottom = y0 - 1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(x)) * 4 + 3] != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        if (right < left) {
+            box = glm::vec4(0.0f);  // nothing to draw
+        } else {
+            // One texel of margin keeps the filtered edge exactly as the whole picture draws it.
+            left = std::max(left - 1, rect.x);
+            top = std::max(top - 1, rect.y);
+            right = std::min(right + 2, rect.x + rect.width);
+            bottom = std::min(bottom + 2, rect.y + rect.height);
+            const float w = static_cast<float>(rect.width), h = static_cast<float>(rect.height);
+            box = {static_cast<float>(left - rect.x) / w, 1.0f - static_cast<float>(bottom - rect.y) / h,
+                   static_cast<float>(right - rect.x) / w, 1.0f - static_cast<float>(top - rect.y) / h};
+        }
+    }
+    known.push_back({texture, texture->Revision(), rect, box});
+    return box;
 }
 
 void GlRenderer::AddText(const engine::UiDraw& w) {
@@ -554,6 +644,8 @@ void GlRenderer::AddText(const engine::UiDraw& w) {
 
 void GlRenderer::FlushUi(GLuint page) {
     if (_ui.empty()) return;
+    glUseProgram(_uiPrograms[static_cast<std::size_t>(_uiNeeds)].Id());
+    _uiNeeds = 0;
     _font->Upload();
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, _font->Texture());
@@ -573,11 +665,14 @@ void GlRenderer::DrawCanvases(const engine::RenderList& list) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_uiProgram.Id());
-    glUniform2f(_uiProgram.Uniform("uScreen"), std::max(list.screen.x, 1.0f), std::max(list.screen.y, 1.0f));
-    glUniform1i(_uiProgram.Uniform("uSprite"), 0);
-    glUniform1i(_uiProgram.Uniform("uFont"), 1);
+    for (const GlProgram& p : _uiPrograms) {
+        glUseProgram(p.Id());
+        glUniform2f(p.Uniform("uScreen"), std::max(list.screen.x, 1.0f), std::max(list.screen.y, 1.0f));
+        glUniform1i(p.Uniform("uSprite"), 0);
+        glUniform1i(p.Uniform("uFont"), 1);
+    }
     _ui.clear();
+    _uiNeeds = 0;
     for (const engine::CanvasDraw& canvas : list.canvases) {
         for (const engine::UiDraw& w : canvas.widgets) {
             if (w.kind == engine::UiDraw::Kind::Image) AddImage(w);

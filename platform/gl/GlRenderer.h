@@ -17,6 +17,7 @@
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/SpriteAtlas.h"
 
+#include <array>
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -84,8 +85,13 @@ private:
     void AddQuad(const std::array<glm::vec2, 4>& corners, glm::vec4 uv, glm::vec4 colour, const engine::UiDraw& w,
                  float mode, const std::array<glm::vec2, 4>& local);
     void FlushUi(GLuint page);
+    /// The part of a sprite that has any coverage, as fractions of its rectangle (y up).
+    glm::vec4 Content(const std::shared_ptr<const engine::Texture>& texture, engine::SpriteRect rect);
 
-    GlProgram _meshProgram, _fxProgram, _uiProgram;
+    GlProgram _meshProgram, _texturedMeshProgram, _fxProgram;
+    /// The UI program by what a draw holds: 1 filled images, 2 glyphs.
+    std::array<GlProgram, 4> _uiPrograms;
+    int _uiNeeds = 0;
     std::shared_ptr<FontAtlas> _font;
     SpriteAtlas _sprites;
     GLuint _white = 0;
@@ -97,6 +103,13 @@ private:
     std::vector<FxVertex> _fx;
     std::vector<UiVertex> _ui;
     GLuint _uiPage = 0;
+    struct ContentBox {
+        std::weak_ptr<const engine::Texture> texture;
+        std::uint64_t revision = 0;
+        engine::SpriteRect rect;
+        glm::vec4 box{0.0f, 0.0f, 1.0f, 1.0f};
+    };
+    std::unordered_map<const engine::Texture*, std::vector<ContentBox>> _content;
     FrameStats _stats;
 };
 
