@@ -23,6 +23,7 @@
 #include "engine/input/TestInput.h"
 #include "engine/scene/Scene.h"
 #include "engine/world/World.h"
+#include "support/FingerSwipe.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
@@ -105,12 +106,7 @@ protected:
         Frame();
     }
     void Swipe(char dir) {
-        const glm::vec2 d = dir == 'U' ? glm::vec2(0, 1) : dir == 'D' ? glm::vec2(0, -1) : dir == 'L' ? glm::vec2(-1, 0) : glm::vec2(1, 0);
-        const glm::vec2 start(540.0f, 960.0f);
-        Pointer(engine::InputEventKind::PointerDown, start);
-        Pointer(engine::InputEventKind::PointerMove, start + d * 10.0f);
-        Pointer(engine::InputEventKind::PointerMove, start + d * 55.0f);
-        Pointer(engine::InputEventKind::PointerUp, start + d * 55.0f);
+        FingerSwipe(dir, [this](engine::InputEventKind kind, glm::vec2 at) { Pointer(kind, at); });
     }
     /// Plays the started level's walls with the solver's slides until it is won.
     void WinStartedLevel() {

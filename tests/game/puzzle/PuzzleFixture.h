@@ -23,6 +23,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/TestInput.h"
 #include "engine/resources/Resources.h"
+#include "support/FingerSwipe.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
@@ -219,13 +220,7 @@ protected:
     /// One finger swipe 'U', 'D', 'L' or 'R': down, 10 pixels to begin the drag, 45 more past
     /// the threshold, up (four frames).
     void Swipe(char dir) {
-        const glm::vec2 d = dir == 'U' ? glm::vec2(0, 1) : dir == 'D' ? glm::vec2(0, -1)
-                          : dir == 'L' ? glm::vec2(-1, 0) : glm::vec2(1, 0);
-        const glm::vec2 start(540.0f, 960.0f);
-        Pointer(engine::InputEventKind::PointerDown, start);
-        Pointer(engine::InputEventKind::PointerMove, start + d * 10.0f);
-        Pointer(engine::InputEventKind::PointerMove, start + d * 55.0f);
-        Pointer(engine::InputEventKind::PointerUp, start + d * 55.0f);
+        FingerSwipe(dir, [this](engine::InputEventKind kind, glm::vec2 at) { Pointer(kind, at); });
     }
     Manager::BuildingSide& Side(int k) { return *gm->sides[static_cast<std::size_t>(k)]; }
     glm::ivec2 SpongeAt() const { return gm->sponge->currentPosition; }
