@@ -107,7 +107,11 @@ TEST_F(DesktopNotificationFacilityTest, RemindersOutsideAMinuteToThirtyDaysOrBey
     engine::LogCapture log;
     facility->SendNotification(In(59, "Soon", "x"), "com.facadia.game");
     facility->SendNotification(In(30 * 86400 + 1, "Late", "x"), "com.facadia.game");
-    for (int i = 0; i < 17; ++i) facility->SendNotification(In(60 + i, "R" + std::to_string(i), "x"), "com.facadia.game");
+    for (int i = 0; i < 17; ++i) {
+        std::string title = "R";  // built in two steps: GCC 12 at -O3 warns falsely on "R" + to_string
+        title += std::to_string(i);
+        facility->SendNotification(In(60 + i, title, "x"), "com.facadia.game");
+    }
 
     EXPECT_EQ(commands.size(), 16u);
     EXPECT_EQ(facility->Schedule().size(), 16u);
