@@ -6,6 +6,7 @@
 
 #include "platform/sdl/GameWindow.h"
 
+#include "game/app/ApplicationManager.h"
 #include "game/app/Game.h"
 #include "game/config/GlobalConfig.h"
 #include "game/puzzle/GameManager.h"
@@ -45,13 +46,13 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     CLI::App app{"Frame cost of the game in a window"};
     std::string phase = "slide";
-    int fps = 60, width = 720, height = 1280, warmup = 30, settle = 120;
+    int fps = 60, width = 720, height = 1280, warmup = 90, settle = 120;
     std::int64_t frames = 600;
     int group = 1, level = 60;
     app.add_option("--phase", phase, "slide or spin")->check(CLI::IsMember({"slide", "spin"}));
     app.add_option("--fps", fps, "frame cap (0: none)");
     app.add_option("--frames", frames, "frames measured");
-    app.add_option("--warmup", warmup, "frames run after the level starts before measuring");
+    app.add_option("--warmup", warmup, "frames run after the level starts before measuring (the main screen's zoom away and the win panel's arrival take a second)");
     app.add_option("--settle", settle, "frames of the main screen before the level starts");
     app.add_option("--width", width);
     app.add_option("--height", height);
@@ -77,10 +78,11 @@ int main(int argc, char** argv) {
 
     std::vector<double> cpu, wall;
     int maxDraws = 0;
+    double damaged = 0.0;  // the fractions of the screen drawn again, summed
     double firstFrameMs = -1.0;
     double lastCpu = 0.0;
     auto lastWall = std::chrono::steady_clock::now();
-    int move = 0;
+    int move = 0, lastMove = -1;
     bool spinStarted = false;
     std::int64_t measured = 0;
     facadia::sdl::WindowOptions window;
@@ -94,17 +96,35 @@ int main(int argc, char** argv) {
         // The main screen loads its preview once the tuning request has ended; then the level.
         if (s.Frame() == settle) {
             gm->Init(level, false);
-            gm->StartLevel();
+            // As the play control does: the main screen zooms away as the level starts.
+            if (Manager::ApplicationManager* manager = Manager::ApplicationManager::instance) manager->StartLevelRequest();
+            else gm->StartLevel();
         }
         if (s.Frame() <= settle) return true;
         if (phase == "slide" && !gm->SpongeMoving() && gm->state == Manager::GameState::Playing) {
-            // Back and forth across the wall, so that a slide is always under way.
-            switch (move++ % 4) {
-                case 0: gm->MoveSpongeRight(); break;
-                case 1: gm->MoveSpongeUp(); break;
-                case 2: gm->MoveSpongeLeft(); break;
-                default: gm->MoveSpongeDown(); break;
-            }
+            // Across the wall and on, so that a slide is always under way: the next direction
+            // that moves the sponge, turning back only where nothing else does (a fixed turn of
+            // four directions soon rocks the sponge one cell to and fro in a corner).
+            const auto slide = [&](int d) {
+                switch (d) {
+                    case 0: gm->MoveSpongeRight(); break;
+                    case 1: gm->MoveSpongeUp(); break;
+                    case 2: gm->MoveSpongeLeft(); break;
+                    default: gm->MoveSpongeDown(); break;
+                }
+                return gm->SpongeMoving();
+            };
+            bool moved = false;
+            for (int pass = 0; pass < 2 && !moved; ++pass)
+                for (int k = 0; k < 4 && !moved; ++k) {
+                    const int d = (move + k) % 4;
+                    if (pass == 0 && lastMove >= 0 && d == (lastMove + 2) % 4) continue;
+                    if (slide(d)) {
+                        moved = true;
+                        lastMove = d;
+                        move = d + 1;
+                    }
+                }
         }
         if (phase == "spin" && !spinStarted) {
             gm->Win();
@@ -116,7 +136,8 @@ int main(int argc, char** argv) {
             for (const auto& canvas : list.canvases)
                 for (const auto& w : canvas.widgets) {
                     const glm::vec2 d = w.corners[2] - w.corners[0];
-                    fmt::print(stderr, "widget {} {:.0f}x{:.0f} alpha {:.2f}\n", w.object->name, d.x, d.y, w.color.a);
+                    fmt::print(stderr, "widget {} at {:.0f},{:.0f} {:.0f}x{:.0f} alpha {:.2f}\n", w.object->name, w.corners[0].x,
+                               w.corners[0].y, d.x, d.y, w.color.a);
                 }
             fmt::print(stderr, "triangles {} ui quads {}\n", s.LastFrame().triangles, s.LastFrame().uiQuads);
             for (const auto& b : list.meshes)
@@ -129,6 +150,12 @@ int main(int argc, char** argv) {
             cpu.push_back(c - lastCpu);
             wall.push_back(std::chrono::duration<double, std::milli>(now - lastWall).count());
             maxDraws = std::max(maxDraws, s.LastFrame().drawCalls);
+            damaged += static_cast<double>(s.LastFrame().damagedArea) / (static_cast<double>(s.Size().x) * s.Size().y);
+            if (std::getenv("FACADIA_BENCH_DAMAGE")) {
+                const auto& d = s.LastFrame().damage;
+                fmt::print(stderr, "frame {} age {} damage {},{} {}x{} draws {}\n", s.Frame(), s.BufferAge(), d.x0, d.y0,
+                           d.x1 - d.x0, d.y1 - d.y0, s.LastFrame().drawCalls);
+            }
             ++measured;
         }
         lastCpu = c;
@@ -149,6 +176,7 @@ int main(int argc, char** argv) {
     fmt::print("frame_ms_p50={:.2f}\nframe_ms_p99={:.2f}\n", Percentile(wall, 0.5), Percentile(wall, 0.99));
     fmt::print("fps={:.1f}\n", wallSum > 0.0 ? 1000.0 * static_cast<double>(wall.size()) / wallSum : 0.0);
     fmt::print("max_draw_calls={}\n", maxDraws);
+    fmt::print("damaged_percent={:.1f}\n", cpu.empty() ? 0.0 : 100.0 * damaged / static_cast<double>(cpu.size()));
     fmt::print("first_frame_ms={:.1f}\n", firstFrameMs);
     fmt::print("peak_rss_mb={:.1f}\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     fmt::print("run_seconds={:.1f}\n", seconds);

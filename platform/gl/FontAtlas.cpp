@@ -95,6 +95,7 @@ FontAtlas::Glyph FontAtlas::GlyphAt(char32_t codepoint, int pixelSize) {
             engine::Log::Info("Font atlas full; refilling it");
             std::fill(_pixels.begin(), _pixels.end(), 0);
             _glyphs.clear();
+            ++_refills;
             _penX = _penY = 1;
             _rowHeight = 0;
         }

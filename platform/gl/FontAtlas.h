@@ -51,6 +51,8 @@ public:
     GLuint Texture() const { return _texture; }
     /// Glyphs rasterised since the font was loaded (the texture refills count again).
     std::size_t RasterisedCount() const { return _rasterised; }
+    /// Times the texture was full and started again (glyphs drawn before may have moved).
+    std::size_t Refills() const { return _refills; }
 
     float Advance(char32_t codepoint, float size) const override;
     float LineHeight(float size) const override;
@@ -65,6 +67,7 @@ private:
     int _penX = 1, _penY = 1, _rowHeight = 0;
     bool _dirty = false;
     std::size_t _rasterised = 0;
+    std::size_t _refills = 0;
 };
 
 }  // namespace facadia::gl

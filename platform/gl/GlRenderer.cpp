@@ -45,13 +45,14 @@ in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform vec4 uTextureRect;  // where the picture is on its page
+uniform vec4 uTint;         // a dimming laid over the scene: rgb * a + tint
 out vec4 fragColor;
 void main() {
     vec4 base = vColor;
 #if TEXTURED
     base *= texture(uTexture, mix(uTextureRect.xy, uTextureRect.zw, vec2(vUV.x, 1.0 - vUV.y)));
 #endif
-    fragColor = vec4(min(base.rgb, vec3(1.0)), 1.0);
+    fragColor = vec4(min(base.rgb, vec3(1.0)) * uTint.a + uTint.rgb, 1.0);
 }
 )";
 
@@ -78,6 +79,7 @@ in vec2 vUV;
 in vec4 vColor;
 flat in float vMode;
 uniform sampler2D uFont;
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
     float a = 1.0;
@@ -88,7 +90,7 @@ void main() {
         a = texture(uFont, vUV).r;
     }
     if (a * vColor.a <= 0.002) discard;
-    fragColor = vec4(vColor.rgb, vColor.a * a);
+    fragColor = vec4(vColor.rgb * uTint.a + uTint.rgb, vColor.a * a);
 }
 )";
 
@@ -100,6 +102,7 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 aFill;
 layout(location = 5) in vec4 aClip;
 layout(location = 6) in float aMode;
+layout(location = 7) in vec4 aTint;
 uniform vec2 uScreen;
 out vec2 vUV;
 out vec2 vLocal;
@@ -108,8 +111,10 @@ out vec4 vColor;
 flat out vec4 vFill;
 flat out vec4 vClip;
 flat out float vMode;
+flat out vec4 vTint;
 void main() {
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    vTint = aTint;
     vUV = aUV;
     vLocal = aLocal;
     vPixel = aPos;
@@ -132,6 +137,7 @@ in vec4 vColor;
 flat in vec4 vFill;
 flat in vec4 vClip;
 flat in float vMode;
+flat in vec4 vTint;  // the dimming of plain full-screen layers drawn later: rgb * a + tint
 uniform sampler2D uSprite;
 uniform sampler2D uFont;
 out vec4 fragColor;
@@ -166,7 +172,7 @@ void main() {
     if (vMode < 0.5) c *= texture(uSprite, vUV);
 #endif
     if (c.a <= 0.002) discard;
-    fragColor = c;
+    fragColor = vec4(c.rgb * vTint.a + vTint.rgb, c.a);
 }
 )";
 
@@ -255,6 +261,7 @@ bool GlRenderer::Init(std::string& error, const std::filesystem::path& fontFile)
     Attribute(4, 4, ui, offsetof(UiVertex, fillMethod));
     Attribute(5, 4, ui, offsetof(UiVertex, cx));
     Attribute(6, 1, ui, offsetof(UiVertex, mode));
+    Attribute(7, 4, ui, offsetof(UiVertex, tr));
     glBindVertexArray(0);
     engine::Log::Info("Renderer: {}", Describe());
     return true;
@@ -265,6 +272,9 @@ GlRenderer::MeshBuffers& GlRenderer::Buffers(const std::shared_ptr<const engine:
     if (it != _meshes.end() && it->second.mesh == mesh) return it->second;
     MeshBuffers b;
     b.mesh = mesh;
+    b.lo = mesh->BoundsMin();
+    b.hi = mesh->BoundsMax();
+    b.serial = ++_meshSerial;
     glGenVertexArrays(1, &b.vao);
     glGenBuffers(1, &b.vertices);
     glGenBuffers(1, &b.indices);
@@ -293,23 +303,165 @@ GlRenderer::MeshBuffers& GlRenderer::Buffers(const std::shared_ptr<const engine:
     return _meshes.emplace(mesh.get(), b).first->second;
 }
 
-void GlRenderer::Draw(const engine::RenderList& list, glm::ivec2 pixels) {
+void GlRenderer::Draw(const engine::RenderList& list, glm::ivec2 pixels, int bufferAge) {
     _stats = {};
+    Render(list, pixels, bufferAge, true);
+}
+
+void GlRenderer::Redraw(const engine::RenderList& list, glm::ivec2 pixels) {
+    const FrameStats kept = _stats;
+    Render(list, pixels, 0, false);
+    _stats = kept;
+}
+
+void GlRenderer::Track(std::uint64_t key, const PixelRect& rect, int layer, bool ordered) {
+    if (_tracking) _damage.Add(key, rect, layer, ordered);
+}
+
+PixelRect GlRenderer::OnScreen(const glm::vec3* points, std::size_t count, const glm::mat4& transform) const {
+    const PixelRect whole{0, 0, _pixels.x, _pixels.y};
+    if (count == 0) return {};
+    glm::vec2 lo{1e30f}, hi{-1e30f};
+    for (std::size_t i = 0; i < count; ++i) {
+        const glm::vec4 clip = transform * glm::vec4(points[i], 1.0f);
+        // At or behind the camera's plane a point has no place on screen: assume everything.
+        if (!(clip.w > 1e-5f)) return whole;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+    }
+    if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return whole;
+    lo = glm::max(lo, glm::vec2(-2.0f));
+    hi = glm::min(hi, glm::vec2(2.0f));
+    const glm::vec2 size(_pixels);
+    const glm::vec2 a = (lo * 0.5f + 0.5f) * size, b = (hi * 0.5f + 0.5f) * size;
+    // Two pixels of margin: rasterisation rules and filtered edges.
+    return PixelRect{static_cast<int>(std::floor(a.x)) - 2, static_cast<int>(std::floor(a.y)) - 2,
+                     static_cast<int>(std::ceil(b.x)) + 2, static_cast<int>(std::ceil(b.y)) + 2}
+        .Intersected(whole);
+}
+
+PixelRect GlRenderer::OnScreen2D(const UiVertex* vertices, std::size_t count) const {
+    if (count == 0) return {};
+    glm::vec2 lo{vertices[0].x, vertices[0].y}, hi = lo;
+    for (std::size_t i = 1; i < count; ++i) {
+        lo = glm::min(lo, glm::vec2(vertices[i].x, vertices[i].y));
+        hi = glm::max(hi, glm::vec2(vertices[i].x, vertices[i].y));
+    }
+    if (vertices[0].cw >= 0.0f) {  // a rect mask: nothing outside it shows
+        lo = glm::max(lo, glm::vec2(vertices[0].cx, vertices[0].cy));
+        hi = glm::min(hi, glm::vec2(vertices[0].cx + vertices[0].cw, vertices[0].cy + vertices[0].ch));
+        if (hi.x < lo.x || hi.y < lo.y) return {};
+    }
+    const glm::vec2 scale = glm::vec2(_pixels) / _screen;
+    const glm::vec2 a = lo * scale, b = hi * scale;
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+        return {0, 0, _pixels.x, _pixels.y};
+    const glm::vec2 limit = glm::vec2(_pixels) + 4.0f;
+    const glm::vec2 ca = glm::clamp(a, glm::vec2(-4.0f), limit), cb = glm::clamp(b, glm::vec2(-4.0f), limit);
+    return PixelRect{static_cast<int>(std::floor(ca.x)) - 2, static_cast<int>(std::floor(ca.y)) - 2,
+                     static_cast<int>(std::ceil(cb.x)) + 2, static_cast<int>(std::ceil(cb.y)) + 2}
+        .Intersected({0, 0, _pixels.x, _pixels.y});
+}
+
+void GlRenderer::Render(const engine::RenderList& list, glm::ivec2 pixels, int bufferAge, bool counted) {
+    _tracking = counted;
+    _pixels = glm::max(pixels, glm::ivec2(0));
+    _screen = glm::max(list.screen, glm::vec2(1.0f));
+    _viewProj = list.projection * list.view;
+    if (_tracking) _damage.Begin(_pixels);
+
+    // Everything is worked out first, so that only what the damage touches is drawn.
+    _groups.clear();
+    _groupOrder.clear();
+    _fx.clear();
+    _fxItems.clear();
+    // The canvases first: a plain full-screen layer among them dims what lies under it.
+    PrepareCanvases(list);
+    if (list.hasCamera) {
+        PrepareMeshes(list);
+        PrepareEffects(list);
+    }
+
+    glm::vec4 clear = list.hasCamera ? list.clearColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    clear = glm::vec4(glm::vec3(clear) * _sceneTint.a + glm::vec3(_sceneTint), 1.0f);
+    const PixelRect whole{0, 0, _pixels.x, _pixels.y};
+    PixelRect damage = whole;
+    if (_tracking) {
+        // What changes every pixel at once. The camera is not among it: it is in the key of
+        // every item it shows, so that a turn of the camera redraws only where the scene is.
+        KeyHasher global;
+        global.Add(_pixels).Add(_screen).Add(list.hasCamera).Add(clear);
+        global.Add(_font->Refills());
+        damage = _damage.End(global.Key(), bufferAge);
+        _stats.damage = damage;
+        _stats.damagedArea = damage.Area();
+    }
+    if (damage.Empty()) return;  // the framebuffer already shows this frame
+
     glViewport(0, 0, pixels.x, pixels.y);
-    glDisable(GL_SCISSOR_TEST);
+    if (damage == whole) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0);
+    }
     glDepthMask(GL_TRUE);
-    const glm::vec4 clear = list.hasCamera ? list.clearColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (list.hasCamera) {
-        DrawMeshes(list);
-        DrawEffects(list);
+        DrawMeshes(list, damage);
+        DrawEffects(list, damage);
     }
-    DrawCanvases(list);
+    DrawCanvases(list, damage);
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawMeshes(const engine::RenderList& list) {
+void GlRenderer::PrepareMeshes(const engine::RenderList& list) {
+    // One draw per mesh and picture: untextured materials of one mesh share a draw, each
+    // instance carrying its colour.
+    for (const engine::MeshBatch& b : list.meshes) {
+        if (!b.mesh || b.mesh->indices.empty() || b.instances.empty()) continue;
+        auto texture = b.material ? b.material->MainTexture() : nullptr;
+        auto g = std::find_if(_groups.begin(), _groups.end(), [&](const MeshGroup& x) {
+            return x.first->mesh == b.mesh && x.texture == texture;
+        });
+        if (g == _groups.end()) _groups.push_back({&b, texture, {&b}, {}});
+        else g->batches.push_back(&b);
+    }
+    // Nearest first, within a draw and from draw to draw, so that the depth test rejects hidden
+    // pixels before they are shaded.
+    std::vector<std::pair<float, std::size_t>> order;
+    for (std::size_t gi = 0; gi < _groups.size(); ++gi) {
+        MeshGroup& group = _groups[gi];
+        const MeshBuffers& buffers = Buffers(group.first->mesh);
+        const SpriteAtlas::Place place = group.texture ? _sprites.Get(group.texture) : SpriteAtlas::Place{};
+        const std::uint64_t revision = place.texture ? group.texture->Revision() : 0;
+        const glm::vec3 lo = buffers.lo, hi = buffers.hi;
+        const glm::vec3 corners[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
+                                      {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}};
+        for (const engine::MeshBatch* b : group.batches) {
+            const glm::vec4 colour = b->material ? b->material->Color() : glm::vec4(1.0f);
+            for (const glm::mat4& m : b->instances) {
+                const glm::vec3 d = glm::vec3(m[3]) - list.cameraPosition;
+                const PixelRect rect = OnScreen(corners, 8, _viewProj * m);
+                group.items.push_back({glm::dot(d, d), &m, colour, rect});
+                KeyHasher key;
+                key.Add(buffers.serial).Add(place.texture).Add(place.uv).Add(revision).Add(m).Add(colour).Add(_viewProj);
+                key.Add(_sceneTint);
+                Track(key.Key(), rect, 0, false);
+            }
+        }
+        std::sort(group.items.begin(), group.items.end(),
+                  [](const MeshItem& a, const MeshItem& b) { return a.distance < b.distance; });
+        order.emplace_back(group.items.empty() ? 0.0f : group.items.front().distance, gi);
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto& [distance, gi] : order) _groupOrder.push_back(gi);
+}
+
+void GlRenderer::DrawMeshes(const engine::RenderList& list, const PixelRect& damage) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -318,75 +470,39 @@ void GlRenderer::DrawMeshes(const engine::RenderList& list) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    const glm::mat4 viewProj = list.projection * list.view;
     const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 0.6f, -0.7f));
     for (const GlProgram* p : {&_texturedMeshProgram, &_meshProgram}) {
         glUseProgram(p->Id());
-        glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(_viewProj));
         glUniform3fv(p->Uniform("uLight"), 1, glm::value_ptr(light));
         glUniform1i(p->Uniform("uTexture"), 0);
+        glUniform4fv(p->Uniform("uTint"), 1, glm::value_ptr(_sceneTint));
     }
+    (void)list;
     const GLint rectLocation = _texturedMeshProgram.Uniform("uTextureRect");
-
-    // One draw per mesh and picture: untextured materials of one mesh share a draw, each
-    // instance carrying its colour.
-    struct Group {
-        const engine::MeshBatch* first;
-        std::shared_ptr<const engine::Texture> texture;
-        std::vector<const engine::MeshBatch*> batches;
-    };
-    std::vector<Group> groups;
-    for (const engine::MeshBatch& b : list.meshes) {
-        if (!b.mesh || b.mesh->indices.empty() || b.instances.empty()) continue;
-        auto texture = b.material ? b.material->MainTexture() : nullptr;
-        auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) {
-            return x.first->mesh == b.mesh && x.texture == texture;
-        });
-        if (g == groups.end()) groups.push_back({&b, texture, {&b}});
-        else g->batches.push_back(&b);
-    }
 
     _instances.clear();
     struct Span {
-        const Group* group;
+        const MeshGroup* group;
         std::size_t first, count;
     };
     std::vector<Span> spans;
-    // Nearest first, within a draw and from draw to draw, so that the depth test rejects hidden
-    // pixels before they are shaded.
-    struct Near {
-        float distance;
-        const glm::mat4* world;
-        glm::vec4 colour;
-    };
-    std::vector<std::vector<Near>> sorted(groups.size());
-    std::vector<std::pair<float, std::size_t>> order;
-    for (std::size_t gi = 0; gi < groups.size(); ++gi) {
-        auto& items = sorted[gi];
-        for (const engine::MeshBatch* b : groups[gi].batches) {
-            const glm::vec4 colour = b->material ? b->material->Color() : glm::vec4(1.0f);
-            for (const glm::mat4& m : b->instances) {
-                const glm::vec3 at(m[3]);
-                const glm::vec3 d = at - list.cameraPosition;
-                items.push_back({glm::dot(d, d), &m, colour});
-            }
-        }
-        std::sort(items.begin(), items.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
-        order.emplace_back(items.empty() ? 0.0f : items.front().distance, gi);
-    }
-    std::sort(order.begin(), order.end());
-    for (const auto& [distance, gi] : order) {
+    for (std::size_t gi : _groupOrder) {
         const std::size_t first = _instances.size() / 20;
-        for (const Near& n : sorted[gi]) {
+        for (const MeshItem& n : _groups[gi].items) {
+            // Instances wholly outside the damage cannot change a pixel in it.
+            if (!n.rect.Overlaps(damage)) continue;
             const float* p = glm::value_ptr(*n.world);
             _instances.insert(_instances.end(), p, p + 16);
             _instances.insert(_instances.end(), {n.colour.r, n.colour.g, n.colour.b, n.colour.a});
         }
-        spans.push_back({&groups[gi], first, _instances.size() / 20 - first});
+        if (_instances.size() / 20 > first) spans.push_back({&_groups[gi], first, _instances.size() / 20 - first});
     }
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(float)), _instances.data(),
-                 GL_STREAM_DRAW);
+    if (!spans.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(float)), _instances.data(),
+                     GL_STREAM_DRAW);
+    }
     glActiveTexture(GL_TEXTURE0);
     for (const Span& s : spans) {
         MeshBuffers& buffers = Buffers(s.group->first->mesh);
@@ -410,8 +526,7 @@ void GlRenderer::DrawMeshes(const engine::RenderList& list) {
     glDisable(GL_CULL_FACE);
 }
 
-void GlRenderer::DrawEffects(const engine::RenderList& list) {
-    _fx.clear();
+void GlRenderer::PrepareEffects(const engine::RenderList& list) {
     // Billboards face the camera: its right and up axes in world space.
     const glm::mat4 inverseView = glm::inverse(list.view);
     const glm::vec3 right = glm::vec3(inverseView[0]);
@@ -425,11 +540,26 @@ void GlRenderer::DrawEffects(const engine::RenderList& list) {
         const FxVertex vd{d.x, d.y, d.z, uv.z, uv.w, colour.r, colour.g, colour.b, colour.a, mode};
         _fx.insert(_fx.end(), {va, vb, vc, va, vc, vd});
     };
+    // Each particle, trail and 3D text is one item: its vertices and where they land.
+    std::vector<glm::vec3> points;
+    const auto item = [&](std::size_t first) {
+        const std::size_t count = _fx.size() - first;
+        if (count == 0) return;
+        points.clear();
+        for (std::size_t i = first; i < _fx.size(); ++i) points.emplace_back(_fx[i].x, _fx[i].y, _fx[i].z);
+        VertexRange range{first, count, OnScreen(points.data(), points.size(), _viewProj), 0, 0};
+        _fxItems.push_back(range);
+        Track(KeyHasher().Bytes(_fx.data() + first, count * sizeof(FxVertex)).Add(_viewProj).Add(_sceneTint).Key(),
+              range.rect, 1, true);
+    };
     for (const engine::ParticleDraw& p : list.particles) {
+        const std::size_t first = _fx.size();
         const glm::vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
         quad(p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u, {0, 0, 1, 1}, p.color, 0.0f);
+        item(first);
     }
     for (const engine::TrailDraw& t : list.trails) {
+        const std::size_t first = _fx.size();
         for (std::size_t i = 0; i + 1 < t.points.size(); ++i) {
             const auto& a = t.points[i];
             const auto& b = t.points[i + 1];
@@ -443,8 +573,10 @@ void GlRenderer::DrawEffects(const engine::RenderList& list) {
             const glm::vec4 colour = (a.color + b.color) * 0.5f;
             quad(a.position - sa, b.position - sb, b.position + sb, a.position + sa, {0, 0, 1, 1}, colour, 2.0f);
         }
+        item(first);
     }
     for (const engine::WorldTextDraw& t : list.worldTexts) {
+        const std::size_t first = _fx.size();
         // Glyphs at 64 pixels a line, scaled to the label's size in its object's plane.
         constexpr int kPixels = 64;
         const float unit = t.size / _font->LineHeight(kPixels);
@@ -469,26 +601,36 @@ void GlRenderer::DrawEffects(const engine::RenderList& list) {
             }
             penY += lineHeight;
         }
+        item(first);
     }
-    if (_fx.empty()) return;
+}
+
+void GlRenderer::DrawEffects(const engine::RenderList& list, const PixelRect& damage) {
+    (void)list;
+    std::vector<FxVertex>& drawn = _fxBatch;
+    drawn.clear();
+    for (const VertexRange& r : _fxItems)
+        if (r.rect.Overlaps(damage)) drawn.insert(drawn.end(), _fx.begin() + static_cast<std::ptrdiff_t>(r.first),
+                                                  _fx.begin() + static_cast<std::ptrdiff_t>(r.first + r.count));
+    if (drawn.empty()) return;
     _font->Upload();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(_fxProgram.Id());
-    const glm::mat4 viewProj = list.projection * list.view;
-    glUniformMatrix4fv(_fxProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(_fxProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(_viewProj));
     glUniform1i(_fxProgram.Uniform("uFont"), 1);
+    glUniform4fv(_fxProgram.Uniform("uTint"), 1, glm::value_ptr(_sceneTint));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, _font->Texture());
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(_fxVao);
     glBindBuffer(GL_ARRAY_BUFFER, _fxBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_fx.size() * sizeof(FxVertex)), _fx.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_fx.size()));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawn.size() * sizeof(FxVertex)), drawn.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(drawn.size()));
     ++_stats.drawCalls;
-    _stats.triangles += _fx.size() / 3;
+    _stats.triangles += drawn.size() / 3;
     glDepthMask(GL_TRUE);
 }
 
@@ -505,12 +647,11 @@ void GlRenderer::AddQuad(const std::array<glm::vec2, 4>& corners, glm::vec4 uv, 
         v[i] = {corners[static_cast<std::size_t>(i)].x, corners[static_cast<std::size_t>(i)].y, uvs[i].x, uvs[i].y,
                 local[static_cast<std::size_t>(i)].x, local[static_cast<std::size_t>(i)].y, colour.r, colour.g, colour.b,
                 colour.a, method, static_cast<float>(w.fillOrigin), w.fillClockwise ? 1.0f : 0.0f, w.fillAmount,
-                clip.x, clip.y, clip.z, clip.w, mode};
+                clip.x, clip.y, clip.z, clip.w, mode, 0.0f, 0.0f, 0.0f, 1.0f};
     }
     _ui.insert(_ui.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
-    if (method > 0.0f && w.fillAmount < 1.0f) _uiNeeds |= 1;
-    if (mode == 1.0f) _uiNeeds |= 2;
-    ++_stats.uiQuads;
+    if (method > 0.0f && w.fillAmount < 1.0f) _itemNeeds |= 1;
+    if (mode == 1.0f) _itemNeeds |= 2;
 }
 
 void GlRenderer::AddImage(const engine::UiDraw& w) {
@@ -521,10 +662,7 @@ void GlRenderer::AddImage(const engine::UiDraw& w) {
     if (w.sprite && w.sprite->texture) {
         const SpriteAtlas::Place place = _sprites.Get(w.sprite->texture);
         if (place.texture) {
-            if (place.texture != _uiPage) {
-                FlushUi(_uiPage);
-                _uiPage = place.texture;
-            }
+            _itemPage = place.texture;
             const auto& t = *w.sprite->texture;
             const engine::SpriteRect r = w.sprite->rect;
             const float tw = static_cast<float>(t.Width()), th = static_cast<float>(t.Height());
@@ -642,44 +780,130 @@ void GlRenderer::AddText(const engine::UiDraw& w) {
     }
 }
 
-void GlRenderer::FlushUi(GLuint page) {
-    if (_ui.empty()) return;
-    glUseProgram(_uiPrograms[static_cast<std::size_t>(_uiNeeds)].Id());
-    _uiNeeds = 0;
-    _font->Upload();
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, _font->Texture());
+void GlRenderer::FlushUi(GLuint page, int needs) {
+    if (_uiBatch.empty()) return;
+    glUseProgram(_uiPrograms[static_cast<std::size_t>(needs)].Id());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, page ? page : _white);
-    glBindVertexArray(_uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_ui.size() * sizeof(UiVertex)), _ui.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_ui.size()));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiBatch.size() * sizeof(UiVertex)), _uiBatch.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_uiBatch.size()));
     ++_stats.drawCalls;
-    _stats.triangles += _ui.size() / 3;
-    _ui.clear();
+    _stats.triangles += _uiBatch.size() / 3;
+    _uiBatch.clear();
 }
 
-void GlRenderer::DrawCanvases(const engine::RenderList& list) {
+bool GlRenderer::Backdrop(const engine::UiDraw& w) const {
+    // A plain rectangle over the whole screen, upright, not filled in part, not clipped.
+    if (w.kind != engine::UiDraw::Kind::Image || w.sprite || w.color.a <= 0.0f) return false;
+    if (w.filled && w.fillAmount < 1.0f) return false;
+    const auto& c = w.corners;
+    constexpr float e = 0.01f;
+    if (std::abs(c[0].x - c[1].x) > e || std::abs(c[2].x - c[3].x) > e || std::abs(c[0].y - c[3].y) > e ||
+        std::abs(c[1].y - c[2].y) > e)
+        return false;
+    const glm::vec2 lo = glm::min(c[0], c[2]), hi = glm::max(c[0], c[2]);
+    const bool covers = lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= _screen.x && hi.y >= _screen.y;
+    const bool clipped = w.clip && (w.clip->x > 0.0f || w.clip->y > 0.0f || w.clip->x + w.clip->width < _screen.x ||
+                                    w.clip->y + w.clip->height < _screen.y);
+    return covers && !clipped;
+}
+
+void GlRenderer::PrepareCanvases(const engine::RenderList& list) {
+    _ui.clear();
+    _uiItems.clear();
+    // Plain full-screen layers (a panel's dimming backdrop) are not blended over every pixel: a
+    // layer of colour C and opacity a maps what lies under it by x -> x (1 - a) + C a, which is
+    // applied instead to everything drawn before it (the scene, the clear colour, the widgets
+    // under it) as it is drawn. The map is affine, so blending commutes with it and the picture
+    // is the same.
+    struct Layer {
+        std::size_t before;  // the widgets before it
+        glm::vec4 tint;      // rgb added, a the factor
+    };
+    std::vector<Layer> layers;
+    std::vector<const engine::UiDraw*> sources;
+    for (const engine::CanvasDraw& canvas : list.canvases) {
+        for (const engine::UiDraw& w : canvas.widgets) {
+            if (Backdrop(w)) {
+                const float a = std::min(w.color.a, 1.0f);
+                layers.push_back({_uiItems.size(), glm::vec4(glm::vec3(w.color) * a, 1.0f - a)});
+                continue;
+            }
+            const std::size_t first = _ui.size();
+            _itemPage = 0;
+            _itemNeeds = 0;
+            if (w.kind == engine::UiDraw::Kind::Image) AddImage(w);
+            else AddText(w);
+            if (_ui.size() == first) continue;
+            _uiItems.push_back({first, _ui.size() - first, OnScreen2D(_ui.data() + first, _ui.size() - first), _itemPage,
+                                _itemNeeds});
+            sources.push_back(&w);
+        }
+    }
+    // Each widget takes the layers above it, the nearest applied last.
+    glm::vec4 tint(0.0f, 0.0f, 0.0f, 1.0f);
+    const auto under = [](glm::vec4 outer, glm::vec4 inner) {  // outer(inner(x))
+        return glm::vec4(glm::vec3(inner) * outer.a + glm::vec3(outer), inner.a * outer.a);
+    };
+    std::size_t layer = layers.size();
+    for (std::size_t i = _uiItems.size(); i-- > 0;) {
+        while (layer > 0 && layers[layer - 1].before > i) tint = under(tint, layers[--layer].tint);
+        const VertexRange& range = _uiItems[i];
+        for (std::size_t v = range.first; v < range.first + range.count; ++v) {
+            _ui[v].tr = tint.r;
+            _ui[v].tg = tint.g;
+            _ui[v].tb = tint.b;
+            _ui[v].tm = tint.a;
+        }
+    }
+    while (layer > 0) tint = under(tint, layers[--layer].tint);
+    _sceneTint = tint;
+    for (std::size_t i = 0; i < _uiItems.size(); ++i) {
+        const VertexRange& range = _uiItems[i];
+        const engine::UiDraw& w = *sources[i];
+        // The vertices hold where and how; the page's pixels are the picture's revision.
+        KeyHasher key;
+        key.Bytes(_ui.data() + range.first, range.count * sizeof(UiVertex)).Add(range.page).Add(range.needs);
+        if (range.page && w.sprite && w.sprite->texture) key.Add(w.sprite->texture->Revision());
+        Track(key.Key(), range.rect, 2, true);
+    }
+}
+
+void GlRenderer::DrawCanvases(const engine::RenderList& list, const PixelRect& damage) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const GlProgram& p : _uiPrograms) {
         glUseProgram(p.Id());
-        glUniform2f(p.Uniform("uScreen"), std::max(list.screen.x, 1.0f), std::max(list.screen.y, 1.0f));
+        glUniform2f(p.Uniform("uScreen"), _screen.x, _screen.y);
         glUniform1i(p.Uniform("uSprite"), 0);
         glUniform1i(p.Uniform("uFont"), 1);
     }
-    _ui.clear();
-    _uiNeeds = 0;
-    for (const engine::CanvasDraw& canvas : list.canvases) {
-        for (const engine::UiDraw& w : canvas.widgets) {
-            if (w.kind == engine::UiDraw::Kind::Image) AddImage(w);
-            else AddText(w);
+    (void)list;
+    _font->Upload();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _font->Texture());
+    glBindVertexArray(_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
+    // One draw per run of widgets on the same sprite page (widgets sampling no page join any).
+    _uiBatch.clear();
+    GLuint page = 0;
+    int needs = 0;
+    for (const VertexRange& r : _uiItems) {
+        if (!r.rect.Overlaps(damage)) continue;
+        if (r.page && page && r.page != page) {
+            FlushUi(page, needs);
+            needs = 0;
         }
+        if (r.page) page = r.page;
+        needs |= r.needs;
+        _uiBatch.insert(_uiBatch.end(), _ui.begin() + static_cast<std::ptrdiff_t>(r.first),
+                        _ui.begin() + static_cast<std::ptrdiff_t>(r.first + r.count));
+        _stats.uiQuads += r.count / 6;
     }
-    FlushUi(_uiPage);
+    FlushUi(page, needs);
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadPixels(glm::ivec2 pixels) {

@@ -1,5 +1,6 @@
 #include "platform/sdl/Window.h"
 
+#include "platform/sdl/BufferAge.h"
 #include "platform/sdl/SdlAudioBackend.h"
 #include "platform/sdl/SdlInput.h"
 
@@ -94,6 +95,8 @@ public:
     }
     void Push(const SDL_Event& event) override { _pushed.push_back(event); }
     const gl::GlRenderer::FrameStats& LastFrame() const override { return _renderer->LastFrame(); }
+    int BufferAge() const override { return _age; }
+    std::vector<std::uint8_t> FullRedrawPixels() override;
     void Resize(int width, int height) override {
         SDL_SetWindowSize(_window, width, height);
         UpdateSize();
@@ -106,6 +109,7 @@ private:
         SDL_GL_GetDrawableSize(_window, &pw, &ph);
         if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0) return;
         _pixels = {pw, ph};
+        _redrawAll = true;  // a new size leaves the buffers' contents undefined
         _input.SetWindowSize({w, h}, _pixels);
         engine::Screen::SetSize(pw, ph);
     }
@@ -125,7 +129,41 @@ private:
     std::vector<engine::InputEvent> _events;
     engine::RenderList _list;
     bool _fullscreen = false;
+    sdl::BufferAge _bufferAge;
+    int _age = 0;
+    bool _redrawAll = true;
 };
+
+std::vector<std::uint8_t> Session::FullRedrawPixels() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler driverAllocations;
+#endif
+    // A framebuffer of its own, so that the window's back buffer keeps what the partial redraws
+    // made of it.
+    GLuint framebuffer = 0, colour = 0, depth = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &colour);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _pixels.x, _pixels.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _pixels.x, _pixels.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    std::vector<std::uint8_t> pixels;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        _renderer->Redraw(_list, _pixels);
+        pixels = gl::GlRenderer::ReadPixels(_pixels);
+    } else {
+        engine::Log::Error("Window: no framebuffer to redraw the frame into");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &depth);
+    return pixels;
+}
 
 bool Session::Open() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -177,6 +215,8 @@ bool Session::Open() {
     }
     SetIcon();
     UpdateSize();
+    _bufferAge.Detect(_window);
+    engine::Log::Info("Window: back buffer age: {}", _bufferAge.Describe());
     return true;
 }
 
@@ -222,7 +262,10 @@ bool Session::HandleEvents() {
                 break;
             case SdlInput::Action::Resized: UpdateSize(); break;
             case SdlInput::Action::Pause: _world.Pause(true); break;
-            case SdlInput::Action::Resume: _world.Pause(false); break;
+            case SdlInput::Action::Resume:
+                _world.Pause(false);
+                _redrawAll = true;
+                break;
             case SdlInput::Action::None: break;
         }
     };
@@ -265,7 +308,9 @@ int Session::Run() {
             // The driver compiles its pipelines while drawing, into memory it never frees.
             __lsan::ScopedDisabler driverAllocations;
 #endif
-            _renderer->Draw(_list, _pixels);
+            _age = _redrawAll ? 0 : _bufferAge.Query();
+            _redrawAll = false;
+            _renderer->Draw(_list, _pixels, _age);
         }
 
         bool done = false;

@@ -6,7 +6,10 @@
 // showing the app icon. Closing the window quits the world (its store is flushed by the quit);
 // minimising or hiding it pauses the world until it comes back, and the sound with it.
 //
-// Frames are capped at `frameCap` per second by waiting (no vsync: Xvfb has none).
+// Frames are capped at `frameCap` per second by waiting (no vsync: Xvfb has none). Where the back
+// buffer keeps the last frame (see BufferAge), only what changed is drawn again; a resize, a
+// fullscreen toggle or a return from the background draws everything.
+// FACADIA_FULL_REDRAW=1 draws every frame in full.
 
 #include "engine/world/World.h"
 
@@ -69,6 +72,13 @@ public:
     virtual void Push(const SDL_Event& event) = 0;
     /// What the renderer did for the frame just drawn.
     virtual const gl::GlRenderer::FrameStats& LastFrame() const = 0;
+    /// The age the back buffer had when the frame just drawn was drawn into it (0: unknown, so
+    /// it was drawn in full; 1: it held the previous frame, and only what changed was redrawn).
+    virtual int BufferAge() const = 0;
+    /// The frame just drawn, drawn again in full into a picture of its own (the window's buffer
+    /// is left as it is), RGBA, rows from the top: what the window must show however little of
+    /// it was redrawn.
+    virtual std::vector<std::uint8_t> FullRedrawPixels() = 0;
     /// Resizes the window.
     virtual void Resize(int width, int height) = 0;
 };

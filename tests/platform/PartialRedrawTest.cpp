@@ -1,0 +1,275 @@
+// Partial redraws: where the back buffer still holds an earlier frame, the renderer draws again
+// only the rectangle around what changed since. The window must still show, frame after frame,
+// exactly what a full redraw of the same frame shows; a frame where nothing changed draws nothing.
+// The window runs as WindowRenderTest's does (SDL's offscreen driver, or FACADIA_TEST_VIDEO).
+
+#include "platform/gl/DamageTracker.h"
+#include "platform/sdl/Window.h"
+
+#include "game/puzzle/LevelAsset.h"
+#include "game/puzzle/PuzzleFixture.h"
+#include "game/puzzle/Wall.h"
+#include "game/puzzle/solver/Solver.h"
+
+#include "engine/resources/TextAsset.h"
+#include "engine/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using facadia::gl::DamageTracker;
+using facadia::gl::PixelRect;
+using facadia::sdl::WindowOptions;
+using facadia::sdl::WindowSession;
+using facadia::test::Plain;
+
+class PartialRedrawTest : public facadia::test::PuzzleFixture {
+protected:
+    PartialRedrawTest() { step = engine::FixedStepClock::kPlayStep; }
+    void SetUp() override {
+        const char* video = std::getenv("FACADIA_TEST_VIDEO");
+        setenv("SDL_VIDEODRIVER", video ? video : "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("FACADIA_FULL_REDRAW");
+        PuzzleFixture::SetUp();
+    }
+    void TearDown() override {
+        PuzzleFixture::TearDown();
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    void RunWindow(const std::function<bool(WindowSession&)>& script, std::int64_t frames) {
+        WindowOptions options;
+        options.frameCap = 0;
+        options.frames = frames;
+        options.script = script;
+        ASSERT_EQ(facadia::sdl::RunWindowed(*world, options), 0);
+    }
+    /// The largest difference of one colour channel between two pictures of one size.
+    static int Difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        if (a.size() != b.size() || a.empty()) return 256;
+        int worst = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(int{a[i]} - int{b[i]}));
+        return worst;
+    }
+    static SDL_Event Key(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        return e;
+    }
+    static std::filesystem::path Artifact(const std::string& name) {
+        return std::filesystem::path(FACADIA_TEST_ARTIFACTS) / (name + ".png");
+    }
+};
+
+// Level 1 as a player plays it: the main screen, every wall painted with arrow keys (slides,
+// their trails and particles, the building turning from wall to wall), the win panel arriving over
+// the spinning building, the shop opening over it, and a resize. Every few frames the window's
+// picture is set beside a full redraw of the same frame.
+TEST_F(PartialRedrawTest, TheWindowShowsWhatAFullRedrawShowsThroughALevel) {
+    const auto asset = engine::Resources::Load<engine::TextAsset>("Levels_0/0001");
+    ASSERT_TRUE(asset);
+    const auto level = FacadiaEditor::Scripts::LevelAsset::Parse(asset->Text(), "Levels_0/0001");
+    ASSERT_TRUE(level);
+    std::vector<std::string> slides;
+    for (const auto& side : level->sides) {
+        const Building::Solution solution = Building::Solver(Building::Wall::FromSide(side)).Solve();
+        ASSERT_TRUE(solution.Solved()) << solution.why;
+        slides.push_back(solution.moves);
+    }
+    enum class Stage { Menu, Walls, Won, Shop, Resized, Done } stage = Stage::Menu;
+    std::size_t wall = 0, slide = 0;
+    std::int64_t since = 0, resizedAt = -1;
+    bool sliding = false;
+    int compared = 0, worst = 0, partial = 0, kept = 0;
+    std::int64_t worstFrame = -1;
+    bool fullAfterResize = false;
+    RunWindow([&](WindowSession& s) {
+        const auto& stats = s.LastFrame();
+        const std::int64_t whole = std::int64_t{s.Size().x} * s.Size().y;
+        if (s.BufferAge() > 0 && stats.damagedArea > 0 && stats.damagedArea < whole) ++partial;
+        if (s.BufferAge() > 0 && stats.damagedArea == 0) ++kept;
+        if (s.Frame() == resizedAt + 1) fullAfterResize = s.BufferAge() == 0 && stats.damagedArea == whole;
+        if (s.Frame() % 4 == 0 || s.Frame() == resizedAt + 1) {
+            const auto shown = s.Pixels();
+            const auto full = s.FullRedrawPixels();
+            const int d = Difference(shown, full);
+            ++compared;
+            if (d > worst) {
+                worst = d;
+                worstFrame = s.Frame();
+                facadia::sdl::WritePng(Artifact("partial-redraw-shown"), s.Size().x, s.Size().y, shown);
+                facadia::sdl::WritePng(Artifact("partial-redraw-full"), s.Size().x, s.Size().y, full);
+            }
+        }
+        const std::int64_t waited = s.Frame() - since;
+        switch (stage) {
+            case Stage::Menu:
+                if (waited < 60) return true;
+                if (auto* app = Manager::ApplicationManager::instance) app->StartLevelRequest();
+                stage = Stage::Walls;
+                since = s.Frame();
+                return true;
+            case Stage::Walls: {
+                if (wall >= slides.size()) {
+                    stage = Stage::Won;
+                    since = s.Frame();
+                    return true;
+                }
+                if (gm->SpongeMoving()) sliding = false;
+                const bool ready = gm->state == Manager::GameState::Playing && gm->CurrentSideIndex() == static_cast<int>(wall) &&
+                                   !gm->SpongeMoving() && !sliding && waited > 10;
+                if (!ready) return waited < 900;
+                if (slide == slides[wall].size()) {
+                    ++wall;
+                    slide = 0;
+                    return true;
+                }
+                const char dir = slides[wall][slide++];
+                s.Push(Key(dir == 'U' ? SDLK_UP : dir == 'D' ? SDLK_DOWN : dir == 'L' ? SDLK_LEFT : SDLK_RIGHT));
+                sliding = true;
+                since = s.Frame();
+                return true;
+            }
+            case Stage::Won:
+                if (gm->state != Manager::GameState::Win || waited < 150) return waited < 1200;
+                view->ShowSpongeMenu();
+                stage = Stage::Shop;
+                since = s.Frame();
+                return true;
+            case Stage::Shop:
+                if (waited < 60) return true;
+                s.Resize(480, 854);
+                resizedAt = s.Frame();
+                stage = Stage::Resized;
+                since = s.Frame();
+                return true;
+            case Stage::Resized:
+                if (waited < 20) return true;
+                stage = Stage::Done;
+                return false;
+            case Stage::Done: return false;
+        }
+        return false;
+    }, 4000);
+    if (partial == 0 && kept == 0) GTEST_SKIP() << "this driver does not keep the back buffer: every frame is drawn whole";
+    ASSERT_EQ(stage, Stage::Done) << "the level was not played through (wall " << wall << ", slide " << slide << ")";
+    EXPECT_GT(compared, 100);
+    EXPECT_GT(partial, 200) << "most frames redraw only a part";
+    EXPECT_LE(worst, 1) << "frame " << worstFrame << " differs from its full redraw (pictures partial-redraw-*.png)";
+    EXPECT_TRUE(fullAfterResize) << "the frame after a resize is drawn whole";
+}
+
+// A wall in play with the sponge at rest and its trail gone: nothing changes, nothing is drawn.
+// A slide then redraws only part of the window, and the wall at rest again draws nothing.
+TEST_F(PartialRedrawTest, FramesWhereNothingChangesDrawNothing) {
+    Play({Plain(4, 3), Plain(3, 3), Plain(4, 3), Plain(3, 3)});
+    enum class Stage { Settling, Still, Sliding, StillAgain } stage = Stage::Settling;
+    std::int64_t since = 0;
+    int stillFrames = 0, drawnWhileStill = 0, slideFrames = 0, slideWhole = 0;
+    RunWindow([&](WindowSession& s) {
+        const auto& stats = s.LastFrame();
+        const std::int64_t whole = std::int64_t{s.Size().x} * s.Size().y;
+        const std::int64_t waited = s.Frame() - since;
+        switch (stage) {
+            case Stage::Settling:
+                if (waited < 180) return true;
+                stage = Stage::Still;
+                since = s.Frame();
+                return true;
+            case Stage::Still:
+            case Stage::StillAgain:
+                ++stillFrames;
+                if (stats.damagedArea != 0 || stats.drawCalls != 0) ++drawnWhileStill;
+                if (waited < 30) return true;
+                if (stage == Stage::StillAgain) return false;
+                s.Push(Key(SDLK_RIGHT));
+                stage = Stage::Sliding;
+                since = s.Frame();
+                return true;
+            case Stage::Sliding:
+                if (stats.damagedArea > 0) ++slideFrames;
+                if (stats.damagedArea >= whole) ++slideWhole;
+                if (waited < 180) return true;
+                stage = Stage::StillAgain;
+                since = s.Frame();
+                return true;
+        }
+        return false;
+    }, 1000);
+    EXPECT_EQ(stage, Stage::StillAgain);
+    EXPECT_GE(stillFrames, 60);
+    EXPECT_EQ(drawnWhileStill, 0) << "frames at rest damage nothing";
+    EXPECT_GT(slideFrames, 5) << "the slide is drawn";
+    EXPECT_EQ(slideWhole, 0) << "a slide redraws only part of the window";
+}
+
+// The damage bookkeeping itself, on frames of made-up items.
+struct Item {
+    std::uint64_t key;
+    PixelRect rect;
+    int layer = 0;
+    bool ordered = false;
+};
+
+PixelRect Frame(DamageTracker& t, const std::vector<Item>& items, int age, std::uint64_t global = 1) {
+    t.Begin({100, 100});
+    for (const Item& i : items) t.Add(i.key, i.rect, i.layer, i.ordered);
+    return t.End(global, age);
+}
+
+TEST(DamageTracker, WhatChangedIsTheRectanglesOfItemsThatCameWentOrChanged) {
+    const PixelRect a{10, 10, 20, 20}, b{50, 50, 60, 70}, c{70, 0, 80, 5};
+    struct Case {
+        const char* what;
+        std::vector<Item> next;
+        PixelRect damage;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", {{1, a}, {2, b}}, {}},
+        {"one item changed (its key)", {{1, a}, {3, b}}, b},
+        {"one item moved", {{1, a}, {2, c}}, b.United(c)},
+        {"one item went", {{1, a}}, b},
+        {"one came", {{1, a}, {2, b}, {4, c}}, c},
+        {"opaque items swapped places", {{2, b}, {1, a}}, {}},
+        {"an item off screen", {{1, a}, {2, b}, {5, {200, 200, 300, 300}}}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        DamageTracker t;
+        EXPECT_EQ(Frame(t, {{1, a}, {2, b}}, 1), t.Whole()) << "the first frame is drawn whole";
+        EXPECT_EQ(Frame(t, k.next, 1), k.damage);
+    }
+}
+
+TEST(DamageTracker, BlendedItemsThatSwapPlacesChangeWhereTheyOverlap) {
+    const PixelRect a{0, 0, 30, 30}, b{20, 20, 50, 50}, far{80, 80, 90, 90};
+    DamageTracker t;
+    Frame(t, {{1, a, 2, true}, {2, b, 2, true}, {3, far, 2, true}}, 1);
+    EXPECT_EQ(Frame(t, {{2, b, 2, true}, {1, a, 2, true}, {3, far, 2, true}}, 1), (PixelRect{20, 20, 30, 30}));
+    // Two copies of one item keep their places by count.
+    Frame(t, {{7, a, 2, true}, {7, a, 2, true}}, 1);
+    EXPECT_EQ(Frame(t, {{7, a, 2, true}, {7, a, 2, true}}, 1), PixelRect{});
+}
+
+TEST(DamageTracker, AnOlderBackBufferNeedsTheChangesOfTheFramesBetween) {
+    const PixelRect a{0, 0, 10, 10}, b{40, 40, 50, 50}, c{90, 90, 100, 100};
+    DamageTracker t;
+    Frame(t, {{1, a}, {2, b}, {3, c}}, 0);
+    Frame(t, {{11, a}, {2, b}, {3, c}}, 1);   // a changed
+    Frame(t, {{11, a}, {12, b}, {3, c}}, 1);  // then b
+    EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {3, c}}, 1), PixelRect{});
+    EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {13, c}}, 3), b.United(c)) << "the frame three ago lacks b's and c's changes";
+    EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {13, c}}, 0), t.Whole()) << "unknown contents";
+    EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {13, c}}, DamageTracker::kHistory + 1), t.Whole()) << "older than what is kept";
+    EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {13, c}}, 1, 2), t.Whole()) << "the global key changed";
+    EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {13, c}}, 2, 2), t.Whole()) << "and the frame before it was whole";
+    EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {13, c}}, 1, 2), PixelRect{});
+}
+
+}  // namespace
