@@ -3,7 +3,9 @@
 # rasteriser threads, at 720 x 1280, on the largest shipped level: while the sponge slides and
 # during the win spin at the 60 fps cap, uncapped while sliding, the first frame with a cold and a
 # warm shader cache, and peak memory. Each condition runs three times (600 measured frames each)
-# and the median is printed.
+# and the median is printed. The frames are drawn as the window draws them (only what changed
+# since the back buffer's frame); the same conditions with FACADIA_FULL_REDRAW=1 (every frame
+# drawn whole) follow for comparison. damaged_percent is the share of the screen drawn again.
 #
 #   bench/render/render-bench.sh [build dir, default build/release]
 set -euo pipefail
@@ -29,7 +31,7 @@ report() {
   local label=$1; shift
   local all; all=$(runs "$@")
   printf '%-24s' "$label"
-  for name in cpu_ms_per_frame frame_ms_p99 fps max_draw_calls peak_rss_mb; do
+  for name in cpu_ms_per_frame frame_ms_p99 fps max_draw_calls damaged_percent peak_rss_mb; do
     printf ' %s=%s' "$name" "$(echo "$all" | figure "$name" | median)"
   done
   echo
@@ -39,6 +41,13 @@ echo "== render (median of 3 runs of 600 frames, 720x1280, LP_NUM_THREADS=3, Xvf
 report "slide, 60 fps cap" --phase slide --fps 60
 report "win spin, 60 fps cap" --phase spin --fps 60
 report "slide, uncapped" --phase slide --fps 0
+echo "== the same, every frame drawn whole (FACADIA_FULL_REDRAW=1)"
+(
+  export FACADIA_FULL_REDRAW=1
+  report "slide, 60 fps cap" --phase slide --fps 60
+  report "win spin, 60 fps cap" --phase spin --fps 60
+  report "slide, uncapped" --phase slide --fps 0
+)
 
 cold=$(mktemp -d)
 firsts=()
