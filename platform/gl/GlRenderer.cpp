@@ -445,20 +445,25 @@ void GlRenderer::PrepareMeshes(const engine::RenderList& list) {
             const glm::vec4 colour = b->material ? b->material->Color() : glm::vec4(1.0f);
             for (const glm::mat4& m : b->instances) {
                 const glm::vec3 d = glm::vec3(m[3]) - list.cameraPosition;
-                const PixelRect rect = OnScreen(corners, 8, _viewProj * m);
-                group.items.push_back({glm::dot(d, d), &m, colour, rect});
                 KeyHasher key;
                 key.Add(buffers.serial).Add(place.texture).Add(place.uv).Add(revision).Add(m).Add(colour).Add(_viewProj);
                 key.Add(_sceneTint);
-                Track(key.Key(), rect, 0, false);
+                group.items.push_back({glm::dot(d, d), &m, colour, OnScreen(corners, 8, _viewProj * m), key.Key()});
             }
         }
-        std::sort(group.items.begin(), group.items.end(),
-                  [](const MeshItem& a, const MeshItem& b) { return a.distance < b.distance; });
+        // Ties go by key, so that an order does not change unless its items do.
+        std::sort(group.items.begin(), group.items.end(), [](const MeshItem& a, const MeshItem& b) {
+            return a.distance != b.distance ? a.distance < b.distance : a.key < b.key;
+        });
         order.emplace_back(group.items.empty() ? 0.0f : group.items.front().distance, gi);
     }
     std::sort(order.begin(), order.end());
-    for (const auto& [distance, gi] : order) _groupOrder.push_back(gi);
+    // In the order drawn: where two surfaces meet at one depth the later one shows, so two
+    // instances that swap places change the pixels where they overlap.
+    for (const auto& [distance, gi] : order) {
+        _groupOrder.push_back(gi);
+        for (const MeshItem& item : _groups[gi].items) Track(item.key, item.rect, 0, true);
+    }
 }
 
 void GlRenderer::DrawMeshes(const engine::RenderList& list, const PixelRect& damage) {

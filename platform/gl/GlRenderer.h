@@ -99,6 +99,7 @@ private:
         const glm::mat4* world;
         glm::vec4 colour;
         PixelRect rect;
+        std::uint64_t key;
     };
     /// The instances of one draw: one mesh, one picture.
     struct MeshGroup {

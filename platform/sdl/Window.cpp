@@ -138,31 +138,10 @@ std::vector<std::uint8_t> Session::FullRedrawPixels() {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler driverAllocations;
 #endif
-    // A framebuffer of its own, so that the window's back buffer keeps what the partial redraws
-    // made of it.
-    GLuint framebuffer = 0, colour = 0, depth = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glGenRenderbuffers(1, &colour);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _pixels.x, _pixels.y);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _pixels.x, _pixels.y);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    std::vector<std::uint8_t> pixels;
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-        _renderer->Redraw(_list, _pixels);
-        pixels = gl::GlRenderer::ReadPixels(_pixels);
-    } else {
-        engine::Log::Error("Window: no framebuffer to redraw the frame into");
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &colour);
-    glDeleteRenderbuffers(1, &depth);
-    return pixels;
+    // Into the window's own buffers, whose depth precision decides where two surfaces meet;
+    // the buffer then holds what it held, if the partial redraws were right.
+    _renderer->Redraw(_list, _pixels);
+    return gl::GlRenderer::ReadPixels(_pixels);
 }
 
 bool Session::Open() {

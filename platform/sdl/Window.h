@@ -75,9 +75,8 @@ public:
     /// The age the back buffer had when the frame just drawn was drawn into it (0: unknown, so
     /// it was drawn in full; 1: it held the previous frame, and only what changed was redrawn).
     virtual int BufferAge() const = 0;
-    /// The frame just drawn, drawn again in full into a picture of its own (the window's buffer
-    /// is left as it is), RGBA, rows from the top: what the window must show however little of
-    /// it was redrawn.
+    /// Draws the frame just drawn again in full and returns its pixels, RGBA, rows from the top:
+    /// what the window must show however little of it was redrawn (read `Pixels` first).
     virtual std::vector<std::uint8_t> FullRedrawPixels() = 0;
     /// Resizes the window.
     virtual void Resize(int width, int height) = 0;

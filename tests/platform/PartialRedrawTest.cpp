@@ -49,12 +49,31 @@ protected:
         options.script = script;
         ASSERT_EQ(facadia::sdl::RunWindowed(*world, options), 0);
     }
-    /// The largest difference of one colour channel between two pictures of one size.
-    static int Difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-        if (a.size() != b.size() || a.empty()) return 256;
+    /// How two pictures of one size differ: the largest difference of a colour channel, and the
+    /// pixels (rows from the top) that differ by more than one step.
+    struct Difference {
         int worst = 0;
-        for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(int{a[i]} - int{b[i]}));
-        return worst;
+        int pixels = 0;
+        glm::ivec2 lo{1 << 30}, hi{-1};
+    };
+    static Difference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int width) {
+        Difference d;
+        if (a.size() != b.size() || a.empty()) {
+            d.worst = 256;
+            return d;
+        }
+        for (std::size_t i = 0; i < a.size(); i += 4) {
+            int worst = 0;
+            for (std::size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int{a[i + c]} - int{b[i + c]}));
+            d.worst = std::max(d.worst, worst);
+            if (worst > 1) {
+                ++d.pixels;
+                const glm::ivec2 p(static_cast<int>(i / 4) % width, static_cast<int>(i / 4) / width);
+                d.lo = glm::min(d.lo, p);
+                d.hi = glm::max(d.hi, p);
+            }
+        }
+        return d;
     }
     static SDL_Event Key(SDL_Keycode key) {
         SDL_Event e{};
@@ -86,7 +105,8 @@ TEST_F(PartialRedrawTest, TheWindowShowsWhatAFullRedrawShowsThroughALevel) {
     std::size_t wall = 0, slide = 0;
     std::int64_t since = 0, resizedAt = -1;
     bool sliding = false;
-    int compared = 0, worst = 0, partial = 0, kept = 0;
+    int compared = 0, partial = 0, kept = 0;
+    Difference worst;
     std::int64_t worstFrame = -1;
     bool fullAfterResize = false;
     RunWindow([&](WindowSession& s) {
@@ -98,9 +118,9 @@ TEST_F(PartialRedrawTest, TheWindowShowsWhatAFullRedrawShowsThroughALevel) {
         if (s.Frame() % 4 == 0 || s.Frame() == resizedAt + 1) {
             const auto shown = s.Pixels();
             const auto full = s.FullRedrawPixels();
-            const int d = Difference(shown, full);
+            const Difference d = Compare(shown, full, s.Size().x);
             ++compared;
-            if (d > worst) {
+            if (d.worst > worst.worst) {
                 worst = d;
                 worstFrame = s.Frame();
                 facadia::sdl::WritePng(Artifact("partial-redraw-shown"), s.Size().x, s.Size().y, shown);
@@ -111,7 +131,7 @@ TEST_F(PartialRedrawTest, TheWindowShowsWhatAFullRedrawShowsThroughALevel) {
         switch (stage) {
             case Stage::Menu:
                 if (waited < 60) return true;
-                if (auto* app = Manager::ApplicationManager::instance) app->StartLevelRequest();
+                if (app) app->StartLevelRequest();
                 stage = Stage::Walls;
                 since = s.Frame();
                 return true;
@@ -161,50 +181,64 @@ TEST_F(PartialRedrawTest, TheWindowShowsWhatAFullRedrawShowsThroughALevel) {
     ASSERT_EQ(stage, Stage::Done) << "the level was not played through (wall " << wall << ", slide " << slide << ")";
     EXPECT_GT(compared, 100);
     EXPECT_GT(partial, 200) << "most frames redraw only a part";
-    EXPECT_LE(worst, 1) << "frame " << worstFrame << " differs from its full redraw (pictures partial-redraw-*.png)";
+    EXPECT_LE(worst.worst, 1) << "frame " << worstFrame << " differs from its full redraw in " << worst.pixels
+                              << " pixels within (" << worst.lo.x << "," << worst.lo.y << ")-(" << worst.hi.x << ","
+                              << worst.hi.y << ") from the top left (pictures partial-redraw-*.png)";
     EXPECT_TRUE(fullAfterResize) << "the frame after a resize is drawn whole";
 }
 
-// A wall in play with the sponge at rest and its trail gone: nothing changes, nothing is drawn.
-// A slide then redraws only part of the window, and the wall at rest again draws nothing.
+// A wall in play always has something moving (the sponge drips), so rest is the window in the
+// background: the world stands still, and the frames drawn meanwhile damage nothing and draw
+// nothing. Back in front the window is drawn whole once; a slide then redraws only a part.
 TEST_F(PartialRedrawTest, FramesWhereNothingChangesDrawNothing) {
     Play({Plain(4, 3), Plain(3, 3), Plain(4, 3), Plain(3, 3)});
-    enum class Stage { Settling, Still, Sliding, StillAgain } stage = Stage::Settling;
+    enum class Stage { Playing, Hidden, Shown, Sliding, Done } stage = Stage::Playing;
     std::int64_t since = 0;
-    int stillFrames = 0, drawnWhileStill = 0, slideFrames = 0, slideWhole = 0;
+    int restFrames = 0, drawnAtRest = 0, slideFrames = 0, slideWhole = 0;
+    bool wholeWhenShown = false;
     RunWindow([&](WindowSession& s) {
         const auto& stats = s.LastFrame();
         const std::int64_t whole = std::int64_t{s.Size().x} * s.Size().y;
         const std::int64_t waited = s.Frame() - since;
+        SDL_Event window{};
+        window.type = SDL_WINDOWEVENT;
+        const auto next = [&](Stage n) {
+            stage = n;
+            since = s.Frame();
+        };
         switch (stage) {
-            case Stage::Settling:
-                if (waited < 180) return true;
-                stage = Stage::Still;
-                since = s.Frame();
+            case Stage::Playing:
+                if (waited < 60) return true;
+                window.window.event = SDL_WINDOWEVENT_MINIMIZED;
+                s.Push(window);
+                next(Stage::Hidden);
                 return true;
-            case Stage::Still:
-            case Stage::StillAgain:
-                ++stillFrames;
-                if (stats.damagedArea != 0 || stats.drawCalls != 0) ++drawnWhileStill;
-                if (waited < 30) return true;
-                if (stage == Stage::StillAgain) return false;
+            case Stage::Hidden:
+                // The frame counter stands still while the world does: count the draws here.
+                if (++restFrames > 1 && (stats.damagedArea != 0 || stats.drawCalls != 0)) ++drawnAtRest;
+                if (restFrames < 31) return true;
+                window.window.event = SDL_WINDOWEVENT_RESTORED;
+                s.Push(window);
+                next(Stage::Shown);
+                return true;
+            case Stage::Shown:
+                wholeWhenShown = stats.damagedArea == whole;
                 s.Push(Key(SDLK_RIGHT));
-                stage = Stage::Sliding;
-                since = s.Frame();
+                next(Stage::Sliding);
                 return true;
             case Stage::Sliding:
                 if (stats.damagedArea > 0) ++slideFrames;
                 if (stats.damagedArea >= whole) ++slideWhole;
-                if (waited < 180) return true;
-                stage = Stage::StillAgain;
-                since = s.Frame();
-                return true;
+                if (waited < 60) return true;
+                next(Stage::Done);
+                return false;
+            case Stage::Done: return false;
         }
         return false;
     }, 1000);
-    EXPECT_EQ(stage, Stage::StillAgain);
-    EXPECT_GE(stillFrames, 60);
-    EXPECT_EQ(drawnWhileStill, 0) << "frames at rest damage nothing";
+    EXPECT_EQ(stage, Stage::Done);
+    EXPECT_EQ(drawnAtRest, 0) << "frames at rest damage nothing and draw nothing";
+    EXPECT_TRUE(wholeWhenShown) << "back from the background the window is drawn whole";
     EXPECT_GT(slideFrames, 5) << "the slide is drawn";
     EXPECT_EQ(slideWhole, 0) << "a slide redraws only part of the window";
 }
@@ -233,7 +267,7 @@ TEST(DamageTracker, WhatChangedIsTheRectanglesOfItemsThatCameWentOrChanged) {
     const std::vector<Case> cases = {
         {"nothing changed", {{1, a}, {2, b}}, {}},
         {"one item changed (its key)", {{1, a}, {3, b}}, b},
-        {"one item moved", {{1, a}, {2, c}}, b.United(c)},
+        {"one item moved (its key changes with it)", {{1, a}, {6, c}}, b.United(c)},
         {"one item went", {{1, a}}, b},
         {"one came", {{1, a}, {2, b}, {4, c}}, c},
         {"opaque items swapped places", {{2, b}, {1, a}}, {}},
@@ -242,7 +276,7 @@ TEST(DamageTracker, WhatChangedIsTheRectanglesOfItemsThatCameWentOrChanged) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         DamageTracker t;
-        EXPECT_EQ(Frame(t, {{1, a}, {2, b}}, 1), t.Whole()) << "the first frame is drawn whole";
+        EXPECT_EQ(Frame(t, {{1, a}, {2, b}}, 1), (PixelRect{0, 0, 100, 100})) << "the first frame is drawn whole";
         EXPECT_EQ(Frame(t, k.next, 1), k.damage);
     }
 }
@@ -265,10 +299,11 @@ TEST(DamageTracker, AnOlderBackBufferNeedsTheChangesOfTheFramesBetween) {
     Frame(t, {{11, a}, {12, b}, {3, c}}, 1);  // then b
     EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {3, c}}, 1), PixelRect{});
     EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {13, c}}, 3), b.United(c)) << "the frame three ago lacks b's and c's changes";
-    EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {13, c}}, 0), t.Whole()) << "unknown contents";
-    EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {13, c}}, DamageTracker::kHistory + 1), t.Whole()) << "older than what is kept";
-    EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {13, c}}, 1, 2), t.Whole()) << "the global key changed";
-    EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {13, c}}, 2, 2), t.Whole()) << "and the frame before it was whole";
+    const PixelRect whole{0, 0, 100, 100};
+    EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {13, c}}, 0), whole) << "unknown contents";
+    EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {13, c}}, DamageTracker::kHistory + 1), whole) << "older than what is kept";
+    EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {13, c}}, 1, 2), whole) << "the global key changed";
+    EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {13, c}}, 2, 2), whole) << "and the frame before it was whole";
     EXPECT_EQ(Frame(t, {{11, a}, {12, b}, {13, c}}, 1, 2), PixelRect{});
 }
 
