@@ -393,6 +393,8 @@ TEST_F(WindowRenderTest, LevelOneIsPlayedWonAndClaimedWithSynthesisedInput) {
                     slide = 0;
                     return true;
                 }
+                // A wall in the middle of play, as the player sees it.
+                if (wall == 1 && slide == slides[wall].size() / 2) Take(s, "playthrough-wall");
                 const char dir = slides[wall][slide++];
                 s.Push(KeyEvent(dir == 'U' ? SDLK_UP : dir == 'D' ? SDLK_DOWN : dir == 'L' ? SDLK_LEFT : SDLK_RIGHT, true));
                 sliding = true;
