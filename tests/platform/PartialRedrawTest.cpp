@@ -1,7 +1,7 @@
 // Partial redraws: where the back buffer still holds an earlier frame, the renderer draws again
 // only the rectangle around what changed since. The window must still show, frame after frame,
 // exactly what a full redraw of the same frame shows; a frame where nothing changed draws nothing.
-// The window runs as WindowRenderTest's does (SDL's offscreen driver, or FACADIA_TEST_VIDEO).
+// The window runs as WindowRenderTest's does (tests/support/WindowDriver.h).
 
 #include "platform/gl/DamageTracker.h"
 #include "platform/sdl/Window.h"
@@ -13,6 +13,7 @@
 
 #include "engine/resources/TextAsset.h"
 #include "engine/ui/RectTransform.h"
+#include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,15 @@ class PartialRedrawTest : public facadia::test::PuzzleFixture {
 protected:
     PartialRedrawTest() { step = engine::FixedStepClock::kPlayStep; }
     void SetUp() override {
-        const char* video = std::getenv("FACADIA_TEST_VIDEO");
-        setenv("SDL_VIDEODRIVER", video ? video : "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_FALSE(facadia::test::WindowDriver::Name().empty())
+            << "no video driver gives an OpenGL context: " << facadia::test::WindowDriver::Why();
+        facadia::test::WindowDriver::Use();
         unsetenv("FACADIA_FULL_REDRAW");
         PuzzleFixture::SetUp();
     }
     void TearDown() override {
         PuzzleFixture::TearDown();
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_VIDEODRIVER");
+        facadia::test::WindowDriver::Release();
     }
     void RunWindow(const std::function<bool(WindowSession&)>& script, std::int64_t frames) {
         WindowOptions options;
