@@ -410,10 +410,10 @@ void GlRenderer::Render(const engine::RenderList& list, glm::ivec2 pixels, int b
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (list.hasCamera) {
-        DrawMeshes(list, damage);
-        DrawEffects(list, damage);
+        DrawMeshes(damage);
+        DrawEffects(damage);
     }
-    DrawCanvases(list, damage);
+    DrawCanvases(damage);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
@@ -466,7 +466,7 @@ void GlRenderer::PrepareMeshes(const engine::RenderList& list) {
     }
 }
 
-void GlRenderer::DrawMeshes(const engine::RenderList& list, const PixelRect& damage) {
+void GlRenderer::DrawMeshes(const PixelRect& damage) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -483,7 +483,6 @@ void GlRenderer::DrawMeshes(const engine::RenderList& list, const PixelRect& dam
         glUniform1i(p->Uniform("uTexture"), 0);
         glUniform4fv(p->Uniform("uTint"), 1, glm::value_ptr(_sceneTint));
     }
-    (void)list;
     const GLint rectLocation = _texturedMeshProgram.Uniform("uTextureRect");
 
     _instances.clear();
@@ -610,8 +609,7 @@ void GlRenderer::PrepareEffects(const engine::RenderList& list) {
     }
 }
 
-void GlRenderer::DrawEffects(const engine::RenderList& list, const PixelRect& damage) {
-    (void)list;
+void GlRenderer::DrawEffects(const PixelRect& damage) {
     std::vector<FxVertex>& drawn = _fxBatch;
     drawn.clear();
     for (const VertexRange& r : _fxItems)
@@ -875,7 +873,7 @@ void GlRenderer::PrepareCanvases(const engine::RenderList& list) {
     }
 }
 
-void GlRenderer::DrawCanvases(const engine::RenderList& list, const PixelRect& damage) {
+void GlRenderer::DrawCanvases(const PixelRect& damage) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -886,7 +884,6 @@ void GlRenderer::DrawCanvases(const engine::RenderList& list, const PixelRect& d
         glUniform1i(p.Uniform("uSprite"), 0);
         glUniform1i(p.Uniform("uFont"), 1);
     }
-    (void)list;
     _font->Upload();
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, _font->Texture());

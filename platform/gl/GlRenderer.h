@@ -14,7 +14,8 @@
 // When the framebuffer still holds an earlier frame (the caller says how old), only the
 // rectangle around what changed since is cleared and drawn again, under a scissor: the software
 // rasteriser then touches only the tiles inside it. Items wholly outside it are left out of the
-// draws.
+// draws. A plain rectangle of colour over the whole screen (a panel's dimming backdrop) is not
+// blended over every pixel but applied to what lies under it as that is drawn.
 
 #include "engine/render/RenderList.h"
 
@@ -121,9 +122,9 @@ private:
     void PrepareMeshes(const engine::RenderList& list);
     void PrepareEffects(const engine::RenderList& list);
     void PrepareCanvases(const engine::RenderList& list);
-    void DrawMeshes(const engine::RenderList& list, const PixelRect& damage);
-    void DrawEffects(const engine::RenderList& list, const PixelRect& damage);
-    void DrawCanvases(const engine::RenderList& list, const PixelRect& damage);
+    void DrawMeshes(const PixelRect& damage);
+    void DrawEffects(const PixelRect& damage);
+    void DrawCanvases(const PixelRect& damage);
     void AddImage(const engine::UiDraw& w);
     void AddText(const engine::UiDraw& w);
     void AddQuad(const std::array<glm::vec2, 4>& corners, glm::vec4 uv, glm::vec4 colour, const engine::UiDraw& w,
