@@ -12,16 +12,7 @@
 namespace facadia::sdl {
 namespace {
 
-// The pixel at the bottom left after a swap; false when it cannot be read.
-bool CornerAfterSwap(SDL_Window* window, const GLubyte (&colour)[3], GLubyte (&seen)[4]) {
-    glClearColor(static_cast<float>(colour[0]) / 255.0f, static_cast<float>(colour[1]) / 255.0f,
-                 static_cast<float>(colour[2]) / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    SDL_GL_SwapWindow(window);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, seen);
-    return glGetError() == GL_NO_ERROR;
-}
+constexpr GLubyte kMarks[2][3] = {{250, 20, 140}, {20, 200, 90}};
 
 bool Same(const GLubyte (&a)[3], const GLubyte (&b)[4]) {
     for (int i = 0; i < 3; ++i)
@@ -55,20 +46,38 @@ void BufferAge::Detect(SDL_Window* window) {
             return;
         }
     }
-    // No word from the driver: see whether a swap keeps what the back buffer held. A rotating
-    // pair of buffers shows the first colour after the second swap; a buffer handed back empty
-    // shows neither. Only one pixel is cleared, so the probe costs next to nothing.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 1, 1);
-    const GLubyte a[3] = {250, 20, 140}, b[3] = {20, 200, 90};
-    GLubyte seen[4] = {};
-    const bool keeps = CornerAfterSwap(window, a, seen) && Same(a, seen) && CornerAfterSwap(window, b, seen) && Same(b, seen);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    if (keeps) _source = Source::Preserved;
+    // No word from the driver: the first frames find out.
+    _source = Source::Probing;
+    _marks = 0;
+    _marked = false;
 }
 
-int BufferAge::Query() const {
+int BufferAge::Next() {
+    if (_source == Source::Probing && _marked) {
+        _marked = false;
+        GLubyte seen[4] = {};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, seen);
+        if (glGetError() != GL_NO_ERROR || !Same(kMarks[_marks - 1], seen)) _source = Source::Unknown;
+        else if (_marks == 2) _source = Source::Preserved;
+        return 0;  // drawn whole: over the mark, or with nothing known
+    }
+    return Age();
+}
+
+void BufferAge::Presenting() {
+    if (_source != Source::Probing || _marked || _marks >= 2) return;
+    const GLubyte (&mark)[3] = kMarks[_marks++];
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glClearColor(static_cast<float>(mark[0]) / 255.0f, static_cast<float>(mark[1]) / 255.0f,
+                 static_cast<float>(mark[2]) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    _marked = true;
+}
+
+int BufferAge::Age() const {
     switch (_source) {
         case Source::Preserved: return 1;
         case Source::Extension: {
@@ -86,6 +95,7 @@ int BufferAge::Query() const {
             return static_cast<int>(age);
         }
         case Source::Unknown:
+        case Source::Probing:
         case Source::Forced: return 0;
     }
     return 0;
@@ -96,6 +106,7 @@ std::string BufferAge::Describe() const {
         case Source::Extension: return _egl ? "EGL_EXT_buffer_age" : "GLX_EXT_buffer_age";
         case Source::Preserved: return "kept by swaps";
         case Source::Forced: return "full redraws (FACADIA_FULL_REDRAW=1)";
+        case Source::Probing: return "being probed";
         case Source::Unknown: break;
     }
     return "unknown (full redraws)";

@@ -287,7 +287,11 @@ int Session::Run() {
             // The driver compiles its pipelines while drawing, into memory it never frees.
             __lsan::ScopedDisabler driverAllocations;
 #endif
-            _age = _redrawAll ? 0 : _bufferAge.Query();
+            const bool probing = _bufferAge.Kind() == sdl::BufferAge::Source::Probing;
+            const int age = _bufferAge.Next();
+            if (probing && _bufferAge.Kind() != sdl::BufferAge::Source::Probing)
+                engine::Log::Info("Window: back buffer age: {}", _bufferAge.Describe());
+            _age = _redrawAll ? 0 : age;
             _redrawAll = false;
             _renderer->Draw(_list, _pixels, _age);
         }
@@ -302,6 +306,7 @@ int Session::Run() {
         }
         if (endAt && _world.Clock().now >= endAt) done = true;
         if (_options.frames > 0 && _frame >= _options.frames) done = true;
+        _bufferAge.Presenting();
         SDL_GL_SwapWindow(_window);
         if (done) {
             _world.Quit();
