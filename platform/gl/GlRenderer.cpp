@@ -314,15 +314,6 @@ void GlRenderer::Redraw(const engine::RenderList& list, glm::ivec2 pixels) {
     _stats = kept;
 }
 
-void GlRenderer::Stream(std::size_t& capacity, const void* data, std::size_t bytes) {
-    // Fresh storage every time (the driver may still be drawing from the last), but of a size
-    // that only grows: a partial redraw sends a different amount each frame, and storage of
-    // every size in turn is memory the allocator cannot hand back.
-    if (bytes > capacity) capacity = std::max<std::size_t>(bytes, capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
-}
-
 void GlRenderer::Track(std::uint64_t key, const PixelRect& rect, int layer, bool ordered) {
     if (_tracking) _damage.Add(key, rect, layer, ordered);
 }
@@ -513,7 +504,8 @@ void GlRenderer::DrawMeshes(const PixelRect& damage) {
     }
     if (!spans.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-        Stream(_instanceCapacity, _instances.data(), _instances.size() * sizeof(float));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(float)), _instances.data(),
+                     GL_STREAM_DRAW);
     }
     glActiveTexture(GL_TEXTURE0);
     for (const Span& s : spans) {
@@ -638,7 +630,7 @@ void GlRenderer::DrawEffects(const PixelRect& damage) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(_fxVao);
     glBindBuffer(GL_ARRAY_BUFFER, _fxBuffer);
-    Stream(_fxCapacity, drawn.data(), drawn.size() * sizeof(FxVertex));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawn.size() * sizeof(FxVertex)), drawn.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(drawn.size()));
     ++_stats.drawCalls;
     _stats.triangles += drawn.size() / 3;
@@ -796,7 +788,8 @@ void GlRenderer::FlushUi(GLuint page, int needs) {
     glUseProgram(_uiPrograms[static_cast<std::size_t>(needs)].Id());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, page ? page : _white);
-    Stream(_uiCapacity, _uiBatch.data(), _uiBatch.size() * sizeof(UiVertex));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiBatch.size() * sizeof(UiVertex)), _uiBatch.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_uiBatch.size()));
     ++_stats.drawCalls;
     _stats.triangles += _uiBatch.size() / 3;

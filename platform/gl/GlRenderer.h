@@ -138,8 +138,6 @@ private:
     /// Screen-space (the list's screen units) bounds of UI vertices, in framebuffer pixels.
     PixelRect OnScreen2D(const UiVertex* vertices, std::size_t count) const;
     void Track(std::uint64_t key, const PixelRect& rect, int layer, bool ordered);
-    /// Sends `bytes` to the bound array buffer, whose storage is `capacity` bytes.
-    void Stream(std::size_t& capacity, const void* data, std::size_t bytes);
     /// The part of a sprite that has any coverage, as fractions of its rectangle (y up).
     glm::vec4 Content(const std::shared_ptr<const engine::Texture>& texture, engine::SpriteRect rect);
 
@@ -153,7 +151,6 @@ private:
     GLuint _instanceBuffer = 0;
     GLuint _fxVao = 0, _fxBuffer = 0;
     GLuint _uiVao = 0, _uiBuffer = 0;
-    std::size_t _instanceCapacity = 0, _fxCapacity = 0, _uiCapacity = 0;
     std::vector<float> _instances;
     std::vector<FxVertex> _fx, _fxBatch;
     std::vector<UiVertex> _ui, _uiBatch;
