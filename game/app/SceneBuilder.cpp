@@ -90,7 +90,10 @@ std::shared_ptr<const engine::GameObject> MakeCellTemplate(const std::shared_ptr
 std::shared_ptr<const engine::GameObject> MakePiece(const char* name, engine::PrimitiveType type, glm::vec3 scale,
                                                     const std::shared_ptr<engine::Material>& material) {
     std::shared_ptr<engine::GameObject> piece = engine::GameObject::CreateTemplate(name);
-    engine::GameObject& model = Child(*piece, "Model", {0.0f, scale.y * 0.5f, 0.0f}, scale);
+    // The roof stands at the height of the row above the top one, and cells are centred on their
+    // rows: the pieces hang half a cell below their origin so that the underside meets the top
+    // row's upper edge.
+    engine::GameObject& model = Child(*piece, "Model", {0.0f, scale.y * 0.5f - 0.5f, 0.0f}, scale);
     Mesh(model, type, material);
     return piece;
 }

@@ -43,6 +43,10 @@ struct AppOptions {
     ColorMode color = ColorMode::Auto;
     /// Stop after this much game time (seconds); 0: run until the game quits.
     double seconds = 0.0;
+    /// Write a PNG of the window here and stop (at the end of the script, else after
+    /// `screenshotAfter` seconds of game time); empty: none.
+    std::filesystem::path screenshot;
+    double screenshotAfter = 2.0;
     /// Only say whether a window can open here (exit 0) or not (exit 1, with the reason).
     bool canOpenWindow = false;
 };

@@ -20,7 +20,7 @@ std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, Ap
 
     cli.add_flag("--headless", options.headless,
                  "Run without a window, even where a display exists (--script and --autoplay\n"
-                 "always run headless)");
+                 "run headless unless --screenshot asks for the window)");
     cli.add_flag("--can-open-window", options.canOpenWindow,
                  "Only check whether a window can open here: exit 0 if so, 1 (and why) if not");
     cli.add_flag("--realtime", options.realtime,
@@ -73,6 +73,15 @@ std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, Ap
     cli.add_option("--seconds", options.seconds, "Stop after S seconds of game time (default: 0, until the game quits)")
         ->type_name("S")
         ->check(CLI::NonNegativeNumber.description(""));
+    auto* screenshot = cli.add_option("--screenshot", options.screenshot,
+                                      "Open the window, write a PNG of it to FILE and stop: at the end of\n"
+                                      "--script, else after --screenshot-after (default: none)")
+                           ->type_name("FILE");
+    cli.add_option("--screenshot-after", options.screenshotAfter,
+                   "Seconds of game time before the screenshot when no script runs (default: 2)")
+        ->type_name("S")
+        ->check(CLI::NonNegativeNumber.description(""));
+    screenshot->excludes(cli.get_option("--headless"))->excludes(cli.get_option("--autoplay"));
 
     try {
         cli.parse(argc, argv);

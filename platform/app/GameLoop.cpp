@@ -21,10 +21,17 @@ GameLoop::GameLoop(engine::World& world, engine::Ticks step, bool realtime, doub
       _started(std::chrono::steady_clock::now()) {}
 
 void GameLoop::Step() {
-    _world.Step();
+    if (_stepper) {
+        if (_stopped || !_stepper()) {
+            _stopped = true;
+            return;
+        }
+    } else {
+        _world.Step();
+    }
     ++_frames;
     for (auto& observer : _observers) observer();
-    if (_realtime) {
+    if (_realtime && !_stepper) {
         // Game time runs on whole steps; sleeping to the frame's wall-clock moment keeps the two
         // together without making game time depend on how long a frame took.
         std::this_thread::sleep_until(_started + std::chrono::microseconds(_frames * _step));
@@ -33,7 +40,7 @@ void GameLoop::Step() {
 
 bool GameLoop::OutOfTime() const { return _limit > 0 && _world.Clock().now >= _limit; }
 
-bool GameLoop::Ended() const { return _world.QuitRequested() || OutOfTime(); }
+bool GameLoop::Ended() const { return _stopped || _world.QuitRequested() || OutOfTime(); }
 
 bool GameLoop::Run(double seconds) {
     const engine::Ticks end = _world.Clock().now + engine::SecondsToTicks(seconds);

@@ -29,7 +29,11 @@ public:
     void Step();
     /// Calls `observer` after every frame.
     void AddObserver(std::function<void()> observer) { _observers.push_back(std::move(observer)); }
-    /// The game asked to quit, a quit signal arrived, or the game-time limit passed.
+    /// Frames are run by `stepper` instead (the window's, which paces them itself); it returns
+    /// false once it can run no more, which ends the loop.
+    void SetStepper(std::function<bool()> stepper) { _stepper = std::move(stepper); }
+    /// The game asked to quit, a quit signal arrived, the game-time limit passed, or the stepper
+    /// stopped.
     bool Ended() const;
     /// The game-time limit passed.
     bool OutOfTime() const;
@@ -57,6 +61,8 @@ private:
     std::chrono::steady_clock::time_point _started;
     std::int64_t _frames = 0;
     std::vector<std::function<void()>> _observers;
+    std::function<bool()> _stepper;
+    bool _stopped = false;
 };
 
 }  // namespace facadia::app

@@ -1,5 +1,5 @@
-// facadia: the game. Parses the command line, builds the game, and runs it headless — plainly,
-// through a script of player actions, or as an autoplay — until it quits.
+// facadia: the game. Parses the command line, builds the game, and runs it in the desktop window
+// or headless — plainly, through a script of player actions, or as an autoplay — until it quits.
 
 #include "Autoplay.h"
 #include "CommandLine.h"
@@ -9,6 +9,7 @@
 #include "ScriptRunner.h"
 #include "WallShow.h"
 #include "WindowModule.h"
+#include "WindowTurns.h"
 
 #include "engine/log/Log.h"
 
@@ -20,6 +21,7 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -52,8 +54,9 @@ WallPicture::Colour ColourFor(ColorMode mode) {
     return truecolour ? WallPicture::Colour::TrueColour : WallPicture::Colour::Palette256;
 }
 
-// The game in the desktop window, on the real clock, until the window is closed.
-int RunWindow(const AppOptions& options) {
+// The game in the desktop window, on the real clock, until the window is closed. A script is
+// played in the window when one is given, and the screenshot, if asked for, is of its end.
+int RunWindow(const AppOptions& options, const Script* script) {
     Manager::GameOptions gameOptions = GameHost::GameOptionsFor(options, true);
     gameOptions.realTimeClock = true;
     std::unique_ptr<Manager::Game> game;
@@ -66,10 +69,48 @@ int RunWindow(const AppOptions& options) {
         fmt::print(stderr, "facadia: the game could not start: {}\n", e.what());
         return ToInt(ExitCode::Aborted);
     }
-    const int shown = WindowModule::Instance().RunWindowed(game->World(), options.seconds);
+    facadia::sdl::WindowModuleRun run;
+    run.seconds = options.seconds;
+    const std::string screenshot = options.screenshot.string();
+    if (!screenshot.empty()) run.screenshot = screenshot.c_str();
+    // With a script the picture waits for its end (a thousand years of game time is "never").
+    run.screenshotAfter = script ? 1000.0 * 365 * 86400 : options.screenshotAfter;
+    ExitCode code = ExitCode::Ok;
+    int shown = 0;
+    if (!script) {
+        shown = WindowModule::Instance().RunWindowed(game->World(), run);
+    } else {
+        WindowTurns turns;
+        GameLoop loop(game->World(), options.stepMicros, false, options.seconds);
+        loop.SetStepper([&turns] { return turns.Frame(); });
+        ScriptRunner::Result result;
+        std::thread player([&] {
+            try {
+                if (turns.WaitForFirstFrame()) result = ScriptRunner::Run(*script, loop);
+            } catch (const std::exception& e) {
+                result.passed = false;
+                result.message = fmt::format("facadia: the script stopped: {}", e.what());
+            }
+            turns.Finish();
+        });
+        run.frame = [](void* user) { return static_cast<WindowTurns*>(user)->AfterFrame(); };
+        run.user = &turns;
+        shown = WindowModule::Instance().RunWindowed(game->World(), run);
+        turns.Close();
+        player.join();
+        if (!result.passed) {
+            fmt::print(stderr, "{}\n", result.message);
+            code = ExitCode::ScriptFailed;
+        }
+    }
     if (!game->QuitRequested()) game->Quit();
     game.reset();
-    return ToInt(shown == 0 ? ExitCode::Ok : ExitCode::Aborted);
+    if (shown != 0) return ToInt(ExitCode::Aborted);
+    if (!screenshot.empty() && code == ExitCode::Ok && !std::filesystem::exists(options.screenshot)) {
+        fmt::print(stderr, "facadia: the screenshot was not written to '{}'\n", screenshot);
+        return ToInt(ExitCode::Aborted);
+    }
+    return ToInt(code);
 }
 
 int Run(int argc, char** argv) {
@@ -101,10 +142,16 @@ int Run(int argc, char** argv) {
 
     // A plain run has nobody driving it, so it runs at a player's pace instead of spinning.
     const bool plain = options.script.empty() && options.autoplay == 0;
+    const bool wantsWindow = plain || !options.screenshot.empty();
     if (!options.headless) {
-        if (plain && WindowModule::Instance().HasDisplay(&why)) return RunWindow(options);
+        if (wantsWindow && WindowModule::Instance().HasDisplay(&why))
+            return RunWindow(options, options.script.empty() ? nullptr : &script);
+        if (!options.screenshot.empty()) {
+            fmt::print(stderr, "facadia: --screenshot needs the window ({})\n", why);
+            return ToInt(ExitCode::Aborted);
+        }
         fmt::print(stderr, "facadia: running headless ({})\n",
-                   plain ? why : std::string("scripts and the autoplay run without a window"));
+                   plain ? why : std::string("scripts and the autoplay run without a window unless --screenshot asks for one"));
     }
 
     ExitCode failure = ExitCode::Aborted;

@@ -35,7 +35,7 @@ bool WindowModule::Load() {
     }
     _abi = reinterpret_cast<const char* (*)()>(::dlsym(module, "facadia_window_module_abi"));
     _hasDisplay = reinterpret_cast<bool (*)(std::string*)>(::dlsym(module, "facadia_window_module_has_display"));
-    _run = reinterpret_cast<int (*)(engine::World*, double)>(::dlsym(module, "facadia_window_module_run"));
+    _run = reinterpret_cast<int (*)(engine::World*, const sdl::WindowModuleRun*)>(::dlsym(module, "facadia_window_module_run"));
     if (!_abi || !_hasDisplay || !_run || std::strcmp(_abi(), sdl::kWindowModuleAbi) != 0) {
         _why = "the window is unavailable: " + file.string() + " is not this build's window module";
         _hasDisplay = nullptr;
@@ -55,12 +55,12 @@ bool WindowModule::HasDisplay(std::string* why) {
     return _hasDisplay(why);
 }
 
-int WindowModule::RunWindowed(engine::World& world, double seconds) {
+int WindowModule::RunWindowed(engine::World& world, const sdl::WindowModuleRun& run) {
     if (!HasDisplay(nullptr) || !_run) {
         engine::Log::Error("{}", _why.empty() ? std::string("no display for the window") : _why);
         return 1;
     }
-    return _run(&world, seconds);
+    return _run(&world, &run);
 }
 
 }  // namespace facadia::app

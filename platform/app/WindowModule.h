@@ -4,6 +4,8 @@
 // build's means no window — the reason comes back as the display's absence, in one line, and the
 // game runs headless.
 
+#include "platform/sdl/WindowModuleAbi.h"
+
 #include "engine/world/World.h"
 
 #include <filesystem>
@@ -18,9 +20,9 @@ public:
 
     /// Whether a window can be opened here; when not, `why` says why in one line.
     bool HasDisplay(std::string* why = nullptr);
-    /// Runs `world` in the window until it closes, the world quits or `seconds` of game time pass
-    /// (0: no limit). Returns 0, or 1 when no window could be opened.
-    int RunWindowed(engine::World& world, double seconds);
+    /// Runs `world` in the window until it closes, the world quits or `run` says it is over.
+    /// Returns 0, or 1 when no window could be opened.
+    int RunWindowed(engine::World& world, const sdl::WindowModuleRun& run);
 
 private:
     bool Load();
@@ -29,7 +31,7 @@ private:
     std::string _why;
     const char* (*_abi)() = nullptr;
     bool (*_hasDisplay)(std::string*) = nullptr;
-    int (*_run)(engine::World*, double) = nullptr;
+    int (*_run)(engine::World*, const sdl::WindowModuleRun*) = nullptr;
 };
 
 }  // namespace facadia::app

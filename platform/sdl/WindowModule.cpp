@@ -15,9 +15,13 @@ __attribute__((visibility("default"))) bool facadia_window_module_has_display(st
     return facadia::sdl::HasDisplay(why);
 }
 
-__attribute__((visibility("default"))) int facadia_window_module_run(engine::World* world, double seconds) {
+__attribute__((visibility("default"))) int facadia_window_module_run(engine::World* world,
+                                                                    const facadia::sdl::WindowModuleRun* run) {
     facadia::sdl::WindowOptions options;
-    options.seconds = seconds;
+    options.seconds = run->seconds;
+    if (run->screenshot) options.screenshot = run->screenshot;
+    options.screenshotAfter = run->screenshotAfter;
+    if (run->frame) options.script = [run](facadia::sdl::WindowSession&) { return run->frame(run->user); };
     return facadia::sdl::RunWindowed(*world, options);
 }
 

@@ -19,14 +19,17 @@ struct GameRun {
     std::string err;
 };
 
-/// `args` go to the game as they stand (shell words); `data` is its data directory.
-inline GameRun RunGame(const TempDir& data, const std::string& args, const std::string& input = "") {
+/// `args` go to the game as they stand (shell words); `data` is its data directory. `headless`
+/// false leaves the window to the game's own choice; `env` are shell words put before the command
+/// (VAR=value ...).
+inline GameRun RunGame(const TempDir& data, const std::string& args, const std::string& input = "", bool headless = true,
+                       const std::string& env = "") {
     const auto errFile = data.Path() / "stderr.txt";
     const auto inFile = data.Path() / "stdin.txt";
     WriteFile(inFile, input);
     // Port 9 (discard) on loopback: nothing listens, so the tuning fetch is refused at once.
-    const std::string command = "env -u FACADIA_PREFS -u FACADIA_DATA_DIR '" + std::string(FACADIA_GAME) +
-                                "' --headless --data-dir '" + data.Path().string() +
+    const std::string command = "env -u FACADIA_PREFS -u FACADIA_DATA_DIR " + env + " '" + std::string(FACADIA_GAME) +
+                                "' " + (headless ? "--headless " : "") + "--data-dir '" + data.Path().string() +
                                 "' --config-url http://127.0.0.1:9/ --seed 7 " + args + " <'" + inFile.string() +
                                 "' 2>'" + errFile.string() + "'";
     GameRun run;

@@ -5,6 +5,7 @@ set(platform_only "SDL|GL/|GLES|glad|libav|libsw|EGL/")
 set(engine_only "curl/|sqlite3")
 set(rules
   "engine|${platform_only}"
+  "platform/gl|SDL"
   "sdk|${platform_only}|${engine_only}"
   "game|${platform_only}|${engine_only}")
 set(failures "")

@@ -1,11 +1,13 @@
 // The real renderer in a real window: SDL's offscreen video driver (EGL on Mesa's llvmpipe, no X
-// server), or whatever FACADIA_TEST_VIDEO names (x11 under xvfb-run). The checks are properties
+// server) or, where that has no GL, an X server of the test's own (tests/support/WindowDriver.h);
+// FACADIA_TEST_VIDEO names a driver outright (x11 under xvfb-run). The checks are properties
 // of the picture with tolerances: the building is where the camera shows it, a painted wall shows
 // the paint over its cells, a button's picture is where its widget is. Each picture is kept in
 // build/<preset>/test-artifacts/.
 
 #include "platform/sdl/Window.h"
 
+#include "game/meta/Map.h"
 #include "game/puzzle/BuildingSide.h"
 #include "game/puzzle/Cell.h"
 #include "game/puzzle/PuzzleFixture.h"
@@ -22,6 +24,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
+
+#include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -58,15 +62,14 @@ class WindowRenderTest : public facadia::test::PuzzleFixture {
 protected:
     WindowRenderTest() { step = engine::FixedStepClock::kPlayStep; }
     void SetUp() override {
-        const char* video = std::getenv("FACADIA_TEST_VIDEO");
-        setenv("SDL_VIDEODRIVER", video ? video : "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_FALSE(facadia::test::WindowDriver::Name().empty())
+            << "no video driver gives an OpenGL context: " << facadia::test::WindowDriver::Why();
+        facadia::test::WindowDriver::Use();
         PuzzleFixture::SetUp();
     }
     void TearDown() override {
         PuzzleFixture::TearDown();
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_VIDEODRIVER");
+        facadia::test::WindowDriver::Release();
     }
 
     /// Runs the window until `script` returns false (at most `frames` frames).
@@ -267,8 +270,7 @@ TEST_F(WindowRenderTest, WithoutASoundDeviceTheGameRunsSilentlyWithOneLogLine) {
 
 // One run in a real X11 window (run by ctest under xvfb-run with FACADIA_TEST_VIDEO=x11).
 TEST_F(WindowRenderTest, SmokeInARealWindow) {
-    const char* video = std::getenv("FACADIA_TEST_VIDEO");
-    if (!video || std::string(video) != "x11") GTEST_SKIP() << "runs under xvfb-run with FACADIA_TEST_VIDEO=x11";
+    if (facadia::test::WindowDriver::Name() != "x11") GTEST_SKIP() << "runs with the x11 driver (ctest runs it under xvfb-run)";
     Play({Plain(4, 3), Plain(3, 3), Plain(4, 3), Plain(3, 3)}, 1, false);
     Picture shot;
     RunWindow([&](WindowSession& s) {
@@ -307,11 +309,12 @@ TEST_F(WindowRenderTest, TheScreensAsTheyShowWithTheWinPanelsReward) {
             case 1: win = Take(s, "screen-win"); view->HideWinObject(); view->ShowWinObject(37, true); break;
             case 2: Take(s, "screen-wheel"); view->HideWinObject(); view->ShowSpongeMenu(); break;
             case 3: Take(s, "screen-shop"); view->HideSpongeMenu(); view->ShowChallengingLevelsMenu(); break;
-            default: Take(s, "screen-challenging"); return false;
+            case 4: Take(s, "screen-challenging"); view->HideChallengingLevelsMenu(); Manager::Map::Show(); break;
+            default: Take(s, "screen-map"); return false;
         }
         return true;
-    }, 1000);
-    ASSERT_EQ(screen, 5);
+    }, 1200);
+    ASSERT_EQ(screen, 6);
     // The reward's label is drawn: its rectangle holds the glyphs' pixels, unlike its surround.
     ASSERT_TRUE(view->levelReward);
     EXPECT_EQ(view->levelReward->text, "37");
@@ -390,6 +393,8 @@ TEST_F(WindowRenderTest, LevelOneIsPlayedWonAndClaimedWithSynthesisedInput) {
                     slide = 0;
                     return true;
                 }
+                // A wall in the middle of play, as the player sees it.
+                if (wall == 1 && slide == slides[wall].size() / 2) Take(s, "playthrough-wall");
                 const char dir = slides[wall][slide++];
                 s.Push(KeyEvent(dir == 'U' ? SDLK_UP : dir == 'D' ? SDLK_DOWN : dir == 'L' ? SDLK_LEFT : SDLK_RIGHT, true));
                 sliding = true;
