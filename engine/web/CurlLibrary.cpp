@@ -68,6 +68,13 @@ Loaded Load() {
             loaded.api = CurlLibrary{};
             continue;
         }
+        // libcurl starts libssh2, and libssh2 starts OpenSSL's whole library (1.4 MiB at every
+        // start) for the SSH transfers, which the web layer never allows (http and https only).
+        // Started first without its crypto, libssh2 counts itself started and skips it; OpenSSL
+        // would still start itself on first use.
+        constexpr int kLibssh2InitNoCrypto = 0x0001;  // LIBSSH2_INIT_NO_CRYPTO
+        if (auto sshInit = reinterpret_cast<int (*)(int)>(::dlsym(library, "libssh2_init")))
+            sshInit(kLibssh2InitNoCrypto);
         const CURLcode rc = loaded.api.global_init(CURL_GLOBAL_DEFAULT);
         if (rc != CURLE_OK) {
             loaded.why = fmt::format("{} failed to start: {}", name, loaded.api.easy_strerror(rc));
