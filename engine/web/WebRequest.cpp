@@ -44,7 +44,8 @@ void WebRequest::Transfer::Fail(std::string why) {
     body.clear();
     body.shrink_to_fit();
     error = std::move(why);
-    Log::Warning("WebRequest: GET {} failed: {}", url, error);
+    // Every caller says what a failure means to it; this line is for tracing transfers.
+    Log::Debug("WebRequest: GET {} failed: {}", url, error);
 }
 
 WebRequest::WebRequest(std::unique_ptr<Transfer> transfer) : _transfer(std::move(transfer)) {}

@@ -129,6 +129,13 @@ engine::Routine VextVideoCache::DoDownloadOrCache(std::string url, Completed onC
         if (!cached) engine::Log::Warning("VextVideoCache: '{}' downloaded but not kept; tried again later", url);
     } else if (!request.IsNetworkError()) {
         engine::Log::Warning("VextVideoCache: '{}' answered {}; tried again later", url, request.ResponseCode());
+    } else if (!_unreachableSaid) {
+        // Said once a run: without the clips' server the walk keeps trying, with longer pauses.
+        _unreachableSaid = true;
+        engine::Log::Warning("VextVideoCache: the clips cannot be fetched ({}); tried again in the background",
+                             request.Error());
+    } else {
+        engine::Log::Debug("VextVideoCache: '{}' failed: {}", url, request.Error());
     }
     if (cached) {
         _retryDelay = kFirstRetryDelaySeconds;

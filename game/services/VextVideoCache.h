@@ -66,5 +66,6 @@ private:
     int _passAttempts = 0;
     int _passFailures = 0;
     double _retryDelay = kFirstRetryDelaySeconds;
+    bool _unreachableSaid = false;
     std::set<std::string> _refusedWarned;
 };

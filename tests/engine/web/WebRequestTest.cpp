@@ -147,7 +147,9 @@ TEST_F(WebRequestTest, FailuresAreNetworkErrorsWithoutABody) {
         EXPECT_EQ(request.ResponseCode(), 0);
         EXPECT_TRUE(request.Text().empty());
         EXPECT_NE(request.Error().find(c.errorFragment), std::string::npos) << request.Error();
-        EXPECT_TRUE(log.Contains(c.url, engine::LogLevel::Warning));
+        // Traced for whoever debugs transfers; saying what the failure means is the caller's.
+        EXPECT_TRUE(log.Contains(c.url, engine::LogLevel::Debug));
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
     }
     // No redirect reached a file.
     for (const auto& seen : server.Seen()) EXPECT_NE(seen.path, "/etc/passwd");

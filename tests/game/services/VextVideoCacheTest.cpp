@@ -233,6 +233,20 @@ TEST_F(VextVideoCacheTest, PassesThatAllFailBackOffAndTheNextPassAfterRecoveryDo
     EXPECT_EQ(cache.RetryDelaySeconds(), 1.0);
 }
 
+// Without the clips' server (nothing listens on the port) every pass fails at once; the player's
+// log says so once, not at every pass.
+TEST_F(VextVideoCacheTest, AnUnreachableServerIsReportedOnceWhileThePassesGoOn) {
+    SetVideos({"http://127.0.0.1:9/a.mp4", "http://127.0.0.1:9/b.mp4"});
+    engine::LogCapture log;
+    VextVideoCache& cache = StartCache();
+    const double start = engine::TicksToSeconds(world->Clock().now);
+    RunUntil([&] { return engine::TicksToSeconds(world->Clock().now) - start >= 20.0; });
+    EXPECT_FALSE(cache.IsWalkOver());
+    EXPECT_GE(cache.RetryDelaySeconds(), 8.0) << "several passes failed";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("the clips cannot be fetched", engine::LogLevel::Warning));
+}
+
 // The game's start-up makes the cache right after the analytics facade, and it outlives the
 // authored scene.
 TEST(VextVideoCacheStartup, TheGameMakesTheCacheAfterTheAnalyticsFacadeAndItSurvivesSceneChanges) {
