@@ -178,6 +178,15 @@ int Run(sqlite3* db, const char* sql, std::string* first = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Syncs the database file through SQLite's own file layer (so that any layer over it sees it).
+int SyncMainFile(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    int rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    if (rc != SQLITE_OK) return rc;
+    if (file == nullptr || file->pMethods == nullptr) return SQLITE_IOERR_FSYNC;
+    return file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+}
+
 // SQLite's quick check: "ok", or what it found.
 int QuickCheck(sqlite3* db, std::string* verdict) { return Run(db, "PRAGMA quick_check", verdict); }
 
@@ -267,6 +276,11 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file, Options optio
     switch (result) {
     case OpenResult::Ok:
         store->_mode = Mode::Persistent;
+        // The copy written when the store was last closed (or, for a fresh store, nothing at all)
+        // is what a crash now could cost: the first copy of this run can wait out the interval.
+        // A store without a copy gets one at its first flush.
+        if (std::error_code ec; store->_fresh || fs::is_regular_file(LastGoodCopyOf(file), ec))
+            store->_lastCopy = store->_options.now();
         break;
     case OpenResult::ReadOnly:
         store->_mode = Mode::ReadOnly;
@@ -296,9 +310,7 @@ PrefsStore::~PrefsStore() {
 }
 
 void PrefsStore::Close() {
-    sqlite3_finalize(_upsert);
-    sqlite3_finalize(_delete);
-    _upsert = _delete = nullptr;
+    FinalizeWrites();
     if (_db != nullptr) sqlite3_close_v2(_db);
     _db = nullptr;
 }
@@ -426,15 +438,10 @@ PrefsStore::OpenResult PrefsStore::TryOpen(Access access) {
         return fail(SQLITE_CORRUPT, "checking", true);
     }
 
-    bool haveTable = true;
-    if (write) {
-        if ((rc = Run(_db, kSchema)) != SQLITE_OK) return fail(rc, "creating the table", false);
-    } else {
-        std::string count;
-        if ((rc = Run(_db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", &count)) != SQLITE_OK)
-            return fail(rc, "reading", false);
-        haveTable = count != "0";
-    }
+    std::string count;
+    if ((rc = Run(_db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", &count)) != SQLITE_OK)
+        return fail(rc, "reading", false);
+    const bool haveTable = count != "0";
 
     if (haveTable) {
         sqlite3_stmt* select = nullptr;
@@ -470,27 +477,56 @@ PrefsStore::OpenResult PrefsStore::TryOpen(Access access) {
         if (rc != SQLITE_DONE) return fail(rc, "reading", false);
     }
     _dirty.clear();
+    _fresh = !haveTable;
     if (!write) return OpenResult::Ok;
 
     // Only now that the file proved to be a store of ours is anything written to its header.
+    std::string pages;
+    if (!haveTable && (rc = Run(_db, "PRAGMA page_count", &pages)) != SQLITE_OK) return fail(rc, "reading", false);
     std::string mode;
-    if ((rc = Run(_db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, "setting the journal", false);
+    if (!haveTable && pages == "0") {
+        // A new file is set up in one write: its table and its header, which alone says WAL. A
+        // crash can cost nothing but an empty store, so the write goes without a journal and its
+        // syncs, and one sync of the file makes it durable before any commit to the WAL counts on it.
+        if ((rc = Run(_db, "PRAGMA journal_mode=MEMORY")) != SQLITE_OK ||
+            (rc = Run(_db, "PRAGMA synchronous=OFF")) != SQLITE_OK)
+            return fail(rc, "setting the journal", false);
+        if ((rc = Run(_db, kSchema)) != SQLITE_OK) return fail(rc, "creating the table", false);
+        if ((rc = Run(_db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
+            return fail(rc, "setting the journal", false);
+        if (_options.syncCommits && (rc = SyncMainFile(_db)) != SQLITE_OK)
+            return fail(rc, "setting the journal", false);
+    } else {
+        if (!haveTable && (rc = Run(_db, kSchema)) != SQLITE_OK) return fail(rc, "creating the table", false);
+        if ((rc = Run(_db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
+            return fail(rc, "setting the journal", false);
+    }
     if (mode != "wal") {
         // Still atomic and durable with its own journal; only slower.
         Log::Warning("Prefs: '{}' keeps journal mode '{}' instead of WAL", _file.string(), mode);
     }
     const char* sync = _options.syncCommits ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF";
     if ((rc = Run(_db, sync)) != SQLITE_OK) return fail(rc, "setting synchronous", false);
-
-    rc = sqlite3_prepare_v3(_db,
-                            "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                            "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                            -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "preparing", false);
-    rc = sqlite3_prepare_v3(_db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &_delete,
-                            nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "preparing", false);
+    if ((rc = PrepareWrites()) != SQLITE_OK) return fail(rc, "preparing", false);
     return OpenResult::Ok;
+}
+
+int PrefsStore::PrepareWrites() {
+    int rc = sqlite3_prepare_v3(_db,
+                                "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                                -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(_db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &_delete,
+                                nullptr);
+    if (rc != SQLITE_OK) FinalizeWrites();
+    return rc;
+}
+
+void PrefsStore::FinalizeWrites() {
+    sqlite3_finalize(_upsert);
+    sqlite3_finalize(_delete);
+    _upsert = _delete = nullptr;
 }
 
 bool PrefsStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }

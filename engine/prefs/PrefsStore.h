@@ -22,6 +22,8 @@
 // The last good copy: after a successful flush, at most once a minute, and when the store is
 // closed after a successful flush, the store is copied with SQLite's online backup to
 // "<file>.last-good" in the same folder; the copy is written aside, checked, and renamed into place.
+// The minute is counted from opening when the copy of the last close is there or the store is
+// fresh (nothing to lose yet); a store opened without a copy gets one at its first flush.
 
 #include <chrono>
 #include <cstdint>
@@ -126,6 +128,8 @@ private:
     OpenResult Recover();
     void Close();
     bool WriteChanges();
+    int PrepareWrites();
+    void FinalizeWrites();
     bool WriteLastGoodCopy();
     void Set(std::string_view key, Value value);
 
@@ -139,6 +143,7 @@ private:
     std::set<std::string, std::less<>> _dirty;  // keys set or deleted since the last flush
     std::string _unavailableReason;              // why the last attempt at opening failed
     bool _warnedCannotSave = false;
+    bool _fresh = false;    // opened without our table: nothing of the player's to lose yet
     bool _copyDue = false;  // a flush succeeded since the last good copy was written
     std::optional<std::chrono::steady_clock::time_point> _lastCopy;
 };

@@ -96,7 +96,11 @@ std::span<const std::string_view> ResourceType<AudioClip>::Extensions() {
 std::shared_ptr<const AudioClip> ResourceType<AudioClip>::Decode(const ResourceFile& file, std::string& error) {
     std::string bytes;
     if (!ReadResourceBytes(file.file, bytes, error)) return nullptr;
-    return ReadWav(bytes, file.name, error);
+    // As with pictures: the samples are read again and decoded when first played aloud.
+    return ReadWav(bytes, file.name, error, [path = file.file](std::string& again) {
+        std::string ignored;
+        return ReadResourceBytes(path, again, ignored);
+    });
 }
 
 // --- videos ---

@@ -1,9 +1,15 @@
 #include "engine/resources/Resources.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <set>
 #include <system_error>
+#include <unordered_set>
 
 #ifndef FACADIA_CONTENT_ROOT
 #define FACADIA_CONTENT_ROOT "content/Resources"
@@ -18,10 +24,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The regular files directly in one folder of a root (empty when the folder is missing).
+struct Listing {
+    std::vector<std::string> names;  // in the order the folder gives them
+    std::unordered_set<std::string> files;
+};
+
 struct State {
     bool rootsSet = false;
     std::vector<fs::path> roots;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>, std::less<>> cache;
+    // Folders are listed once, on first use, so that finding a file among several roots and
+    // extensions costs no file-system call; the roots are the game's own content, which does not
+    // change under a running game (SetRoots and ClearCache list again).
+    std::map<std::string, Listing, std::less<>> listings;
 };
 
 State& GetState() {
@@ -38,27 +54,57 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+const Listing& ListingOf(const fs::path& dir) {
+    auto& listings = GetState().listings;
+    const std::string key = dir.string();
+    if (auto found = listings.find(key); found != listings.end()) return found->second;
+    Listing listing;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    if (!ec) {  // a folder present in only some roots is normal
+        for (; it != end; it.increment(ec)) {
+            if (ec) break;
+            std::error_code typeEc;
+            // The folder's own entry type answers this without a stat, except for links.
+            if (!it->is_regular_file(typeEc)) continue;
+            std::string name = it->path().filename().string();
+            if (listing.files.insert(name).second) listing.names.push_back(std::move(name));
+        }
+        if (ec) Log::Warning("Resources: listing {} stopped early: {}", dir.string(), ec.message());
+    }
+    return listings.emplace(key, std::move(listing)).first->second;
+}
+
 }  // namespace
 
 bool ReadResourceBytes(const fs::path& file, std::string& out, std::string& error, std::uintmax_t maxBytes) {
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (ec) {
-        error = "cannot read the file size: " + ec.message();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = fmt::format("cannot open the file: {}", std::strerror(errno));
         return false;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = fmt::format("cannot read the file size: {}", std::strerror(errno));
+        ::close(fd);
+        return false;
+    }
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
     if (size > maxBytes) {
         error = fmt::format("file of {} bytes is larger than the {} allowed", size, maxBytes);
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
+        ::close(fd);
         return false;
     }
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    if (in.gcount() != static_cast<std::streamsize>(size)) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    if (done != bytes.size()) {
         error = "the file ended early";
         return false;
     }
@@ -85,6 +131,7 @@ void Resources::SetRoots(std::vector<fs::path> roots) {
     s.roots = std::move(roots);
     s.rootsSet = true;
     s.cache.clear();
+    s.listings.clear();
     for (const auto& root : s.roots)
         if (!IsDirectory(root)) Log::Warning("Resources: root {} is not a folder", root.string());
 }
@@ -100,15 +147,21 @@ const std::vector<fs::path>& Resources::Roots() {
 
 void Resources::ClearCache() {
     GetState().cache.clear();
+    GetState().listings.clear();
 }
 
 std::optional<ResourceFile> Resources::Locate(std::string_view path, std::span<const std::string_view> extensions) {
-    const std::string_view name = path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+    const std::string folder(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash));
+    std::string fileName;
     for (const fs::path& root : Roots()) {
+        const Listing& listing = ListingOf(folder.empty() ? root : root / folder);
         for (std::string_view ext : extensions) {
-            fs::path file = root / (std::string(path) + std::string(ext));
-            std::error_code ec;
-            if (fs::is_regular_file(file, ec)) return ResourceFile{std::string(path), std::string(name), std::move(file)};
+            fileName.assign(name);
+            fileName += ext;
+            if (listing.files.count(fileName) != 0)
+                return ResourceFile{std::string(path), std::string(name), root / (std::string(path) + std::string(ext))};
         }
     }
     return std::nullopt;
@@ -128,15 +181,8 @@ std::vector<std::string> Resources::NamesIn(std::string_view folder, std::span<c
                                             bool (*excludes)(std::string_view)) {
     std::set<std::string> names;
     for (const fs::path& root : Roots()) {
-        const fs::path dir = folder.empty() ? root : root / std::string(folder);
-        std::error_code ec;
-        fs::directory_iterator it(dir, ec), end;
-        if (ec) continue;  // a folder present in only some roots is normal
-        for (; it != end; it.increment(ec)) {
-            if (ec) break;
-            std::error_code typeEc;
-            if (!it->is_regular_file(typeEc)) continue;
-            const std::string fileName = it->path().filename().string();
+        const Listing& listing = ListingOf(folder.empty() ? root : root / std::string(folder));
+        for (const std::string& fileName : listing.names) {
             if (excludes && excludes(fileName)) continue;
             for (std::string_view ext : extensions) {
                 if (EndsWith(fileName, ext) && fileName.size() > ext.size()) {
@@ -145,7 +191,6 @@ std::vector<std::string> Resources::NamesIn(std::string_view folder, std::span<c
                 }
             }
         }
-        if (ec) Log::Warning("Resources: listing {} stopped early: {}", dir.string(), ec.message());
     }
     return {names.begin(), names.end()};
 }

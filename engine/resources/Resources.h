@@ -5,7 +5,9 @@
 // `<executable's folder>/content/Resources` and `<executable's folder>/generated/Resources` when
 // those exist (an installed or copied game), otherwise `<source tree>/content/Resources` and
 // `<build tree>/generated/Resources` of the build that made the binary. `SetRoots` replaces them
-// (the command line does). A path is looked up root by root, the first match wins.
+// (the command line does). A path is looked up root by root, the first match wins. Each folder of
+// a root is listed once, on first use, and looked up in memory from then on: files added to a root
+// while the game runs are seen after the next `SetRoots` or `ClearCache`.
 //
 // A missing or bad asset is logged as an error and comes back as null; nothing throws. Loaded
 // assets are cached by type and path, so loading the same path twice returns the same object.
@@ -40,7 +42,7 @@ public:
     static const std::vector<std::filesystem::path>& Roots();
     /// The content root and the generated root this binary finds by itself.
     static std::vector<std::filesystem::path> DefaultRoots();
-    /// Forgets every cached asset (holders keep theirs).
+    /// Forgets every cached asset (holders keep theirs) and every folder listing.
     static void ClearCache();
 
     /// The asset at `path` (no extension), or null with a logged error.

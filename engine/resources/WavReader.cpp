@@ -1,5 +1,7 @@
 #include "engine/resources/WavReader.h"
 
+#include "engine/log/Log.h"
+
 #include <fmt/format.h>
 
 #include <cstdint>
@@ -71,12 +73,15 @@ std::optional<Format> ReadFormat(std::string_view chunk, std::string& error) {
     return f;
 }
 
-}  // namespace
+struct Parsed {
+    Format format;
+    std::string_view data;
+};
 
-std::shared_ptr<AudioClip> ReadWav(std::string_view bytes, std::string name, std::string& error) {
+std::optional<Parsed> Parse(std::string_view bytes, std::string& error) {
     if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
         error = "not a RIFF/WAVE file";
-        return nullptr;
+        return std::nullopt;
     }
     std::optional<Format> format;
     std::optional<std::string_view> data;
@@ -87,16 +92,16 @@ std::shared_ptr<AudioClip> ReadWav(std::string_view bytes, std::string name, std
         at += 8;
         if (size > bytes.size() - at) {
             error = fmt::format("chunk '{}' of {} bytes runs past the end of the file", id, size);
-            return nullptr;
+            return std::nullopt;
         }
         const std::string_view chunk = bytes.substr(at, size);
         if (id == "fmt ") {
             if (format) {
                 error = "two format chunks";
-                return nullptr;
+                return std::nullopt;
             }
             format = ReadFormat(chunk, error);
-            if (!format) return nullptr;
+            if (!format) return std::nullopt;
         } else if (id == "data" && !data) {
             data = chunk;
         }
@@ -104,18 +109,51 @@ std::shared_ptr<AudioClip> ReadWav(std::string_view bytes, std::string name, std
     }
     if (!format) {
         error = "no format chunk";
-        return nullptr;
+        return std::nullopt;
     }
     if (!data) {
         error = "no data chunk";
-        return nullptr;
+        return std::nullopt;
     }
-    // A trailing partial frame carries no whole sample for every channel; it is dropped.
-    const std::size_t frames = data->size() / format->blockAlign;
-    std::vector<std::int16_t> samples(frames * format->channels);
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(U16(*data, i * 2));
-    return std::make_shared<AudioClip>(std::move(name), static_cast<int>(format->sampleRate), format->channels,
-                                       std::move(samples));
+    return Parsed{*format, *data};
+}
+
+// A trailing partial frame carries no whole sample for every channel; it is dropped.
+std::size_t FramesOf(const Parsed& p) { return p.data.size() / p.format.blockAlign; }
+
+std::vector<std::int16_t> SamplesOf(const Parsed& p) {
+    std::vector<std::int16_t> samples(FramesOf(p) * p.format.channels);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(U16(p.data, i * 2));
+    return samples;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> ReadWav(std::string_view bytes, std::string name, std::string& error, WavReread reread) {
+    const std::optional<Parsed> parsed = Parse(bytes, error);
+    if (!parsed) return nullptr;
+    const int rate = static_cast<int>(parsed->format.sampleRate);
+    const int channels = parsed->format.channels;
+    if (!reread) return std::make_shared<AudioClip>(std::move(name), rate, channels, SamplesOf(*parsed));
+    const std::size_t frames = FramesOf(*parsed);
+    return std::make_shared<AudioClip>(name, rate, channels, frames, [reread = std::move(reread), name, rate,
+                                                                     channels, frames] {
+        std::string again;
+        std::string why;
+        if (!reread(again)) {
+            Log::Error("sound '{}' could not be read again for its samples; it plays silent", name);
+            return std::vector<std::int16_t>();
+        }
+        const std::optional<Parsed> now = Parse(again, why);
+        if (!now || static_cast<int>(now->format.sampleRate) != rate || now->format.channels != channels ||
+            FramesOf(*now) != frames) {
+            // The file changed since it was loaded: silence at its length rather than a sound the
+            // game did not time.
+            Log::Error("sound '{}' could not be decoded ({}); it plays silent", name, now ? "it changed" : why);
+            return std::vector<std::int16_t>();
+        }
+        return SamplesOf(*now);
+    });
 }
 
 }  // namespace engine

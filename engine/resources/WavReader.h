@@ -5,13 +5,19 @@
 
 #include "engine/audio/AudioClip.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
-/// The clip in `bytes`, or null and `error`.
-std::shared_ptr<AudioClip> ReadWav(std::string_view bytes, std::string name, std::string& error);
+/// Reads the file again when the samples are first asked for (false: it could not).
+using WavReread = std::function<bool(std::string& bytes)>;
+
+/// The clip in `bytes`, or null and `error`. With `reread`, the clip keeps only its format and
+/// length, and the file is read again for its samples when they are first asked for.
+std::shared_ptr<AudioClip> ReadWav(std::string_view bytes, std::string name, std::string& error,
+                                   WavReread reread = nullptr);
 
 }  // namespace engine

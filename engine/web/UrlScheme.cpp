@@ -1,6 +1,6 @@
 #include "engine/web/UrlScheme.h"
 
-#include <curl/curl.h>
+#include "engine/web/CurlLibrary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,23 +13,26 @@ std::string UrlScheme(std::string_view url, std::string* why) {
         return std::string();
     };
     if (url.find('\0') != std::string_view::npos) return reason("malformed URL: it holds a NUL");
-    CURLU* parsed = curl_url();
+    std::string unavailable;
+    const CurlLibrary* curl = CurlLibrary::Get(&unavailable);
+    if (curl == nullptr) return reason(unavailable);
+    CURLU* parsed = curl->url();
     if (parsed == nullptr) return reason("out of memory");
     const std::string text(url);
     std::string scheme;
     char* part = nullptr;
-    const CURLUcode rc = curl_url_set(parsed, CURLUPART_URL, text.c_str(), 0);
+    const CURLUcode rc = curl->url_set(parsed, CURLUPART_URL, text.c_str(), 0);
     if (rc != CURLUE_OK) {
-        reason(std::string("malformed URL: ") + curl_url_strerror(rc));
-    } else if (curl_url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part != nullptr) {
+        reason(std::string("malformed URL: ") + curl->url_strerror(rc));
+    } else if (curl->url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part != nullptr) {
         scheme = part;
         std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     } else {
         reason("URL without a scheme");
     }
-    curl_free(part);
-    curl_url_cleanup(parsed);
+    curl->free(part);
+    curl->url_cleanup(parsed);
     return scheme;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/web/WebSystem.h"
+#include "engine/web/CurlLibrary.h"
 #include "engine/web/WebTransfer.h"
 #include "engine/world/World.h"
 
@@ -29,8 +30,11 @@ const std::string kNoError;
 }  // namespace
 
 WebRequest::Transfer::~Transfer() {
-    if (easy != nullptr) curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
+    // Both exist only once the library is loaded.
+    if (const CurlLibrary* curl = easy != nullptr || headers != nullptr ? CurlLibrary::Get() : nullptr) {
+        if (easy != nullptr) curl->easy_cleanup(easy);
+        curl->slist_free_all(headers);
+    }
 }
 
 void WebRequest::Transfer::Fail(std::string why) {
@@ -81,13 +85,7 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
         Log::Error("WebRequest: refused header '{}' for {}: not a valid header", name, _transfer->url);
         return;
     }
-    const std::string line = std::string(name) + ": " + std::string(value);
-    curl_slist* grown = curl_slist_append(_transfer->headers, line.c_str());
-    if (grown == nullptr) {
-        Log::Error("WebRequest: out of memory adding header '{}'", name);
-        return;
-    }
-    _transfer->headers = grown;
+    _transfer->headerLines.push_back(std::string(name) + ": " + std::string(value));
 }
 
 namespace {

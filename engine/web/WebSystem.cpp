@@ -1,6 +1,7 @@
 #include "engine/web/WebSystem.h"
 
 #include "engine/log/Log.h"
+#include "engine/web/CurlLibrary.h"
 #include "engine/web/UrlScheme.h"
 #include "engine/web/WebTransfer.h"
 #include "engine/world/World.h"
@@ -20,15 +21,6 @@ constexpr const char* kUserAgent = "Facadia";
 
 CURLM* Multi(void* p) { return static_cast<CURLM*>(p); }
 
-void GlobalInit() {
-    static const bool done = [] {
-        const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
-        if (rc != CURLE_OK) Log::Error("WebSystem: libcurl failed to start: {}", curl_easy_strerror(rc));
-        return true;
-    }();
-    (void)done;
-}
-
 long Millis(double seconds) {
     if (!(seconds > 0)) return 0;  // 0: no limit
     return static_cast<long>(std::min(std::ceil(seconds * 1000.0), 1e9));
@@ -47,9 +39,9 @@ extern "C" size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
-WebSystem::WebSystem() {
-    GlobalInit();
-    _multi = curl_multi_init();
+WebSystem::WebSystem() : _curl(CurlLibrary::Get()) {
+    if (_curl == nullptr) return;  // said once, by the library's loader
+    _multi = _curl->multi_init();
     if (_multi == nullptr) Log::Error("WebSystem: cannot create a transfer handle; requests will fail");
 }
 
@@ -59,8 +51,10 @@ WebSystem::~WebSystem() {
         Release(t);
         t.Fail("the world running the transfer ended");
     }
-    if (_multi != nullptr) curl_multi_cleanup(Multi(_multi));
+    if (_multi != nullptr) _curl->multi_cleanup(Multi(_multi));
 }
+
+void WebSystem::PreloadLibrary() { CurlLibrary::Preload(); }
 
 WebSystem& WebSystem::Of(World& world) {
     if (auto* system = world.GetSystem<WebSystem>()) return *system;
@@ -72,34 +66,45 @@ void WebSystem::Start(Transfer& t) {
     const std::string scheme = UrlScheme(t.url, &why);
     if (scheme.empty()) return t.Fail(why);
     if (scheme != "http" && scheme != "https") return t.Fail("scheme '" + scheme + "' is not allowed");
+    std::string unavailable;
+    if (_curl == nullptr) {
+        CurlLibrary::Get(&unavailable);
+        return t.Fail(unavailable);
+    }
     if (_multi == nullptr) return t.Fail("no transfer handle");
 
-    t.easy = curl_easy_init();
+    for (const std::string& line : t.headerLines) {
+        curl_slist* grown = _curl->slist_append(t.headers, line.c_str());
+        if (grown == nullptr) return t.Fail("out of memory adding a header");
+        t.headers = grown;
+    }
+    t.easy = _curl->easy_init();
     if (t.easy == nullptr) return t.Fail("out of memory");
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, t.settings.maxRedirects);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_NOPROXY, kNoProxy);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(t.settings.connectTimeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(t.settings.timeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.settings.maxBodyBytes));
-    curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    const auto setopt = _curl->easy_setopt;
+    setopt(e, CURLOPT_URL, t.url.c_str());
+    setopt(e, CURLOPT_HTTPGET, 1L);
+    setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
+    setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+    setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    setopt(e, CURLOPT_MAXREDIRS, t.settings.maxRedirects);
+    setopt(e, CURLOPT_NOSIGNAL, 1L);
+    setopt(e, CURLOPT_NOPROXY, kNoProxy);
+    setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(t.settings.connectTimeoutSeconds));
+    setopt(e, CURLOPT_TIMEOUT_MS, Millis(t.settings.timeoutSeconds));
+    setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.settings.maxBodyBytes));
+    setopt(e, CURLOPT_USERAGENT, kUserAgent);
+    setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+    setopt(e, CURLOPT_WRITEDATA, &t);
+    setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    setopt(e, CURLOPT_PRIVATE, &t);
 
-    const CURLMcode rc = curl_multi_add_handle(Multi(_multi), e);
+    const CURLMcode rc = _curl->multi_add_handle(Multi(_multi), e);
     if (rc != CURLM_OK) {
-        curl_easy_cleanup(e);
+        _curl->easy_cleanup(e);
         t.easy = nullptr;
-        return t.Fail(std::string("cannot start: ") + curl_multi_strerror(rc));
+        return t.Fail(std::string("cannot start: ") + _curl->multi_strerror(rc));
     }
     t.system = this;
     t.phase = Transfer::Phase::Running;
@@ -109,13 +114,13 @@ void WebSystem::Start(Transfer& t) {
 void WebSystem::OnFrame() {
     if (_active.empty()) return;
     int running = 0;
-    const CURLMcode rc = curl_multi_perform(Multi(_multi), &running);
-    if (rc != CURLM_OK) Log::Error("WebSystem: advancing transfers failed: {}", curl_multi_strerror(rc));
+    const CURLMcode rc = _curl->multi_perform(Multi(_multi), &running);
+    if (rc != CURLM_OK) Log::Error("WebSystem: advancing transfers failed: {}", _curl->multi_strerror(rc));
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(Multi(_multi), &left)) {
+    while (CURLMsg* msg = _curl->multi_info_read(Multi(_multi), &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+        _curl->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
         const CURLcode result = msg->data.result;  // msg dies with the handle
         if (t != nullptr) Finish(*t, result);
     }
@@ -124,7 +129,7 @@ void WebSystem::OnFrame() {
 void WebSystem::Finish(Transfer& t, int resultCode) {
     const auto result = static_cast<CURLcode>(resultCode);
     long code = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+    _curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
     Release(t);
     if (result == CURLE_OK) {
         t.phase = Transfer::Phase::Done;
@@ -133,7 +138,7 @@ void WebSystem::Finish(Transfer& t, int resultCode) {
     }
     if (t.oversized || result == CURLE_FILESIZE_EXCEEDED)
         return t.Fail("the body is larger than " + std::to_string(t.settings.maxBodyBytes) + " bytes");
-    std::string why = curl_easy_strerror(result);
+    std::string why = _curl->easy_strerror(result);
     if (t.errorBuffer[0] != '\0') why += std::string(": ") + t.errorBuffer;
     t.Fail(std::move(why));
 }
@@ -145,8 +150,8 @@ void WebSystem::Abandon(Transfer& t) {
 
 void WebSystem::Release(Transfer& t) {
     if (t.easy != nullptr) {
-        curl_multi_remove_handle(Multi(_multi), t.easy);
-        curl_easy_cleanup(t.easy);
+        _curl->multi_remove_handle(Multi(_multi), t.easy);
+        _curl->easy_cleanup(t.easy);
         t.easy = nullptr;
     }
     t.system = nullptr;

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct CurlLibrary;
+
 class WebSystem final : public FrameSystem {
 public:
     WebSystem();
@@ -21,6 +23,9 @@ public:
 
     /// The world's web system, added to its Input phase on first use.
     static WebSystem& Of(World& world);
+    /// Maps the network library (loaded with the first request otherwise) and nothing else: a
+    /// launcher may call it on a thread of its own while the game starts.
+    static void PreloadLibrary();
 
     /// Advances every transfer and finishes those that ended.
     void OnFrame() override;
@@ -36,7 +41,8 @@ private:
     void Finish(WebRequest::Transfer& transfer, int result);
     void Release(WebRequest::Transfer& transfer);
 
-    void* _multi = nullptr;  // CURLM, kept out of this header
+    const CurlLibrary* _curl = nullptr;  // null when the library cannot be loaded
+    void* _multi = nullptr;              // CURLM, kept out of this header
     std::vector<WebRequest::Transfer*> _active;
 };
 

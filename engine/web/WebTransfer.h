@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -19,6 +20,7 @@ struct WebRequest::Transfer {
 
     std::string url;
     WebSettings settings;
+    std::vector<std::string> headerLines;  // "Name: value", handed to libcurl when sent
     curl_slist* headers = nullptr;
     CURL* easy = nullptr;
     WebSystem* system = nullptr;  // while running

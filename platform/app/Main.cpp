@@ -12,6 +12,7 @@
 #include "WindowTurns.h"
 
 #include "engine/log/Log.h"
+#include "engine/web/WebSystem.h"
 
 #include <fmt/format.h>
 
@@ -139,6 +140,11 @@ int Run(int argc, char** argv) {
         fmt::print(stderr, "facadia: {}\n", why);
         return 1;
     }
+
+    // The network library and the libraries it pulls in take milliseconds to map, and the game's
+    // first request (the tuning, before the main screen) needs them: they are mapped on a thread
+    // of their own while the game builds its scene. Joined when the run ends.
+    std::jthread preloadNetwork([] { engine::WebSystem::PreloadLibrary(); });
 
     // A plain run has nobody driving it, so it runs at a player's pace instead of spinning.
     const bool plain = options.script.empty() && options.autoplay == 0;

@@ -65,11 +65,13 @@ TEST(PrefsLastGoodCopy, IsWrittenAfterAFlushAtMostOnceAMinuteAndWhenTheStoreClos
         const char* record;
         const char* copy;
     } steps[] = {
-        {0, "level 1", "level 1"},    // the first flush of a run
-        {30, "level 2", "level 1"},   // within the minute
-        {59, "level 3", "level 1"},
-        {60, "level 4", "level 4"},   // a minute after the last copy
-        {100, "level 5", "level 4"},
+        {0, "level 1", "(no copy)"},  // a fresh store has nothing to lose yet
+        {30, "level 2", "(no copy)"},
+        {59, "level 3", "(no copy)"},
+        {60, "level 4", "level 4"},   // a minute after opening
+        {100, "level 5", "level 4"},  // within the minute
+        {120, "level 6", "level 6"},  // a minute after the last copy
+        {130, "level 7", "level 6"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.record);
@@ -80,7 +82,7 @@ TEST(PrefsLastGoodCopy, IsWrittenAfterAFlushAtMostOnceAMinuteAndWhenTheStoreClos
     }
     EXPECT_TRUE(store->Flush()) << "nothing to write";
     store.reset();
-    EXPECT_EQ(RecordInCopy(file), "level 5") << "closing the store after a flush writes the copy";
+    EXPECT_EQ(RecordInCopy(file), "level 7") << "closing the store after a flush writes the copy";
     EXPECT_FALSE(fs::exists(PrefsStore::LastGoodCopyOf(file).string() + ".partial"));
 }
 
@@ -94,6 +96,7 @@ TEST(PrefsLastGoodCopy, ADamagedStoreIsRestoredFromTheCopyAndTheLogNamesIt) {
         auto store = PrefsStore::Open(file, clock.Options());
         store->SetString("stats", "copied");
         store->SetInt("gems", 40);
+        clock.now += std::chrono::minutes(1);
         if (!store->Flush()) return std::string("first flush failed");
         clock.now += std::chrono::seconds(10);
         store->SetString("stats", "flushed after the copy");
@@ -139,7 +142,44 @@ TEST(PrefsLastGoodCopy, WhenTheCopyIsDamagedTooBothAreSetAsideAndTheGameStartsFr
     EXPECT_EQ(AsideCount(dir.Path(), "prefs.db.last-good"), 1);
     store->SetString("stats", "new");
     EXPECT_TRUE(store->Flush());
+    store.reset();
     EXPECT_EQ(RecordInCopy(file), "new");
+}
+
+// What a reopened store's first flush does with the copy: the one left at the last close is kept
+// through the first minute; a store that has none (removed, or written before copies were kept)
+// gets one at once.
+TEST(PrefsLastGoodCopy, AReopenedStoreKeepsTheCopyOfItsLastCloseForAMinuteOrWritesOneWhenNoneIsThere) {
+    const struct {
+        const char* name;
+        bool removeCopy;
+        const char* afterFirstFlush;
+    } cases[] = {
+        {"copy of the last close", false, "closed"},
+        {"no copy", true, "playing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto file = dir / "prefs.db";
+        {
+            auto store = PrefsStore::Open(file);
+            store->SetString("stats", "closed");
+            ASSERT_TRUE(store->Flush());
+        }
+        ASSERT_EQ(RecordInCopy(file), "closed");
+        if (c.removeCopy) fs::remove(PrefsStore::LastGoodCopyOf(file));
+
+        FakeClock clock;
+        auto store = PrefsStore::Open(file, clock.Options());
+        store->SetString("stats", "playing");
+        ASSERT_TRUE(store->Flush());
+        EXPECT_EQ(RecordInCopy(file), c.afterFirstFlush);
+        clock.now += std::chrono::minutes(1);
+        store->SetString("stats", "a minute on");
+        ASSERT_TRUE(store->Flush());
+        EXPECT_EQ(RecordInCopy(file), "a minute on");
+    }
 }
 
 TEST(PrefsLastGoodCopy, AStoreThatCannotSaveWritesNoCopy) {

@@ -170,14 +170,30 @@ TEST_F(Media, PicturesDecodeTheirPixelsOnFirstUseAndABadBodyDrawsTransparent) {
     EXPECT_TRUE(log.Contains("BadBody", engine::LogLevel::Error));
 }
 
-TEST_F(Media, SoundsLoadWithTheirLength) {
+// A sound knows its length at load and reads its samples when first asked for them; a file that
+// changed in between plays silent at the length the game timed, with an error.
+TEST_F(Media, SoundsLoadWithTheirLengthAndDecodeTheirSamplesOnFirstUse) {
     std::string data;
-    for (int i = 0; i < 8000; ++i) data += Le(static_cast<std::uint16_t>(i), 2);
+    std::vector<std::int16_t> samples;
+    for (int i = 0; i < 8000; ++i) {
+        data += Le(static_cast<std::uint16_t>(i), 2);
+        samples.push_back(static_cast<std::int16_t>(i));
+    }
     Write(second, "Sounds/Pop.wav", Riff(Fmt(1, 2, 8000, 16) + Chunk("data", data)));
+    Write(second, "Sounds/Changed.wav", Riff(Fmt(1, 2, 8000, 16) + Chunk("data", data)));
     const auto clip = engine::Resources::Load<engine::AudioClip>("Sounds/Pop");
-    ASSERT_TRUE(clip);
+    const auto changed = engine::Resources::Load<engine::AudioClip>("Sounds/Changed");
+    ASSERT_TRUE(clip && changed);
     EXPECT_EQ(clip->name, "Pop");
     EXPECT_DOUBLE_EQ(clip->Length(), 0.5);
+    EXPECT_FALSE(clip->SamplesDecoded());
+    EXPECT_EQ(clip->Samples(), samples);
+    EXPECT_DOUBLE_EQ(clip->Length(), 0.5);
+
+    Write(second, "Sounds/Changed.wav", Riff(Fmt(1, 1, 8000, 16) + Chunk("data", data)));
+    engine::LogCapture log;
+    EXPECT_EQ(changed->Samples(), std::vector<std::int16_t>(8000, 0));
+    EXPECT_TRUE(log.Contains("Changed", engine::LogLevel::Error));
 }
 
 }  // namespace

@@ -73,6 +73,13 @@ TEST_F(Resources, LoadsFromTheFirstRootThatHasThePathAndCachesIt) {
     // New roots forget the cache.
     engine::Resources::SetRoots({second});
     EXPECT_EQ(engine::Resources::Load<engine::TextAsset>("Configs/Only")->Text(), "second");
+
+    // A folder is listed once; a file written into it later is found once the cache is cleared.
+    Write(second, "Configs/Late.txt", "late");
+    engine::Resources::ClearCache();
+    const auto late = engine::Resources::Load<engine::TextAsset>("Configs/Late");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->Text(), "late");
 }
 
 TEST_F(Resources, MissingOrRefusedPathsAreLoggedNulls) {
