@@ -53,7 +53,10 @@ int main(int argc, char** argv) {
     app.add_option("--fps", fps, "frame cap (0: none)");
     app.add_option("--frames", frames, "frames measured");
     app.add_option("--warmup", warmup, "frames run after the level starts before measuring (the main screen's zoom away and the win panel's arrival take a second)");
+    double settleSeconds = 2.0;
     app.add_option("--settle", settle, "frames of the main screen before the level starts");
+    app.add_option("--settle-seconds", settleSeconds,
+                   "and seconds at least (the start-up's own work is over by then at any frame rate)");
     app.add_option("--width", width);
     app.add_option("--height", height);
     app.add_option("--group", group, "level group");
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
     double lastCpu = 0.0;
     auto lastWall = std::chrono::steady_clock::now();
     int move = 0, lastMove = -1;
+    std::int64_t levelAt = -1;  // the frame the level starts on
     bool spinStarted = false;
     std::int64_t measured = 0;
     facadia::sdl::WindowOptions window;
@@ -94,13 +98,15 @@ int main(int argc, char** argv) {
         const auto now = std::chrono::steady_clock::now();
         if (firstFrameMs < 0.0) firstFrameMs = std::chrono::duration<double, std::milli>(now - started).count();
         // The main screen loads its preview once the tuning request has ended; then the level.
-        if (s.Frame() == settle) {
+        const double sinceStart = std::chrono::duration<double>(now - started).count();
+        if (levelAt < 0 && s.Frame() >= settle && (settle == 0 || sinceStart >= settleSeconds)) levelAt = s.Frame();
+        if (s.Frame() == levelAt) {
             gm->Init(level, false);
             // As the play control does: the main screen zooms away as the level starts.
             if (Manager::ApplicationManager* manager = Manager::ApplicationManager::instance) manager->StartLevelRequest();
             else gm->StartLevel();
         }
-        if (s.Frame() <= settle) return true;
+        if (levelAt < 0 || s.Frame() <= levelAt) return true;
         if (phase == "slide" && !gm->SpongeMoving() && gm->state == Manager::GameState::Playing) {
             // Across the wall and on, so that a slide is always under way: the next direction
             // that moves the sponge, turning back only where nothing else does (a fixed turn of
@@ -130,7 +136,7 @@ int main(int argc, char** argv) {
             gm->Win();
             spinStarted = true;
         }
-        if (s.Frame() == settle + warmup + 100 && std::getenv("FACADIA_BENCH_LIST")) {
+        if (s.Frame() == levelAt + warmup + 100 && std::getenv("FACADIA_BENCH_LIST")) {
             engine::RenderList list;
             list.Collect(s.World().GetScene(), glm::vec2(s.Size()));
             for (const auto& canvas : list.canvases)
@@ -146,7 +152,7 @@ int main(int argc, char** argv) {
                        list.MeshInstanceCount(), list.particles.size(), list.trails.size(), list.worldTexts.size());
         }
         const double c = ProcessCpuMs();
-        if (s.Frame() > settle + warmup) {
+        if (s.Frame() > levelAt + warmup) {
             cpu.push_back(c - lastCpu);
             wall.push_back(std::chrono::duration<double, std::milli>(now - lastWall).count());
             maxDraws = std::max(maxDraws, s.LastFrame().drawCalls);
