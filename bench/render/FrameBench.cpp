@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<double> cpu, wall;
+    std::vector<double> cpu, wall, work;
     int maxDraws = 0;
     double damaged = 0.0;  // the fractions of the screen drawn again, summed
     double firstFrameMs = -1.0;
@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
         if (s.Frame() > levelAt + warmup) {
             cpu.push_back(c - lastCpu);
             wall.push_back(std::chrono::duration<double, std::milli>(now - lastWall).count());
+            work.push_back(s.LastFrameMs());
             maxDraws = std::max(maxDraws, s.LastFrame().drawCalls);
             damaged += static_cast<double>(s.LastFrame().damagedArea) / (static_cast<double>(s.Size().x) * s.Size().y);
             if (std::getenv("FACADIA_BENCH_DAMAGE")) {
@@ -179,7 +180,10 @@ int main(int argc, char** argv) {
     for (double w : wall) wallSum += w;
     fmt::print("phase={}\nfps_cap={}\nframes={}\n", phase, fps, measured);
     fmt::print("cpu_ms_per_frame={:.2f}\n", cpu.empty() ? 0.0 : sum / static_cast<double>(cpu.size()));
-    fmt::print("frame_ms_p50={:.2f}\nframe_ms_p99={:.2f}\n", Percentile(wall, 0.5), Percentile(wall, 0.99));
+    // A frame's own time, from its start until it is shown; the interval between frames shown
+    // also holds the frame cap's wait, and with it how late the sleep wakes.
+    fmt::print("frame_ms_p50={:.2f}\nframe_ms_p99={:.2f}\n", Percentile(work, 0.5), Percentile(work, 0.99));
+    fmt::print("interval_ms_p50={:.2f}\ninterval_ms_p99={:.2f}\n", Percentile(wall, 0.5), Percentile(wall, 0.99));
     fmt::print("fps={:.1f}\n", wallSum > 0.0 ? 1000.0 * static_cast<double>(wall.size()) / wallSum : 0.0);
     fmt::print("max_draw_calls={}\n", maxDraws);
     fmt::print("damaged_percent={:.1f}\n", cpu.empty() ? 0.0 : 100.0 * damaged / static_cast<double>(cpu.size()));

@@ -5,7 +5,9 @@
 # warm shader cache, and peak memory. Each condition runs three times (600 measured frames each)
 # and the median is printed. The frames are drawn as the window draws them (only what changed
 # since the back buffer's frame); the same conditions with FACADIA_FULL_REDRAW=1 (every frame
-# drawn whole) follow for comparison. damaged_percent is the share of the screen drawn again.
+# drawn whole) follow for comparison. damaged_percent is the share of the screen drawn again;
+# frame_ms is a frame's own wall time from its start until it is shown, interval_ms the time
+# between frames shown (at the cap that is the cap's wait too, and how late its sleep wakes).
 #
 #   bench/render/render-bench.sh [build dir, default build/release]
 set -euo pipefail
@@ -31,7 +33,7 @@ report() {
   local label=$1; shift
   local all; all=$(runs "$@")
   printf '%-24s' "$label"
-  for name in cpu_ms_per_frame frame_ms_p99 fps max_draw_calls damaged_percent peak_rss_mb; do
+  for name in cpu_ms_per_frame frame_ms_p99 interval_ms_p99 fps max_draw_calls damaged_percent peak_rss_mb; do
     printf ' %s=%s' "$name" "$(echo "$all" | figure "$name" | median)"
   done
   echo

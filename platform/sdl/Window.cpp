@@ -95,6 +95,7 @@ public:
     }
     void Push(const SDL_Event& event) override { _pushed.push_back(event); }
     const gl::GlRenderer::FrameStats& LastFrame() const override { return _renderer->LastFrame(); }
+    double LastFrameMs() const override { return _lastFrameMs; }
     int BufferAge() const override { return _age; }
     std::vector<std::uint8_t> FullRedrawPixels() override;
     void Resize(int width, int height) override {
@@ -132,6 +133,7 @@ private:
     sdl::BufferAge _bufferAge;
     int _age = 0;
     bool _redrawAll = true;
+    double _lastFrameMs = 0.0;
 };
 
 std::vector<std::uint8_t> Session::FullRedrawPixels() {
@@ -268,6 +270,7 @@ int Session::Run() {
                                               : std::chrono::nanoseconds(0);
     auto next = Clock::now();
     while (!_world.QuitRequested()) {
+        const auto frameStart = Clock::now();
         _events.clear();
         if (!HandleEvents()) {
             _world.Quit();
@@ -308,6 +311,7 @@ int Session::Run() {
         if (_options.frames > 0 && _frame >= _options.frames) done = true;
         _bufferAge.Presenting();
         SDL_GL_SwapWindow(_window);
+        _lastFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
         if (done) {
             _world.Quit();
             break;

@@ -72,6 +72,9 @@ public:
     virtual void Push(const SDL_Event& event) = 0;
     /// What the renderer did for the frame just drawn.
     virtual const gl::GlRenderer::FrameStats& LastFrame() const = 0;
+    /// Wall time the previous frame took from its start until it was shown, the frame cap's wait
+    /// left out (0 before the first frame was shown).
+    virtual double LastFrameMs() const = 0;
     /// The age the back buffer had when the frame just drawn was drawn into it (0: unknown, so
     /// it was drawn in full; 1: it held the previous frame, and only what changed was redrawn).
     virtual int BufferAge() const = 0;
