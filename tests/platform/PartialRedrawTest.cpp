@@ -4,6 +4,8 @@
 // The window runs as WindowRenderTest's does (tests/support/WindowDriver.h).
 
 #include "platform/gl/DamageTracker.h"
+
+#include "platform/SolvedSlides.h"
 #include "platform/sdl/Window.h"
 
 #include "game/puzzle/LevelAsset.h"
@@ -91,20 +93,11 @@ protected:
 // the spinning building, the shop opening over it, and a resize. Every few frames the window's
 // picture is set beside a full redraw of the same frame.
 TEST_F(PartialRedrawTest, TheWindowShowsWhatAFullRedrawShowsThroughALevel) {
-    const auto asset = engine::Resources::Load<engine::TextAsset>("Levels_0/0001");
-    ASSERT_TRUE(asset);
-    const auto level = FacadiaEditor::Scripts::LevelAsset::Parse(asset->Text(), "Levels_0/0001");
-    ASSERT_TRUE(level);
-    std::vector<std::string> slides;
-    for (const auto& side : level->sides) {
-        const Building::Solution solution = Building::Solver(Building::Wall::FromSide(side)).Solve();
-        ASSERT_TRUE(solution.Solved()) << solution.why;
-        slides.push_back(solution.moves);
-    }
+    std::string why;
+    facadia::test::SolvedSlides player(facadia::test::SolvedSlides::Of("Levels_0/0001", why));
+    ASSERT_TRUE(why.empty()) << why;
     enum class Stage { Menu, Walls, Won, Shop, Resized, Done } stage = Stage::Menu;
-    std::size_t wall = 0, slide = 0;
     std::int64_t since = 0, resizedAt = -1;
-    bool sliding = false;
     int compared = 0, partial = 0, kept = 0;
     Difference worst;
     std::int64_t worstFrame = -1;
@@ -135,27 +128,12 @@ TEST_F(PartialRedrawTest, TheWindowShowsWhatAFullRedrawShowsThroughALevel) {
                 stage = Stage::Walls;
                 since = s.Frame();
                 return true;
-            case Stage::Walls: {
-                if (wall >= slides.size()) {
-                    stage = Stage::Won;
-                    since = s.Frame();
-                    return true;
-                }
-                if (gm->SpongeMoving()) sliding = false;
-                const bool ready = gm->state == Manager::GameState::Playing && gm->CurrentSideIndex() == static_cast<int>(wall) &&
-                                   !gm->SpongeMoving() && !sliding && waited > 10;
-                if (!ready) return waited < 900;
-                if (slide == slides[wall].size()) {
-                    ++wall;
-                    slide = 0;
-                    return true;
-                }
-                const char dir = slides[wall][slide++];
-                s.Push(Key(dir == 'U' ? SDLK_UP : dir == 'D' ? SDLK_DOWN : dir == 'L' ? SDLK_LEFT : SDLK_RIGHT));
-                sliding = true;
+            case Stage::Walls:
+                // Nine hundred frames without a slide end the run.
+                if (!player.Frame(s, *gm)) return s.Frame() - std::max(since, player.LastKeyAt()) < 900;
+                stage = Stage::Won;
                 since = s.Frame();
                 return true;
-            }
             case Stage::Won:
                 if (gm->state != Manager::GameState::Win || waited < 150) return waited < 1200;
                 view->ShowSpongeMenu();
@@ -178,7 +156,7 @@ TEST_F(PartialRedrawTest, TheWindowShowsWhatAFullRedrawShowsThroughALevel) {
         return false;
     }, 4000);
     if (partial == 0 && kept == 0) GTEST_SKIP() << "this driver does not keep the back buffer: every frame is drawn whole";
-    ASSERT_EQ(stage, Stage::Done) << "the level was not played through (wall " << wall << ", slide " << slide << ")";
+    ASSERT_EQ(stage, Stage::Done) << "the level was not played through (wall " << player.Wall() << ", slide " << player.Entered() << ")";
     EXPECT_GT(compared, 100);
     EXPECT_GT(partial, 200) << "most frames redraw only a part";
     EXPECT_LE(worst.worst, 1) << "frame " << worstFrame << " differs from its full redraw in " << worst.pixels

@@ -25,6 +25,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 
+#include "platform/SolvedSlides.h"
 #include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>
@@ -339,16 +340,9 @@ namespace {
 // shows the new balance, in its text and in its pixels. The pictures before and after the claim
 // are kept.
 TEST_F(WindowRenderTest, LevelOneIsPlayedWonAndClaimedWithSynthesisedInput) {
-    const auto asset = engine::Resources::Load<engine::TextAsset>("Levels_0/0001");
-    ASSERT_TRUE(asset);
-    const auto level = FacadiaEditor::Scripts::LevelAsset::Parse(asset->Text(), "Levels_0/0001");
-    ASSERT_TRUE(level);
-    std::vector<std::string> slides;
-    for (const auto& side : level->sides) {
-        const Building::Solution solution = Building::Solver(Building::Wall::FromSide(side)).Solve();
-        ASSERT_TRUE(solution.Solved()) << solution.why;
-        slides.push_back(solution.moves);
-    }
+    std::string why;
+    facadia::test::SolvedSlides player(facadia::test::SolvedSlides::Of("Levels_0/0001", why));
+    ASSERT_TRUE(why.empty()) << why;
     const auto click = [](WindowSession& s, const engine::RectTransform& rect) {
         const glm::vec3 c = rect.WorldCenter();
         SDL_Event e{};
@@ -361,11 +355,10 @@ TEST_F(WindowRenderTest, LevelOneIsPlayedWonAndClaimedWithSynthesisedInput) {
         s.Push(e);
     };
     enum class Stage { Menu, Walls, Won, Claimed, Done } stage = Stage::Menu;
-    std::size_t wall = 0, slide = 0;
     std::int64_t since = 0;
-    bool sliding = false;
     std::string gemsBefore, gemsAfter;
     Picture before, after;
+    bool wallTaken = false;
     engine::UiRect label;
     RunWindow([&](WindowSession& s) {
         const std::int64_t waited = s.Frame() - since;
@@ -378,30 +371,16 @@ TEST_F(WindowRenderTest, LevelOneIsPlayedWonAndClaimedWithSynthesisedInput) {
                 stage = Stage::Walls;
                 since = s.Frame();
                 return true;
-            case Stage::Walls: {
-                if (wall >= slides.size()) {
-                    stage = Stage::Won;
-                    since = s.Frame();
-                    return true;
-                }
-                if (gm->SpongeMoving()) sliding = false;
-                const bool ready = gm->state == Manager::GameState::Playing && gm->CurrentSideIndex() == static_cast<int>(wall) &&
-                                   !gm->SpongeMoving() && !sliding && waited > 10;
-                if (!ready) return true;
-                if (slide == slides[wall].size()) {
-                    ++wall;
-                    slide = 0;
-                    return true;
-                }
+            case Stage::Walls:
                 // A wall in the middle of play, as the player sees it.
-                if (wall == 1 && slide == slides[wall].size() / 2) Take(s, "playthrough-wall");
-                const char dir = slides[wall][slide++];
-                s.Push(KeyEvent(dir == 'U' ? SDLK_UP : dir == 'D' ? SDLK_DOWN : dir == 'L' ? SDLK_LEFT : SDLK_RIGHT, true));
-                sliding = true;
+                if (player.Wall() == 1 && player.Entered() == player.SlidesOf(1) / 2 && !wallTaken) {
+                    Take(s, "playthrough-wall");
+                    wallTaken = true;
+                }
+                if (!player.Frame(s, *gm)) return true;
+                stage = Stage::Won;
                 since = s.Frame();
-                // The key's drag takes a few frames before the slide starts.
                 return true;
-            }
             case Stage::Won:
                 if (gm->state != Manager::GameState::Win || waited < 240) return waited < 1200;
                 Take(s, "playthrough-win");
@@ -425,7 +404,7 @@ TEST_F(WindowRenderTest, LevelOneIsPlayedWonAndClaimedWithSynthesisedInput) {
         }
         return false;
     }, 6000);
-    ASSERT_EQ(stage, Stage::Done) << "stopped at stage " << static_cast<int>(stage) << ", wall " << wall << ", slide " << slide;
+    ASSERT_EQ(stage, Stage::Done) << "stopped at stage " << static_cast<int>(stage) << ", wall " << player.Wall() << ", slide " << player.Entered();
     EXPECT_NE(gemsAfter, gemsBefore);
     EXPECT_GT(std::stoi(gemsAfter), std::stoi(gemsBefore));
     int changed = 0;
