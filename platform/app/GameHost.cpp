@@ -39,6 +39,8 @@ Manager::GameOptions GameHost::GameOptionsFor(const AppOptions& options, bool wi
         game.steps.push_back({"StorePage", std::string(Manager::Game::kDataDirectory),
                               [](Manager::Game&) { store::StorePage::Install(std::make_unique<store::SystemStorePage>()); },
                               [](Manager::Game&) { store::StorePage::Install(nullptr); }});
+    // The window runs on the wall clock; headless runs step the simulated one.
+    game.realTimeClock = windowed;
     game.dataDirectory = options.dataDir;
     if (!options.resourceRoots.empty()) {
         game.resourceRoots = options.resourceRoots;
@@ -56,10 +58,11 @@ Manager::GameOptions GameHost::GameOptionsFor(const AppOptions& options, bool wi
     return game;
 }
 
-std::unique_ptr<GameHost> GameHost::Create(const AppOptions& options, ExitCode& failure, std::string& why) {
+std::unique_ptr<GameHost> GameHost::Create(const AppOptions& options, bool windowed, ExitCode& failure,
+                                           std::string& why) {
     std::unique_ptr<GameHost> host(new GameHost());
     try {
-        host->_game = std::make_unique<Manager::Game>(GameOptionsFor(options, false));
+        host->_game = std::make_unique<Manager::Game>(GameOptionsFor(options, windowed));
     } catch (const Manager::DataDirectoryInUse& e) {
         failure = ExitCode::DataDirInUse;
         why = e.what();

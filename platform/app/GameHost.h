@@ -16,10 +16,11 @@ namespace facadia::app {
 class GameHost {
 public:
     /// The game's options for these command-line options; `windowed` when the game runs in the
-    /// desktop window (videos decoded, reminders given to the desktop).
+    /// desktop window (the wall clock, videos decoded, reminders given to the desktop).
     static Manager::GameOptions GameOptionsFor(const AppOptions& options, bool windowed);
     /// Builds the game; on failure returns null and sets `failure` and `why`.
-    static std::unique_ptr<GameHost> Create(const AppOptions& options, ExitCode& failure, std::string& why);
+    static std::unique_ptr<GameHost> Create(const AppOptions& options, bool windowed, ExitCode& failure,
+                                            std::string& why);
 
     engine::World& World() { return _game->World(); }
     Manager::Game& Game() { return *_game; }

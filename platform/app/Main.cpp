@@ -55,21 +55,27 @@ WallPicture::Colour ColourFor(ColorMode mode) {
     return truecolour ? WallPicture::Colour::TrueColour : WallPicture::Colour::Palette256;
 }
 
+// Builds the game; when it cannot start, says why in one line and sets the exit code.
+std::unique_ptr<GameHost> StartGame(const AppOptions& options, bool windowed, int& exitCode) {
+    ExitCode failure = ExitCode::Aborted;
+    std::string why;
+    std::unique_ptr<GameHost> host = GameHost::Create(options, windowed, failure, why);
+    if (!host) {
+        // The game's log has said it already unless the log is quieter than errors.
+        if (failure != ExitCode::DataDirInUse || engine::Log::Level() > engine::LogLevel::Error)
+            fmt::print(stderr, "facadia: {}\n", why);
+        exitCode = ToInt(failure);
+    }
+    return host;
+}
+
 // The game in the desktop window, on the real clock, until the window is closed. A script is
 // played in the window when one is given, and the screenshot, if asked for, is of its end.
 int RunWindow(const AppOptions& options, const Script* script) {
-    Manager::GameOptions gameOptions = GameHost::GameOptionsFor(options, true);
-    gameOptions.realTimeClock = true;
-    std::unique_ptr<Manager::Game> game;
-    try {
-        game = std::make_unique<Manager::Game>(gameOptions);
-    } catch (const Manager::DataDirectoryInUse& e) {
-        if (engine::Log::Level() > engine::LogLevel::Error) fmt::print(stderr, "facadia: {}\n", e.what());
-        return ToInt(ExitCode::DataDirInUse);
-    } catch (const std::exception& e) {
-        fmt::print(stderr, "facadia: the game could not start: {}\n", e.what());
-        return ToInt(ExitCode::Aborted);
-    }
+    int failed = 0;
+    std::unique_ptr<GameHost> host = StartGame(options, true, failed);
+    if (!host) return failed;
+    engine::World& world = host->World();
     facadia::sdl::WindowModuleRun run;
     run.seconds = options.seconds;
     const std::string screenshot = options.screenshot.string();
@@ -79,10 +85,10 @@ int RunWindow(const AppOptions& options, const Script* script) {
     ExitCode code = ExitCode::Ok;
     int shown = 0;
     if (!script) {
-        shown = WindowModule::Instance().RunWindowed(game->World(), run);
+        shown = WindowModule::Instance().RunWindowed(world, run);
     } else {
         WindowTurns turns;
-        GameLoop loop(game->World(), options.stepMicros, false, options.seconds);
+        GameLoop loop(world, options.stepMicros, false, options.seconds);
         loop.SetStepper([&turns] { return turns.Frame(); });
         ScriptRunner::Result result;
         std::thread player([&] {
@@ -96,7 +102,7 @@ int RunWindow(const AppOptions& options, const Script* script) {
         });
         run.frame = [](void* user) { return static_cast<WindowTurns*>(user)->AfterFrame(); };
         run.user = &turns;
-        shown = WindowModule::Instance().RunWindowed(game->World(), run);
+        shown = WindowModule::Instance().RunWindowed(world, run);
         turns.Close();
         player.join();
         if (!result.passed) {
@@ -104,8 +110,8 @@ int RunWindow(const AppOptions& options, const Script* script) {
             code = ExitCode::ScriptFailed;
         }
     }
-    if (!game->QuitRequested()) game->Quit();
-    game.reset();
+    if (!host->Game().QuitRequested()) host->Game().Quit();
+    host.reset();
     if (shown != 0) return ToInt(ExitCode::Aborted);
     if (!screenshot.empty() && code == ExitCode::Ok && !std::filesystem::exists(options.screenshot)) {
         fmt::print(stderr, "facadia: the screenshot was not written to '{}'\n", screenshot);
@@ -160,14 +166,9 @@ int Run(int argc, char** argv) {
                    plain ? why : std::string("scripts and the autoplay run without a window unless --screenshot asks for one"));
     }
 
-    ExitCode failure = ExitCode::Aborted;
-    std::unique_ptr<GameHost> host = GameHost::Create(options, failure, why);
-    if (!host) {
-        // The game's log has said it already unless the log is quieter than errors.
-        if (failure != ExitCode::DataDirInUse || engine::Log::Level() > engine::LogLevel::Error)
-            fmt::print(stderr, "facadia: {}\n", why);
-        return ToInt(failure);
-    }
+    int failed = 0;
+    std::unique_ptr<GameHost> host = StartGame(options, false, failed);
+    if (!host) return failed;
 
     GameLoop loop(host->World(), options.stepMicros, options.realtime || plain, options.seconds);
     std::unique_ptr<WallShow> show;

@@ -236,7 +236,8 @@ TEST_F(VextVideoCacheTest, PassesThatAllFailBackOffAndTheNextPassAfterRecoveryDo
 // Without the clips' server (nothing listens on the port) every pass fails at once; the player's
 // log says so once, not at every pass.
 TEST_F(VextVideoCacheTest, AnUnreachableServerIsReportedOnceWhileThePassesGoOn) {
-    SetVideos({"http://127.0.0.1:9/a.mp4", "http://127.0.0.1:9/b.mp4"});
+    const std::string closed = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort());
+    SetVideos({closed + "/a.mp4", closed + "/b.mp4"});
     engine::LogCapture log;
     VextVideoCache& cache = StartCache();
     const double start = engine::TicksToSeconds(world->Clock().now);
