@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     app.add_option("--phase", phase, "slide or spin")->check(CLI::IsMember({"slide", "spin"}));
     app.add_option("--fps", fps, "frame cap (0: none)");
     app.add_option("--frames", frames, "frames measured");
-    app.add_option("--warmup", warmup, "frames run after the level starts before measuring (the main screen's zoom away and the win panel's arrival take a second)");
+    app.add_option("--warmup", warmup, "frames run after the level starts (spin: after the win) before measuring (the main screen's zoom away and the win panel's arrival take a second)");
     double settleSeconds = 2.0;
     app.add_option("--settle", settle, "frames of the main screen before the level starts");
     app.add_option("--settle-seconds", settleSeconds,
@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     auto lastWall = std::chrono::steady_clock::now();
     int move = 0, lastMove = -1;
     std::int64_t levelAt = -1;  // the frame the level starts on
+    std::int64_t winAt = -1;    // and the one it is won on (spin)
     bool spinStarted = false;
     std::int64_t measured = 0;
     facadia::sdl::WindowOptions window;
@@ -107,7 +108,9 @@ int main(int argc, char** argv) {
             else gm->StartLevel();
         }
         if (levelAt < 0 || s.Frame() <= levelAt) return true;
-        if (phase == "slide" && !gm->SpongeMoving() && gm->state == Manager::GameState::Playing) {
+        // The spin follows one slide, as a player's win does (the first slide puts the swipe hint away).
+        const bool sliding = phase == "slide" || (phase == "spin" && lastMove < 0);
+        if (sliding && !gm->SpongeMoving() && gm->state == Manager::GameState::Playing) {
             // Across the wall and on, so that a slide is always under way: the next direction
             // that moves the sponge, turning back only where nothing else does (a fixed turn of
             // four directions soon rocks the sponge one cell to and fro in a corner).
@@ -132,11 +135,14 @@ int main(int argc, char** argv) {
                     }
                 }
         }
-        if (phase == "spin" && !spinStarted) {
+        if (phase == "spin" && !spinStarted && lastMove >= 0 && !gm->SpongeMoving()) {
             gm->Win();
             spinStarted = true;
+            winAt = s.Frame();
         }
-        if (s.Frame() == levelAt + warmup + 100 && std::getenv("FACADIA_BENCH_LIST")) {
+        // Measured from `warmup` frames after the level starts, or for the spin after the win.
+        const std::int64_t from = phase == "spin" ? (winAt < 0 ? s.Frame() + 1 : winAt + warmup) : levelAt + warmup;
+        if (s.Frame() == from + 100 && std::getenv("FACADIA_BENCH_LIST")) {
             engine::RenderList list;
             list.Collect(s.World().GetScene(), glm::vec2(s.Size()));
             for (const auto& canvas : list.canvases)
@@ -152,7 +158,7 @@ int main(int argc, char** argv) {
                        list.MeshInstanceCount(), list.particles.size(), list.trails.size(), list.worldTexts.size());
         }
         const double c = ProcessCpuMs();
-        if (s.Frame() > levelAt + warmup) {
+        if (s.Frame() > from) {
             cpu.push_back(c - lastCpu);
             wall.push_back(std::chrono::duration<double, std::milli>(now - lastWall).count());
             work.push_back(s.LastFrameMs());

@@ -9,9 +9,10 @@ namespace engine {
 namespace {
 
 constexpr float kRoundedRadius = 0.1f;
-constexpr int kRoundedBandSteps = 1;
-constexpr int kSegments = 16;  // around cylinders and spheres
-constexpr int kStacks = 8;     // from pole to pole of a sphere
+// Coarse on purpose: every triangle on screen costs the software rasteriser its set-up, and
+// obstacles are seen a few dozen pixels wide.
+constexpr int kSegments = 12;  // around cylinders and spheres
+constexpr int kStacks = 6;     // from pole to pole of a sphere
 
 std::uint32_t Add(Mesh& m, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
     m.vertices.push_back({p, n, uv});
@@ -50,37 +51,62 @@ Mesh MakeBox() {
     return m;
 }
 
-// Each face is a grid over the cube's face whose points are pulled onto the rounded surface:
-// a point's inner anchor is the point clamped to the box shrunk by the radius, and the surface
-// lies one radius out from the anchor. The grid has lines at the flat region's edges, so the flat
-// part stays exactly flat.
+// The flat part of each face, shrunk by the radius, with the rounding laid over as bevels: a
+// strip along each edge joining the flat parts of the two faces that meet there, and a triangle at
+// each corner joining three. The bevels' vertices are the flat parts' corners with their faces'
+// normals, so the light runs smoothly round the edges. The software rasteriser pays for every
+// triangle on screen, and at the size an obstacle is seen a finer rounding shows nothing more.
 Mesh MakeRoundedBox() {
     Mesh m;
     m.name = "RoundedBox";
-    const float r = kRoundedRadius;
-    const float inner = 0.5f - r;
-    std::vector<float> steps;
-    for (int i = 0; i <= kRoundedBandSteps; ++i) steps.push_back(-0.5f + r * static_cast<float>(i) / kRoundedBandSteps);
-    for (int i = 0; i <= kRoundedBandSteps; ++i) steps.push_back(inner + r * static_cast<float>(i) / kRoundedBandSteps);
-    const auto n = static_cast<std::uint32_t>(steps.size());
+    const float inner = 0.5f - kRoundedRadius;
+    // The flat corner of the face with normal `n` towards the signs (sx, sy, sz) on the other axes.
+    const auto corner = [&](glm::vec3 n, glm::vec3 signs) -> std::uint32_t {
+        const glm::vec3 p = n * 0.5f + (glm::vec3(1.0f) - glm::abs(n)) * signs * inner;
+        for (std::uint32_t i = 0; i < m.vertices.size(); ++i)
+            if (m.vertices[i].normal == n && glm::length(m.vertices[i].position - p) < 1e-6f) return i;
+        return 0;
+    };
+    // Wound counter-clockwise seen from `outside`.
+    const auto facing = [&](glm::vec3 outside, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const glm::vec3 n = glm::cross(m.vertices[b].position - m.vertices[a].position,
+                                       m.vertices[c].position - m.vertices[a].position);
+        if (glm::dot(n, outside) >= 0.0f) Triangle(m, a, b, c);
+        else Triangle(m, a, c, b);
+    };
     for (const Face& f : kCubeFaces) {
         const auto first = static_cast<std::uint32_t>(m.vertices.size());
-        for (std::uint32_t j = 0; j < n; ++j) {
-            for (std::uint32_t i = 0; i < n; ++i) {
-                const glm::vec3 onCube = f.normal * 0.5f + f.u * steps[i] + f.v * steps[j];
-                const glm::vec3 anchor = glm::clamp(onCube, glm::vec3(-inner), glm::vec3(inner));
-                const glm::vec3 normal = glm::normalize(onCube - anchor);
-                Add(m, anchor + normal * r, normal, {steps[i] + 0.5f, steps[j] + 0.5f});
-            }
+        for (const glm::vec2 at : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+            const glm::vec3 p = f.normal * 0.5f + (f.u * at.x + f.v * at.y) * inner;
+            Add(m, p, f.normal, {at.x * inner + 0.5f, at.y * inner + 0.5f});
         }
-        for (std::uint32_t j = 0; j + 1 < n; ++j) {
-            for (std::uint32_t i = 0; i + 1 < n; ++i) {
-                const auto a = first + j * n + i;
-                Triangle(m, a, a + 1, a + n + 1);
-                Triangle(m, a, a + n + 1, a + n);
-            }
-        }
+        Triangle(m, first, first + 1, first + 2);
+        Triangle(m, first, first + 2, first + 3);
     }
+    // Each edge lies between two faces along the third axis.
+    for (int along = 0; along < 3; ++along) {
+        const int a1 = (along + 1) % 3, a2 = (along + 2) % 3;
+        for (const float s1 : {-1.0f, 1.0f})
+            for (const float s2 : {-1.0f, 1.0f}) {
+                glm::vec3 n1(0.0f), n2(0.0f), lo(0.0f), hi(0.0f);
+                n1[a1] = s1;
+                n2[a2] = s2;
+                lo[a1] = hi[a1] = s1;
+                lo[a2] = hi[a2] = s2;
+                lo[along] = -1.0f;
+                hi[along] = 1.0f;
+                const glm::vec3 outside = n1 + n2;
+                const auto p = corner(n1, lo), q = corner(n1, hi), r = corner(n2, hi), t = corner(n2, lo);
+                facing(outside, p, q, r);
+                facing(outside, p, r, t);
+            }
+    }
+    for (const float sx : {-1.0f, 1.0f})
+        for (const float sy : {-1.0f, 1.0f})
+            for (const float sz : {-1.0f, 1.0f}) {
+                const glm::vec3 signs(sx, sy, sz);
+                facing(signs, corner({sx, 0, 0}, signs), corner({0, sy, 0}, signs), corner({0, 0, sz}, signs));
+            }
     return m;
 }
 

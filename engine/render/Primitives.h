@@ -2,7 +2,7 @@
 // The engine's built-in meshes, each inside the unit cube centred on the origin:
 //
 //   Box         1 x 1 x 1
-//   RoundedBox  the box with edges and corners rounded at a radius of 0.1
+//   RoundedBox  the box with edges and corners rounded at a radius of 0.1, in one flat bevel
 //   Wedge       a ramp: full bottom (y = -0.5) and back (z = +0.5) faces, sloping from the
 //               bottom front edge up to the top back edge
 //   Cylinder    radius 0.5, height 1, along y

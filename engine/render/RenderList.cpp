@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Occluder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +17,7 @@
 #include "engine/world/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -55,10 +57,54 @@ public:
             else if (const auto* p = dynamic_cast<const ParticleSystem*>(component)) Particles(*p);
             else if (const auto* t = dynamic_cast<const TrailRenderer*>(component)) Trail(*t);
             else if (const auto* m = dynamic_cast<const TextMesh*>(component)) WorldText(*m);
+            else if (const auto* o = dynamic_cast<const Occluder*>(component)) _occluders.push_back(o);
         }
         if (renderer && filter && filter->mesh) Batch(filter->mesh, renderer->sharedMaterial).instances.push_back(object.transform().LocalToWorldMatrix());
         const Transform& t = object.transform();
         for (int i = 0; i < t.ChildCount(); ++i) Scene3D(t.GetChild(i).gameObject());
+    }
+
+    // Takes out of the batches every instance wholly hidden behind an occluder.
+    void Cull() {
+        if (!_list.hasCamera || _occluders.empty()) return;
+        struct Box {
+            glm::mat4 toLocal;
+            glm::vec3 eye, lo, hi;
+        };
+        std::vector<Box> boxes;
+        for (const Occluder* o : _occluders) {
+            const glm::mat4 toLocal = glm::inverse(o->transform().LocalToWorldMatrix());
+            const glm::vec3 eye = glm::vec3(toLocal * glm::vec4(_list.cameraPosition, 1.0f));
+            const glm::vec3 half = glm::abs(o->size) * 0.5f;
+            const glm::vec3 lo = o->center - half, hi = o->center + half;
+            const bool inside = glm::all(glm::greaterThanEqual(eye, lo)) && glm::all(glm::lessThanEqual(eye, hi));
+            if (!inside && std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z)) boxes.push_back({toLocal, eye, lo, hi});
+        }
+        if (boxes.empty()) return;
+        for (MeshBatch& batch : _list.meshes) {
+            const glm::vec3 lo = batch.mesh->BoundsMin(), hi = batch.mesh->BoundsMax();
+            const glm::vec3 corners[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
+                                          {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}};
+            std::erase_if(batch.instances, [&](const glm::mat4& world) {
+                // The box around the mesh is hidden when each of its corners is: the region a
+                // convex box hides from a point is convex, so it then holds the whole box.
+                for (const Box& box : boxes) {
+                    const glm::mat4 toBox = box.toLocal * world;
+                    bool all = true;
+                    for (const glm::vec3& c : corners) {
+                        const glm::vec3 p = glm::vec3(toBox * glm::vec4(c, 1.0f));
+                        const float length = glm::length(glm::vec3(world * glm::vec4(c, 1.0f)) - _list.cameraPosition);
+                        if (!(length > 0.0f) || !Hidden(box.eye, p, box.lo, box.hi, kMargin / length)) {
+                            all = false;
+                            break;
+                        }
+                    }
+                    if (all) return true;
+                }
+                return false;
+            });
+        }
+        std::erase_if(_list.meshes, [](const MeshBatch& b) { return b.instances.empty(); });
     }
 
     void Ui(const GameObject& object, std::optional<UiRect> clip, CanvasDraw& canvas) {
@@ -82,6 +128,29 @@ public:
     }
 
 private:
+    // A point on the occluder's surface is not hidden behind it: only one this far (world units)
+    // past where the line of sight enters.
+    static constexpr float kMargin = 1e-3f;
+
+    // Whether the line of sight from `eye` (outside the box lo..hi) to `point` enters the box
+    // before it reaches the point, by at least `margin` of its length.
+    static bool Hidden(glm::vec3 eye, glm::vec3 point, glm::vec3 lo, glm::vec3 hi, float margin) {
+        const glm::vec3 d = point - eye;
+        float enter = 0.0f, leave = 1.0f;
+        for (int a = 0; a < 3; ++a) {
+            if (std::abs(d[a]) < 1e-12f) {
+                if (eye[a] < lo[a] || eye[a] > hi[a]) return false;
+                continue;
+            }
+            float t0 = (lo[a] - eye[a]) / d[a], t1 = (hi[a] - eye[a]) / d[a];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+            if (enter > leave) return false;
+        }
+        return enter < 1.0f - margin;
+    }
+
     MeshBatch& Batch(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<Material>& material) {
         auto& batches = _list.meshes;
         if (_last < batches.size() && batches[_last].mesh == mesh && batches[_last].material == material) return batches[_last];
@@ -169,6 +238,7 @@ private:
     RenderList& _list;
     Ticks _now;
     std::size_t _last = 0;
+    std::vector<const Occluder*> _occluders;
 };
 
 }  // namespace
@@ -197,6 +267,7 @@ void RenderList::Collect(const Scene& scene, glm::vec2 screenSize) {
         if (root.GetComponent<Canvas>()) continue;
         gather.Scene3D(root);
     }
+    gather.Cull();
     for (Canvas* canvas : Canvas::RootCanvases(scene)) {
         CanvasDraw draw;
         draw.canvas = canvas;

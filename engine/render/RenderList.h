@@ -13,7 +13,8 @@
 //      widget clips it. Widgets that cannot show (fully transparent, or wholly outside their clip
 //      or the screen) are left out.
 //
-// Only enabled components on active objects take part.
+// Only enabled components on active objects take part. A mesh instance wholly hidden behind an
+// occluder (see Occluder.h) is left out of its batch, and a batch left empty is dropped.
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

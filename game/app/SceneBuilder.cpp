@@ -31,6 +31,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Occluder.h"
 #include "engine/render/Primitives.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
@@ -353,6 +354,7 @@ void SceneBuilder::BuildPuzzle(engine::Scene& scene) {
         manager.sides[static_cast<std::size_t>(k)] = engine::Ref<BuildingSide>(side);
     }
     engine::GameObject& roofObject = building.CreateChild("Roof");
+    roofObject.AddComponent<engine::Occluder>().enabled = false;  // fitted with each roof
     auto& roof = roofObject.AddComponent<Building::Roof>();
     roof.corner = MakePiece("RoofCorner", engine::PrimitiveType::Box, {1.0f, 0.5f, 1.0f}, roofMaterial);
     roof.edge = MakePiece("RoofEdge", engine::PrimitiveType::Wedge, {1.0f, 0.5f, 1.0f}, roofMaterial);

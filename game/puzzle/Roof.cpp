@@ -3,6 +3,7 @@
 #include "game/app/Utility.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/Occluder.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 
@@ -28,6 +29,19 @@ void Roof::MakeRoof() {
         MakeSpecialRoof();
     else
         MakeNormalRoof();
+    SetSolid(_roofPath.empty());
+}
+
+void Roof::SetSolid(bool closed) {
+    engine::Occluder* solid = gameObject().GetComponent<engine::Occluder>();
+    if (!solid) return;
+    // The walls' faces and the standard roof above them close the building on every side the
+    // camera sees: from the wall rows' lower edge (cells are centred on their rows) to the
+    // roof's top, here at the roof's own height. A ready-made roof may leave the top open.
+    solid->enabled = closed;
+    const float height = static_cast<float>(y) + 0.5f;
+    solid->center = {0.0f, -height * 0.5f, 0.0f};
+    solid->size = {static_cast<float>(x), height, static_cast<float>(z)};
 }
 
 void Roof::MakeNormalRoof() {

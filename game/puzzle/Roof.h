@@ -1,6 +1,8 @@
 #pragma once
 // The building's roof: either a ready-made model named by the level, or the standard roof built
 // from nine pieces (four corners, four edges, one middle) fitted to the building's footprint.
+// Under the standard roof the building is solid: an occluder on the roof's object (scene) spans
+// the walls and the roof, so that nothing wholly inside or behind it is drawn.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -34,6 +36,8 @@ public:
     void MakeMiddle();
     /// Places a copy of the ready-made roof at `_roofPath`.
     void MakeSpecialRoof();
+    /// Fits the building's occluder to the walls and roof, on when the top is closed.
+    void SetSolid(bool closed);
 
     const std::string& RoofPath() const { return _roofPath; }
 

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Occluder.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderList.h"
 #include "engine/ui/Button.h"
@@ -57,6 +58,61 @@ TEST_F(RenderListTest, MeshesAreOneBatchPerMeshAndMaterialInFirstSeenOrder) {
     EXPECT_EQ(l.MeshInstanceCount(), 13u);
     EXPECT_EQ(glm::vec3(l.meshes[1].instances[0][3]), glm::vec3(3, 0, 0));
     EXPECT_FALSE(l.hasCamera);
+}
+
+TEST_F(RenderListTest, WhatLiesWhollyBehindAnOccluderIsLeftOut) {
+    // The camera at z = -10 looks at a solid 4 x 4 x 4 box round the origin; unit boxes are placed
+    // about it. Seen past the box's edge or in front of it they stay; hidden, they go.
+    world->GetScene().CreateObject("Eye").transform().SetLocalPosition({0, 0, -10});
+    world->GetScene().Find("Eye")->AddComponent<engine::Camera>();
+    auto& solid = world->GetScene().CreateObject("Solid");
+    auto& occluder = solid.AddComponent<engine::Occluder>();
+    occluder.size = glm::vec3(4.0f);
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        bool drawn;
+    } const cases[] = {
+        {"behind the box", {0, 0, 4}, false},
+        {"inside it", {0, 0, 0}, false},
+        {"set into its back face", {0, 0, 2}, false},
+        {"against its front face", {0, 0, -2.5f}, true},
+        {"set into its front face", {0, 0, -2}, true},
+        {"in front of it", {0, 0, -5}, true},
+        {"behind it but past its edge", {0, 3.5f, 4}, true},
+        {"behind it, within the shadow that widens behind it", {2.5f, 0, 8}, false},
+        {"behind it, poking out past that shadow", {4, 0, 6}, true},
+    };
+    auto material = std::make_shared<engine::Material>("Plain");
+    for (const Case& c : cases) MeshObject(c.what, PrimitiveType::Box, material, c.at);
+
+    const auto visible = [&] {
+        Collect();
+        std::vector<glm::vec3> at;
+        for (const auto& b : list.meshes)
+            for (const auto& m : b.instances) at.emplace_back(m[3]);
+        return at;
+    };
+    auto drawn = visible();
+    for (const Case& c : cases)
+        EXPECT_EQ(std::count(drawn.begin(), drawn.end(), c.at), c.drawn ? 1 : 0) << c.what;
+
+    // The box hides from where it stands: moved aside, the cube behind its old place is seen.
+    solid.transform().SetLocalPosition({-3.5f, 0, 0});
+    drawn = visible();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), glm::vec3(0, 0, 4)), 1);
+    solid.transform().SetLocalPosition({0, 0, 0});
+    occluder.enabled = false;
+    EXPECT_EQ(visible().size(), std::size(cases)) << "a disabled occluder hides nothing";
+    occluder.enabled = true;
+    world->GetScene().Find("Eye")->transform().SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(visible().size(), std::size(cases)) << "from inside the box nothing is hidden";
+
+    // A batch whose every instance is hidden is dropped.
+    world->GetScene().Find("Eye")->transform().SetLocalPosition({0, 0, -10});
+    MeshObject("Gem", PrimitiveType::Sphere, material, {0, 0, 5});
+    Collect();
+    EXPECT_EQ(list.FindBatch(engine::Primitives::Get(PrimitiveType::Sphere).get(), material.get()), nullptr);
 }
 
 TEST_F(RenderListTest, CameraLooksAlongItsForwardAxisAndTheDeepestOneWins) {

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Occluder.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderList.h"
 
@@ -26,11 +27,14 @@ protected:
     const engine::MeshBatch* Batch(engine::PrimitiveType mesh, const std::shared_ptr<engine::Material>& material) {
         return list.FindBatch(engine::Primitives::Get(mesh).get(), material.get());
     }
+    engine::Occluder* Solid() { return world->GetScene().Find("Building/Roof")->GetComponent<engine::Occluder>(); }
     engine::RenderList list;
 };
 
 TEST_F(SceneRenderListTest, EveryWallOfCellsIsOneDrawPerMaterial) {
     Play({Plain(6, 5), Plain(3, 5), Plain(6, 5), Plain(3, 5)});
+    // Every cell counted, the walls out of sight too.
+    Solid()->enabled = false;
     const auto& l = Collect();
     ASSERT_TRUE(l.hasCamera);
     EXPECT_EQ(l.cameraPosition, gm->cameraTransform->transform().Position());
@@ -53,6 +57,34 @@ TEST_F(SceneRenderListTest, EveryWallOfCellsIsOneDrawPerMaterial) {
             EXPECT_FALSE(l.meshes[i].mesh == l.meshes[j].mesh && l.meshes[i].material == l.meshes[j].material);
     // Cells, roof pieces, gems, the sponge's paint: a handful of draws, not one per object.
     EXPECT_LE(l.meshes.size(), 12u);
+}
+
+TEST_F(SceneRenderListTest, UnderTheStandardRoofTheBuildingHidesWhatIsInsideAndBehindIt) {
+    Play({Plain(6, 5), Plain(3, 5), Plain(6, 5), Plain(3, 5)});
+    ASSERT_TRUE(Solid()->enabled);
+    // The camera faces the first wall: its 30 cells are drawn, the far wall's are not, and of the
+    // side walls, seen edge on, no more than their nearest column.
+    const auto cells = [&] {
+        std::size_t n = 0;
+        for (const auto& material : {gm->coloredMaterial, gm->unPaintedMaterial})
+            if (const auto* b = Batch(engine::PrimitiveType::Quad, material)) n += b->instances.size();
+        return n;
+    };
+    Collect();
+    const std::size_t seen = cells();
+    EXPECT_GE(seen, 30u);
+    EXPECT_LE(seen, 30u + 2u * 5u);
+    // The roof stands on the building, outside it: its near edge at least is drawn.
+    std::size_t edges = 0;
+    for (const auto& b : list.meshes)
+        if (b.mesh == engine::Primitives::Get(engine::PrimitiveType::Wedge)) edges += b.instances.size();
+    EXPECT_GE(edges, 1u);
+
+    // A ready-made roof may leave the top open: then the building hides nothing.
+    gm->roof->Init(6, 5, 3, "Prefab/Roofs/roofDome/roofDome");
+    EXPECT_FALSE(Solid()->enabled);
+    Collect();
+    EXPECT_EQ(cells(), 90u);
 }
 
 TEST_F(SceneRenderListTest, TheCanvasDrawsItsVisibleWidgetsInSceneOrder) {
