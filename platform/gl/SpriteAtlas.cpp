@@ -42,16 +42,26 @@ bool SpriteAtlas::Reserve(int w, int h, Entry& entry) {
         page.rowHeight = std::max(page.rowHeight, ph);
         return true;
     }
-    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 0);
-    _pages.push_back({MakeTexture(kPageSize, kPageSize, clear.data()), 0, 0, 0});
+    // Left unset: only the pictures and their borders are ever sampled, and each is sent with its
+    // border. A page of 16 MB written whole would be that much memory touched, and time, before
+    // the first frame.
+    _pages.push_back({MakeTexture(kPageSize, kPageSize, nullptr), 0, 0, 0});
     return Reserve(w, h, entry);
 }
 
 void SpriteAtlas::Upload(const engine::Texture& texture, Entry& entry) {
+    const int w = texture.Width(), h = texture.Height();
+    const int pw = w + 2 * kPadding, ph = h + 2 * kPadding;
+    const auto row = static_cast<std::size_t>(w) * 4, paddedRow = static_cast<std::size_t>(pw) * 4;
+    _padded.assign(paddedRow * static_cast<std::size_t>(ph), 0);
+    const std::uint8_t* pixels = texture.Pixels().data();
+    for (int y = 0; y < h; ++y)
+        std::copy_n(pixels + static_cast<std::size_t>(y) * row, row,
+                    _padded.data() + static_cast<std::size_t>(y + kPadding) * paddedRow + kPadding * 4);
     glBindTexture(GL_TEXTURE_2D, entry.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, entry.x, entry.y, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                    texture.Pixels().data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, entry.x - kPadding, entry.y - kPadding, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE,
+                    _padded.data());
     entry.revision = texture.Revision();
 }
 

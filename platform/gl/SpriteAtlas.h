@@ -58,6 +58,7 @@ private:
     std::vector<Page> _pages;
     std::vector<GLuint> _own;
     std::unordered_map<const engine::Texture*, Entry> _entries;
+    std::vector<std::uint8_t> _padded;  // a picture with its transparent border, as sent
 };
 
 }  // namespace facadia::gl
