@@ -80,6 +80,10 @@ int RunWindow(const AppOptions& options, const Script* script) {
     run.seconds = options.seconds;
     const std::string screenshot = options.screenshot.string();
     if (!screenshot.empty()) run.screenshot = screenshot.c_str();
+    // A picture left at that path by an earlier run must not pass for this run's.
+    std::error_code none;
+    const auto before = std::filesystem::last_write_time(options.screenshot, none);
+    const bool existed = !screenshot.empty() && !none;
     // With a script the picture waits for its end (a thousand years of game time is "never").
     run.screenshotAfter = script ? 1000.0 * 365 * 86400 : options.screenshotAfter;
     ExitCode code = ExitCode::Ok;
@@ -113,7 +117,9 @@ int RunWindow(const AppOptions& options, const Script* script) {
     if (!host->Game().QuitRequested()) host->Game().Quit();
     host.reset();
     if (shown != 0) return ToInt(ExitCode::Aborted);
-    if (!screenshot.empty() && code == ExitCode::Ok && !std::filesystem::exists(options.screenshot)) {
+    std::error_code missing;
+    const auto after = std::filesystem::last_write_time(options.screenshot, missing);
+    if (!screenshot.empty() && code == ExitCode::Ok && (missing || (existed && after == before))) {
         fmt::print(stderr, "facadia: the screenshot was not written to '{}'\n", screenshot);
         return ToInt(ExitCode::Aborted);
     }

@@ -82,6 +82,16 @@ TEST_F(FacadiaWindow, APlainRunIsPhotographedAfterItsSeconds) {
     EXPECT_GT(Colours(*picture), 40);
 }
 
+TEST_F(FacadiaWindow, APictureThatCannotBeWrittenFailsTheRunWhateverLiesAtItsPath) {
+    // Something already there (here a folder, which no picture can replace) is not this run's picture.
+    const auto shot = data.Path() / "taken.png";
+    std::filesystem::create_directory(shot);
+    const GameRun run = RunGame(data, "--log-level error --screenshot '" + shot.string() + "' --screenshot-after 0.5", "",
+                                false, WindowEnv());
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("the screenshot was not written"), std::string::npos) << run.err;
+}
+
 TEST(FacadiaScreenshot, NeedsAWindow) {
     TempDir data;
     const auto shot = data.Path() / "none.png";
