@@ -369,18 +369,24 @@ void GlRenderer::Render(const engine::RenderList& list, glm::ivec2 pixels, int b
     _pixels = glm::max(pixels, glm::ivec2(0));
     _screen = glm::max(list.screen, glm::vec2(1.0f));
     _viewProj = list.projection * list.view;
-    if (_tracking) _damage.Begin(_pixels);
 
-    // Everything is worked out first, so that only what the damage touches is drawn.
-    _groups.clear();
-    _groupOrder.clear();
-    _fx.clear();
-    _fxItems.clear();
-    // The canvases first: a plain full-screen layer among them dims what lies under it.
-    PrepareCanvases(list);
-    if (list.hasCamera) {
-        PrepareMeshes(list);
-        PrepareEffects(list);
+    // Everything is worked out first, so that only what the damage touches is drawn. The font's
+    // texture is emptied when it fills: glyphs placed before that would show what replaced them,
+    // so a frame that fills it is laid out once more in the emptied texture.
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t refills = _font->Refills();
+        if (_tracking) _damage.Begin(_pixels);
+        _groups.clear();
+        _groupOrder.clear();
+        _fx.clear();
+        _fxItems.clear();
+        // The canvases first: a plain full-screen layer among them dims what lies under it.
+        PrepareCanvases(list);
+        if (list.hasCamera) {
+            PrepareMeshes(list);
+            PrepareEffects(list);
+        }
+        if (_font->Refills() == refills) break;
     }
 
     glm::vec4 clear = list.hasCamera ? list.clearColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);

@@ -15,6 +15,7 @@
 
 #include "engine/resources/TextAsset.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,38 @@ TEST_F(PartialRedrawTest, TheWindowShowsWhatAFullRedrawShowsThroughALevel) {
                               << " pixels within (" << worst.lo.x << "," << worst.lo.y << ")-(" << worst.hi.x << ","
                               << worst.hi.y << ") from the top left (pictures partial-redraw-*.png)";
     EXPECT_TRUE(fullAfterResize) << "the frame after a resize is drawn whole";
+}
+
+// The font's texture is emptied when it is full. A frame that fills it while its labels are laid
+// out still shows every glyph it placed: the window equals a full redraw of that frame, which
+// lays the labels out again from the emptied texture.
+TEST_F(PartialRedrawTest, AFontTextureFilledInTheMiddleOfAFrameSpoilsNoGlyph) {
+    Play({Plain(4, 3), Plain(3, 3), Plain(4, 3), Plain(3, 3)}, 1, false);
+    engine::Text* caption = view->levelText.Get();
+    ASSERT_NE(caption, nullptr);
+    caption->text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    // Each frame the caption asks for its glyphs at a new size, until the texture has been
+    // emptied twice; every frame drawn whole meanwhile is such a frame.
+    int size = 40, refills = 0;
+    Difference worst;
+    RunWindow([&](WindowSession& s) {
+        const std::int64_t whole = std::int64_t{s.Size().x} * s.Size().y;
+        if (s.Frame() > 2 && s.LastFrame().damagedArea == whole) {
+            ++refills;
+            const auto shown = s.Pixels();
+            const auto full = s.FullRedrawPixels();
+            const Difference d = Compare(shown, full, s.Size().x);
+            if (d.worst > worst.worst) {
+                worst = d;
+                facadia::sdl::WritePng(Artifact("font-refill-shown"), s.Size().x, s.Size().y, shown);
+                facadia::sdl::WritePng(Artifact("font-refill-full"), s.Size().x, s.Size().y, full);
+            }
+        }
+        caption->fontSize = size++;
+        return refills < 2 && size < 400;
+    }, 1000);
+    EXPECT_EQ(refills, 2) << "the texture never filled";
+    EXPECT_LE(worst.worst, 1) << worst.pixels << " pixels differ (pictures font-refill-*.png)";
 }
 
 // A wall in play always has something moving (the sponge drips), so rest is the window in the
