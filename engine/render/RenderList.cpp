@@ -88,20 +88,14 @@ public:
             std::erase_if(batch.instances, [&](const glm::mat4& world) {
                 // The box around the mesh is hidden when each of its corners is: the region a
                 // convex box hides from a point is convex, so it then holds the whole box.
-                for (const Box& box : boxes) {
-                    const glm::mat4 toBox = box.toLocal * world;
-                    bool all = true;
-                    for (const glm::vec3& c : corners) {
-                        const glm::vec3 p = glm::vec3(toBox * glm::vec4(c, 1.0f));
-                        const float length = glm::length(glm::vec3(world * glm::vec4(c, 1.0f)) - _list.cameraPosition);
-                        if (!(length > 0.0f) || !Hidden(box.eye, p, box.lo, box.hi, kMargin / length)) {
-                            all = false;
-                            break;
-                        }
-                    }
-                    if (all) return true;
-                }
-                return false;
+                glm::vec4 points[8];
+                for (int i = 0; i < 8; ++i) points[i] = world * glm::vec4(corners[i], 1.0f);
+                return std::any_of(boxes.begin(), boxes.end(), [&](const Box& box) {
+                    return std::all_of(std::begin(points), std::end(points), [&](const glm::vec4& p) {
+                        const float length = glm::length(glm::vec3(p) - _list.cameraPosition);
+                        return length > 0.0f && Hidden(box.eye, glm::vec3(box.toLocal * p), box.lo, box.hi, kMargin / length);
+                    });
+                });
             });
         }
         std::erase_if(_list.meshes, [](const MeshBatch& b) { return b.instances.empty(); });
