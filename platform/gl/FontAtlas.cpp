@@ -31,12 +31,9 @@ struct FontAtlas::Impl {
     int ascent = 0, descent = 0, lineGap = 0;
 };
 
-FontAtlas::FontAtlas() : _pixels(static_cast<std::size_t>(kSize) * kSize, 0) {}
+FontAtlas::FontAtlas() : _pixels(static_cast<std::size_t>(kWidth) * kHeight, 0) {}
 
-FontAtlas::~FontAtlas() {
-    if (_texture) glDeleteTextures(1, &_texture);
-    delete _impl;
-}
+FontAtlas::~FontAtlas() { delete _impl; }
 
 std::filesystem::path FontAtlas::DefaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
@@ -62,15 +59,17 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
     return true;
 }
 
-void FontAtlas::CreateTexture() {
-    glGenTextures(1, &_texture);
-    glBindTexture(GL_TEXTURE_2D, _texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, _pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+void FontAtlas::PlaceIn(GLuint texture, int pageSize, int x, int y) {
+    _texture = texture;
+    _pageSize = std::max(pageSize, 1);
+    _x = x;
+    _y = y;
+    // What was placed before points elsewhere: start again.
+    std::fill(_pixels.begin(), _pixels.end(), 0);
+    _glyphs.clear();
+    _penX = _penY = 1;
+    _rowHeight = 0;
+    _dirtyFrom = 0;
 }
 
 FontAtlas::Glyph FontAtlas::GlyphAt(char32_t codepoint, int pixelSize) {
@@ -84,13 +83,13 @@ FontAtlas::Glyph FontAtlas::GlyphAt(char32_t codepoint, int pixelSize) {
     const int index = stbtt_FindGlyphIndex(&_impl->info, static_cast<int>(codepoint));
     stbtt_GetGlyphBitmapBox(&_impl->info, index, scale, scale, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
-    if (w > 0 && h > 0 && w < kSize - 2 && h < kSize - 2) {
-        if (_penX + w + 1 > kSize) {
+    if (w > 0 && h > 0 && w < kWidth - 2 && h < kHeight - 2) {
+        if (_penX + w + 1 > kWidth) {
             _penX = 1;
             _penY += _rowHeight + 1;
             _rowHeight = 0;
         }
-        if (_penY + h + 1 > kSize) {
+        if (_penY + h + 1 > kHeight) {
             // Full: start again; glyphs still needed are made again as they are drawn.
             engine::Log::Info("Font atlas full; refilling it");
             std::fill(_pixels.begin(), _pixels.end(), 0);
@@ -98,29 +97,39 @@ FontAtlas::Glyph FontAtlas::GlyphAt(char32_t codepoint, int pixelSize) {
             ++_refills;
             _penX = _penY = 1;
             _rowHeight = 0;
+            _dirtyFrom = 0;
         }
-        unsigned char* at = _pixels.data() + static_cast<std::size_t>(_penY) * kSize + static_cast<std::size_t>(_penX);
-        stbtt_MakeGlyphBitmap(&_impl->info, at, w, h, kSize, scale, scale, index);
-        const float k = 1.0f / kSize;
-        glyph = {static_cast<float>(_penX) * k, static_cast<float>(_penY) * k, static_cast<float>(_penX + w) * k,
-                 static_cast<float>(_penY + h) * k, static_cast<float>(x0), static_cast<float>(y0),
-                 static_cast<float>(x1), static_cast<float>(y1), false};
+        unsigned char* at = _pixels.data() + static_cast<std::size_t>(_penY) * kWidth + static_cast<std::size_t>(_penX);
+        stbtt_MakeGlyphBitmap(&_impl->info, at, w, h, kWidth, scale, scale, index);
+        const float k = 1.0f / static_cast<float>(_pageSize);
+        const float u = static_cast<float>(_x + _penX), v = static_cast<float>(_y + _penY);
+        glyph = {u * k, v * k, (u + static_cast<float>(w)) * k, (v + static_cast<float>(h)) * k, static_cast<float>(x0),
+                 static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1), false};
         _penX += w + 1;
         _rowHeight = std::max(_rowHeight, h);
-        _dirty = true;
+        _dirtyFrom = std::min(_dirtyFrom, _penY);
         ++_rasterised;
     }
     return _glyphs[key] = glyph;
 }
 
 void FontAtlas::Upload() {
-    if (!_dirty || !_texture) return;
+    if (!_texture) return;
+    // The rows changed since the last upload, up to the last row written: after a refill that
+    // is from the top, over the glyphs of before.
+    const int from = _dirtyFrom, to = std::min(kHeight, _penY + _rowHeight + 1);
+    if (from >= to) return;
+    const auto width = static_cast<std::size_t>(kWidth);
+    _sent.resize(width * 4 * static_cast<std::size_t>(to - from));
+    const std::uint8_t* coverage = _pixels.data() + static_cast<std::size_t>(from) * width;
+    for (std::size_t i = 0; i < width * static_cast<std::size_t>(to - from); ++i) {
+        _sent[i * 4] = _sent[i * 4 + 1] = _sent[i * 4 + 2] = 255;
+        _sent[i * 4 + 3] = coverage[i];
+    }
     glBindTexture(GL_TEXTURE_2D, _texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Only the rows written so far.
-    const int rows = std::min(kSize, _penY + _rowHeight + 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, rows, GL_RED, GL_UNSIGNED_BYTE, _pixels.data());
-    _dirty = false;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, _x, _y + from, kWidth, to - from, GL_RGBA, GL_UNSIGNED_BYTE, _sent.data());
+    _dirtyFrom = kHeight;
 }
 
 float FontAtlas::Advance(char32_t codepoint, float size) const {

@@ -1,11 +1,12 @@
 #pragma once
-// The UI's font: a TrueType file rasterised glyph by glyph with stb_truetype into one
-// single-channel texture, each glyph at the pixel size it is drawn at (the canvas scaler's scale
-// times the label's size), so text is sharp at any window size. It is also the font metrics the
-// engine's labels measure themselves with.
+// The UI's font: a TrueType file rasterised glyph by glyph with stb_truetype, each glyph at the
+// pixel size it is drawn at (the canvas scaler's scale times the label's size), so text is sharp
+// at any window size. It is also the font metrics the engine's labels measure themselves with.
 //
-// Glyphs are packed in rows as they are first needed; when the texture is full it is emptied and
-// refilled with what the following frames draw.
+// Glyphs are packed in rows as they are first needed, into a band of a sprite page (white texels,
+// the coverage in alpha), so that labels are drawn like pictures, from the texture the canvas's
+// pictures come from. When the band is full it is emptied and refilled with what the following
+// frames draw.
 
 #include "engine/ui/FontMetrics.h"
 
@@ -28,7 +29,8 @@ public:
         bool empty = true;                     ///< nothing to draw (a space)
     };
 
-    static constexpr int kSize = 1024;
+    /// The band's size in texels.
+    static constexpr int kWidth = 2048, kHeight = 512;
 
     FontAtlas();
     ~FontAtlas() override;
@@ -41,12 +43,12 @@ public:
     bool Load(const std::filesystem::path& file, std::string& error);
     /// A font was read.
     bool Loaded() const { return _impl != nullptr; }
-    /// Makes the texture (needs a current GL context).
-    void CreateTexture();
+    /// Glyphs go to `texture` (RGBA, `pageSize` texels square), in the band from `x`, `y`.
+    void PlaceIn(GLuint texture, int pageSize, int x, int y);
 
     /// The glyph of `codepoint` at `pixelSize`, rasterised on first use.
     Glyph GlyphAt(char32_t codepoint, int pixelSize);
-    /// Sends glyphs rasterised since the last call to the texture.
+    /// Sends glyphs rasterised since the last call to the texture (needs a current GL context).
     void Upload();
     GLuint Texture() const { return _texture; }
     /// Glyphs rasterised since the font was loaded (the texture refills count again).
@@ -61,11 +63,13 @@ public:
 private:
     struct Impl;
     Impl* _impl = nullptr;
-    std::vector<std::uint8_t> _pixels;
+    std::vector<std::uint8_t> _pixels;  // coverage, kWidth x kHeight
+    std::vector<std::uint8_t> _sent;    // rows as sent: RGBA
     std::unordered_map<std::uint64_t, Glyph> _glyphs;
     GLuint _texture = 0;
+    int _pageSize = kWidth, _x = 0, _y = 0;
     int _penX = 1, _penY = 1, _rowHeight = 0;
-    bool _dirty = false;
+    int _dirtyFrom = kHeight;  // the first row changed since the last upload
     std::size_t _rasterised = 0;
     std::size_t _refills = 0;
 };

@@ -73,7 +73,8 @@ void main() {
 }
 )";
 
-// Modes: 0 a soft round particle, 1 a glyph, 2 plain colour (trails).
+// Modes: 0 a soft round particle, 1 a glyph (its coverage in the page's alpha), 2 plain colour
+// (trails).
 constexpr const char* kFxFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
@@ -87,7 +88,7 @@ void main() {
         float d = length(vUV - vec2(0.5)) * 2.0;
         a = clamp((1.0 - d) * 3.0, 0.0, 1.0);
     } else if (vMode < 1.5) {
-        a = texture(uFont, vUV).r;
+        a = texture(uFont, vUV).a;
     }
     if (a * vColor.a <= 0.002) discard;
     fragColor = vec4(vColor.rgb * uTint.a + uTint.rgb, vColor.a * a);
@@ -127,8 +128,9 @@ void main() {
 
 // Fill: x method (0 none, 1 horizontal, 2 vertical, 3 radial), y origin, z clockwise, w amount.
 // Clip: x, y, width, height in pixels; a negative width clips nothing.
-// Modes: 0 a picture from the sprite page, 1 a glyph, 2 plain colour. FILL and GLYPHS say whether
-// the draw holds filled images and glyphs (left out otherwise: see the mesh fragment shader).
+// Modes: 0 a picture from the sprite page (glyphs are pictures there too), 2 plain colour. FILL
+// says whether the draw holds images filled in part (left out otherwise: see the mesh fragment
+// shader).
 constexpr const char* kUiFragment = R"(
 in vec2 vUV;
 in vec2 vLocal;
@@ -139,7 +141,6 @@ flat in vec4 vClip;
 flat in float vMode;
 flat in vec4 vTint;  // the dimming of plain full-screen layers drawn later: rgb * a + tint
 uniform sampler2D uSprite;
-uniform sampler2D uFont;
 out vec4 fragColor;
 #if FILL
 const float TAU = 6.28318530718;
@@ -165,12 +166,7 @@ void main() {
     if (!covered()) discard;
 #endif
     vec4 c = vColor;
-#if GLYPHS
     if (vMode < 0.5) c *= texture(uSprite, vUV);
-    else if (vMode < 1.5) c.a *= texture(uFont, vUV).r;
-#else
-    if (vMode < 0.5) c *= texture(uSprite, vUV);
-#endif
     if (c.a <= 0.002) discard;
     fragColor = vec4(c.rgb * vTint.a + vTint.rgb, c.a);
 }
@@ -217,16 +213,22 @@ bool GlRenderer::Init(std::string& error, const std::filesystem::path& fontFile)
     if (!_texturedMeshProgram.Build(kMeshVertex, (std::string("#define TEXTURED 1\n") + kMeshFragment).c_str(), error))
         return false;
     if (!_fxProgram.Build(kFxVertex, kFxFragment, error)) return false;
-    for (int v = 0; v < 4; ++v) {
-        const std::string defines = fmt::format("#define FILL {}\n#define GLYPHS {}\n", v & 1, (v >> 1) & 1);
-        if (!_uiPrograms[static_cast<std::size_t>(v)].Build(kUiVertex, (defines + kUiFragment).c_str(), error)) return false;
+    for (int fill = 0; fill < 2; ++fill) {
+        const std::string defines = fmt::format("#define FILL {}\n", fill);
+        if (!_uiPrograms[static_cast<std::size_t>(fill)].Build(kUiVertex, (defines + kUiFragment).c_str(), error))
+            return false;
     }
     auto font = std::make_shared<FontAtlas>();
     std::string fontError;
     // Without the font the game still runs; its labels are not drawn.
     if (!font->Load(fontFile, fontError))
         engine::Log::Error("Renderer: {}; labels are not drawn (install fonts-dejavu-core)", fontError);
-    font->CreateTexture();
+    // The glyphs live in a band of a sprite page, so that a canvas samples one texture per pixel
+    // whether it shows a picture or a glyph there.
+    static_assert(FontAtlas::kWidth == SpriteAtlas::kPageSize, "the font's band is as wide as a page");
+    int bandX = 0, bandY = 0;
+    const GLuint page = _sprites.Band(FontAtlas::kHeight, bandX, bandY);
+    font->PlaceIn(page, SpriteAtlas::kPageSize, bandX, bandY);
     _font = font;
     if (font->Loaded()) engine::FontMetrics::Install(_font);
 
@@ -660,7 +662,6 @@ void GlRenderer::AddQuad(const std::array<glm::vec2, 4>& corners, glm::vec4 uv, 
     }
     _ui.insert(_ui.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
     if (method > 0.0f && w.fillAmount < 1.0f) _itemNeeds |= 1;
-    if (mode == 1.0f) _itemNeeds |= 2;
 }
 
 void GlRenderer::AddImage(const engine::UiDraw& w) {
@@ -781,7 +782,8 @@ void GlRenderer::AddText(const engine::UiDraw& w) {
                 const std::array<glm::vec2, 4> local = {lo, glm::vec2(lo.x, hi.y), hi, glm::vec2(hi.x, lo.y)};
                 const std::array<glm::vec2, 4> corners = {OnWidget(w.corners, local[0]), OnWidget(w.corners, local[1]),
                                                           OnWidget(w.corners, local[2]), OnWidget(w.corners, local[3])};
-                AddQuad(corners, {g.u0, g.v0, g.u1, g.v1}, w.color, plain, 1.0f, local);
+                _itemPage = _font->Texture();
+                AddQuad(corners, {g.u0, g.v0, g.u1, g.v1}, w.color, plain, 0.0f, local);
             }
             penX += _font->Advance(c, size);
         }
@@ -888,14 +890,12 @@ void GlRenderer::DrawCanvases(const PixelRect& damage) {
         glUseProgram(p.Id());
         glUniform2f(p.Uniform("uScreen"), _screen.x, _screen.y);
         glUniform1i(p.Uniform("uSprite"), 0);
-        glUniform1i(p.Uniform("uFont"), 1);
     }
     _font->Upload();
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, _font->Texture());
     glBindVertexArray(_uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
-    // One draw per run of widgets on the same sprite page (widgets sampling no page join any).
+    // One draw per run of widgets on the same sprite page (widgets sampling no page join any;
+    // labels sample the page that holds the glyphs).
     _uiBatch.clear();
     GLuint page = 0;
     int needs = 0;

@@ -114,7 +114,7 @@ private:
         std::size_t first = 0, count = 0;
         PixelRect rect;
         GLuint page = 0;  // widgets: the sprite page it samples (0: none)
-        int needs = 0;    // widgets: 1 a partial fill, 2 glyphs
+        int needs = 0;    // widgets: 1 a partial fill
     };
 
     void Render(const engine::RenderList& list, glm::ivec2 pixels, int bufferAge, bool counted);
@@ -143,7 +143,7 @@ private:
 
     GlProgram _meshProgram, _texturedMeshProgram, _fxProgram;
     /// The UI program by what a draw holds: 1 filled images, 2 glyphs.
-    std::array<GlProgram, 4> _uiPrograms;
+    std::array<GlProgram, 2> _uiPrograms;  // without and with partial fills
     std::shared_ptr<FontAtlas> _font;
     SpriteAtlas _sprites;
     GLuint _white = 0;

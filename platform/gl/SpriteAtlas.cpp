@@ -1,6 +1,7 @@
 #include "platform/gl/SpriteAtlas.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace facadia::gl {
 namespace {
@@ -34,7 +35,7 @@ bool SpriteAtlas::Reserve(int w, int h, Entry& entry) {
             page.penY += page.rowHeight;
             page.rowHeight = 0;
         }
-        if (page.penY + ph > kPageSize) continue;
+        if (page.penY + ph > page.rows) continue;
         entry.texture = page.texture;
         entry.x = page.penX + kPadding;
         entry.y = page.penY + kPadding;
@@ -47,6 +48,23 @@ bool SpriteAtlas::Reserve(int w, int h, Entry& entry) {
     // the first frame.
     _pages.push_back({MakeTexture(kPageSize, kPageSize, nullptr), 0, 0, 0});
     return Reserve(w, h, entry);
+}
+
+GLuint SpriteAtlas::Band(int height, int& x, int& y) {
+    height = std::clamp(height, 1, kPageSize - 2 * kPadding);
+    // The first page with room for it under its pictures, or a new one.
+    auto page = std::find_if(_pages.begin(), _pages.end(), [&](const Page& p) {
+        return p.rows == kPageSize && p.penY + p.rowHeight + kPadding + height <= kPageSize;
+    });
+    if (page == _pages.end()) {
+        _pages.push_back({MakeTexture(kPageSize, kPageSize, nullptr), 0, 0, 0});
+        page = std::prev(_pages.end());
+    }
+    // The pictures above keep their own transparent border; the band starts past one more.
+    page->rows = kPageSize - height - kPadding;
+    x = 0;
+    y = kPageSize - height;
+    return page->texture;
 }
 
 void SpriteAtlas::Upload(const engine::Texture& texture, Entry& entry) {

@@ -35,6 +35,11 @@ public:
 
     /// The picture's place, packing and uploading it as needed (needs a current GL context).
     Place Get(const std::shared_ptr<const engine::Texture>& texture);
+    /// A band as wide as a page and `height` texels high, kept from the pictures at the foot of
+    /// the first page with room for it (a new page if none has), for what is drawn with them: the
+    /// font's glyphs, so that a canvas samples one texture per pixel. Its page's texture; its top
+    /// left corner in texels goes to `x`, `y`.
+    GLuint Band(int height, int& x, int& y);
     /// Textures made so far (pages and pictures of their own).
     std::size_t TextureCount() const { return _pages.size() + _own.size(); }
 
@@ -42,6 +47,7 @@ private:
     struct Page {
         GLuint texture = 0;
         int penX = 0, penY = 0, rowHeight = 0;
+        int rows = kPageSize;  // the rows pictures may take
     };
     struct Entry {
         std::weak_ptr<const engine::Texture> source;
