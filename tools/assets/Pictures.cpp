@@ -193,8 +193,16 @@ void LevelButton(Canvas& c, Colour colour, bool locked, bool current) {
     c.Fill(sdf::Offset(disc, {0, 6}), Shade(colour, -0.3f));
     c.Fill(sdf::Grow(disc, 4), pal::kWhite);
     c.Fill(disc, VerticalGradient(Shade(colour, 0.2f), colour, disc.min.y, disc.max.y));
-    if (locked) IconOn(c, icon::Lock, centre, r * 1.1f, pal::kCream);
-    else if (current) IconOn(c, icon::Star, centre, r * 1.1f, pal::kButter);
+    // The level's number is written over the middle: the lock or the star sits on a badge at the
+    // upper right, clear of it.
+    if (locked || current) {
+        const vec2 at = centre + vec2(r * 0.74f, -r * 0.74f);
+        const Shape badge = sdf::Circle(at, r * 0.36f);
+        c.Shadow(badge, {0, 3}, 3, pal::kShadow);
+        c.Fill(sdf::Grow(badge, 3), pal::kInk);
+        c.Fill(badge, pal::kWhite);
+        IconOn(c, locked ? icon::Lock : icon::Star, at, r * 0.46f, locked ? pal::kStone : pal::kButter);
+    }
 }
 
 void Tree(Canvas& c, bool pine) {
