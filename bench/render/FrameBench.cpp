@@ -11,17 +11,19 @@
 #include "game/config/GlobalConfig.h"
 #include "game/puzzle/GameManager.h"
 
+#include "engine/render/RenderList.h"
+#include "engine/scene/GameObject.h"
+
+#include "support/TempDir.h"
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include <sys/resource.h>
 
-#include "engine/render/RenderList.h"
-#include "engine/scene/GameObject.h"
-
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -63,7 +65,10 @@ int main(int argc, char** argv) {
     app.add_option("--level", level, "level number");
     CLI11_PARSE(app, argc, argv);
 
+    // Its own data folder: the analytics and downloads of a run stay out of the player's.
+    facadia::test::TempDir data;
     Manager::GameOptions options;
+    options.dataDirectory = data.Path();
     options.inMemoryStore = true;
     options.realTimeClock = true;
     options.seed = 7;
