@@ -8,8 +8,9 @@
 //      instanced draw per mesh (materials without a picture differ only in the colour each
 //      instance carries; a material with a picture gets a draw of its own);
 //   2. particles, trails and 3D text, blended, in one draw;
-//   3. the canvases, blended, widgets in order: pictures from the sprite atlas, text from the font
-//      atlas, fills and rect masks worked out per pixel, in one draw per atlas page in use.
+//   3. the canvases, blended, widgets in order: pictures from the sprite atlas, text from the
+//      font's band in one of its pages, fills and rect masks worked out per pixel, in one draw
+//      per run of widgets on one page.
 //
 // When the framebuffer still holds an earlier frame (the caller says how old), only the
 // rectangle around what changed since is cleared and drawn again, under a scissor: the software
@@ -142,8 +143,8 @@ private:
     glm::vec4 Content(const std::shared_ptr<const engine::Texture>& texture, engine::SpriteRect rect);
 
     GlProgram _meshProgram, _texturedMeshProgram, _fxProgram;
-    /// The UI program by what a draw holds: 1 filled images, 2 glyphs.
-    std::array<GlProgram, 2> _uiPrograms;  // without and with partial fills
+    /// The UI program by what a draw holds: [1] with images filled in part, [0] without.
+    std::array<GlProgram, 2> _uiPrograms;
     std::shared_ptr<FontAtlas> _font;
     SpriteAtlas _sprites;
     GLuint _white = 0;
