@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,5 +29,11 @@ public:
     glm::vec3 BoundsMin() const;
     glm::vec3 BoundsMax() const;
 };
+
+/// The eight corners of the box from `lo` to `hi`.
+inline std::array<glm::vec3, 8> BoxCorners(glm::vec3 lo, glm::vec3 hi) {
+    return {{{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
+             {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}}};
+}
 
 }  // namespace engine

@@ -82,14 +82,12 @@ public:
         }
         if (boxes.empty()) return;
         for (MeshBatch& batch : _list.meshes) {
-            const glm::vec3 lo = batch.mesh->BoundsMin(), hi = batch.mesh->BoundsMax();
-            const glm::vec3 corners[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
-                                          {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}};
+            const auto corners = BoxCorners(batch.mesh->BoundsMin(), batch.mesh->BoundsMax());
             std::erase_if(batch.instances, [&](const glm::mat4& world) {
                 // The box around the mesh is hidden when each of its corners is: the region a
                 // convex box hides from a point is convex, so it then holds the whole box.
                 glm::vec4 points[8];
-                for (int i = 0; i < 8; ++i) points[i] = world * glm::vec4(corners[i], 1.0f);
+                for (std::size_t i = 0; i < corners.size(); ++i) points[i] = world * glm::vec4(corners[i], 1.0f);
                 return std::any_of(boxes.begin(), boxes.end(), [&](const Box& box) {
                     return std::all_of(std::begin(points), std::end(points), [&](const glm::vec4& p) {
                         const float length = glm::length(glm::vec3(p) - _list.cameraPosition);

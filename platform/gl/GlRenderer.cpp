@@ -446,9 +446,7 @@ void GlRenderer::PrepareMeshes(const engine::RenderList& list) {
         const MeshBuffers& buffers = Buffers(group.first->mesh);
         const SpriteAtlas::Place place = group.texture ? _sprites.Get(group.texture) : SpriteAtlas::Place{};
         const std::uint64_t revision = place.texture ? group.texture->Revision() : 0;
-        const glm::vec3 lo = buffers.lo, hi = buffers.hi;
-        const glm::vec3 corners[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
-                                      {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}};
+        const auto corners = engine::BoxCorners(buffers.lo, buffers.hi);
         for (const engine::MeshBatch* b : group.batches) {
             const glm::vec4 colour = b->material ? b->material->Color() : glm::vec4(1.0f);
             for (const glm::mat4& m : b->instances) {
@@ -456,7 +454,7 @@ void GlRenderer::PrepareMeshes(const engine::RenderList& list) {
                 KeyHasher key;
                 key.Add(buffers.serial).Add(place.texture).Add(place.uv).Add(revision).Add(m).Add(colour).Add(_viewProj);
                 key.Add(_sceneTint);
-                group.items.push_back({glm::dot(d, d), &m, colour, OnScreen(corners, 8, _viewProj * m), key.Key()});
+                group.items.push_back({glm::dot(d, d), &m, colour, OnScreen(corners.data(), corners.size(), _viewProj * m), key.Key()});
             }
         }
         // Ties go by key, so that an order does not change unless its items do.
@@ -767,6 +765,7 @@ void GlRenderer::AddText(const engine::UiDraw& w) {
     const float total = lineHeight * static_cast<float>(lines.size());
     float top = (w.size.y - total) * frac.y;
     engine::UiDraw plain = w;
+    _itemPage = _font->Texture();  // the glyphs' page
     plain.filled = false;
     for (const auto& line : lines) {
         float penX = (w.size.x - line.width) * frac.x;
@@ -782,7 +781,6 @@ void GlRenderer::AddText(const engine::UiDraw& w) {
                 const std::array<glm::vec2, 4> local = {lo, glm::vec2(lo.x, hi.y), hi, glm::vec2(hi.x, lo.y)};
                 const std::array<glm::vec2, 4> corners = {OnWidget(w.corners, local[0]), OnWidget(w.corners, local[1]),
                                                           OnWidget(w.corners, local[2]), OnWidget(w.corners, local[3])};
-                _itemPage = _font->Texture();
                 AddQuad(corners, {g.u0, g.v0, g.u1, g.v1}, w.color, plain, 0.0f, local);
             }
             penX += _font->Advance(c, size);

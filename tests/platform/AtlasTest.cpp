@@ -24,29 +24,16 @@ protected:
             << "no video driver gives an OpenGL context: " << facadia::test::WindowDriver::Why();
         facadia::test::WindowDriver::Use();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        const int profiles[][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
-        for (const auto& p : profiles) {
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p[0]);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p[1]);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[2]);
-            _window = SDL_CreateWindow("atlas", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-            if (!_window) continue;
-            _context = SDL_GL_CreateContext(_window);
-            if (_context) break;
-            SDL_DestroyWindow(_window);
-            _window = nullptr;
-        }
-        ASSERT_NE(_context, nullptr) << SDL_GetError();
+        _gl = std::make_unique<facadia::test::HiddenGlWindow>();
+        ASSERT_TRUE(_gl->Open()) << SDL_GetError();
     }
     void TearDown() override {
-        if (_context) SDL_GL_DeleteContext(_context);
-        if (_window) SDL_DestroyWindow(_window);
+        _gl.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         facadia::test::WindowDriver::Release();
     }
 
-    SDL_Window* _window = nullptr;
-    SDL_GLContext _context = nullptr;
+    std::unique_ptr<facadia::test::HiddenGlWindow> _gl;
 };
 
 TEST_F(AtlasTest, PicturesAreNeverPackedWhereTheGlyphsGo) {

@@ -24,6 +24,38 @@ extern char** environ;
 
 namespace facadia::test {
 
+/// A hidden 16 x 16 window with an OpenGL 3.3 core context, or OpenGL ES 3.0 where there is none,
+/// current while it lives (SDL's video must be initialised); `Open()` says whether one was made.
+class HiddenGlWindow {
+public:
+    HiddenGlWindow() {
+        const int profiles[][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+        for (const auto& p : profiles) {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p[0]);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p[1]);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[2]);
+            _window = SDL_CreateWindow("gl", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            if (!_window) continue;
+            _context = SDL_GL_CreateContext(_window);
+            if (_context) return;
+            SDL_DestroyWindow(_window);
+            _window = nullptr;
+        }
+    }
+    ~HiddenGlWindow() {
+        if (_context) SDL_GL_DeleteContext(_context);
+        if (_window) SDL_DestroyWindow(_window);
+    }
+    HiddenGlWindow(const HiddenGlWindow&) = delete;
+    HiddenGlWindow& operator=(const HiddenGlWindow&) = delete;
+
+    bool Open() const { return _context != nullptr; }
+
+private:
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+};
+
 class WindowDriver {
 public:
     /// The driver chosen for this process ("offscreen" or "x11"), an X server started if needed;
@@ -77,21 +109,7 @@ private:
         setenv("SDL_VIDEODRIVER", driver, 1);
         bool ok = false;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            const int profiles[][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
-            for (const auto& p : profiles) {
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p[0]);
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p[1]);
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[2]);
-                SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-                if (!window) continue;
-                SDL_GLContext context = SDL_GL_CreateContext(window);
-                if (context) SDL_GL_DeleteContext(context);
-                SDL_DestroyWindow(window);
-                if (context) {
-                    ok = true;
-                    break;
-                }
-            }
+            ok = HiddenGlWindow().Open();
             if (!ok) _why += std::string(driver) + ": " + SDL_GetError() + "; ";
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         } else {
