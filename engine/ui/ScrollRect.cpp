@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -53,25 +54,43 @@ void ScrollRect::MoveInView(glm::vec2 offset) {
     c->SetAnchoredPosition(c->AnchoredPosition() + local);
 }
 
+glm::vec2 ScrollRect::Allowed(glm::vec2 offset) const {
+    if (!horizontal) offset.x = 0.0f;
+    if (!vertical) offset.y = 0.0f;
+    const RectTransform* c = content.Get();
+    const RectTransform* v = View();
+    if (movementType != MovementType::Clamped || !c || !v) return offset;
+    const UiRect inView = ContentInView();
+    const UiRect view = v->Rect();
+    for (int axis = 0; axis < 2; ++axis) {
+        if ((axis == 0 && !horizontal) || (axis == 1 && !vertical)) continue;
+        float lo = inView.Min()[axis], hi = inView.Max()[axis];
+        // A content smaller than the viewport counts as one of the viewport's size that grows
+        // away from its pivot, so that it stays against the edge its pivot names.
+        const float excess = view.Size()[axis] - (hi - lo);
+        if (excess > 0.0f) {
+            const float pivot = c->Pivot()[axis];
+            lo -= excess * pivot;
+            hi += excess * (1.0f - pivot);
+        }
+        // Its low edge at or below the view's, its high edge at or above.
+        offset[axis] = std::clamp(offset[axis], view.Max()[axis] - hi, std::max(view.Max()[axis] - hi, view.Min()[axis] - lo));
+    }
+    return offset;
+}
+
 void ScrollRect::ScrollBy(glm::vec2 screenDelta) {
     RectTransform* v = View();
     if (!content || !v) return;
-    glm::vec2 offset = VectorInto(v->transform(), {screenDelta.x, screenDelta.y, 0.0f});
-    if (!horizontal) offset.x = 0.0f;
-    if (!vertical) offset.y = 0.0f;
-    if (movementType == MovementType::Clamped) {
-        const UiRect c = ContentInView();
-        const UiRect view = v->Rect();
-        for (int axis = 0; axis < 2; ++axis) {
-            if (c.Size()[axis] < view.Size()[axis]) {
-                offset[axis] = 0.0f;
-                continue;
-            }
-            // Keep the content covering the viewport: its low edge at or below the view's, its
-            // high edge at or above.
-            offset[axis] = std::clamp(offset[axis], view.Max()[axis] - c.Max()[axis], view.Min()[axis] - c.Min()[axis]);
-        }
-    }
+    MoveInView(Allowed(VectorInto(v->transform(), {screenDelta.x, screenDelta.y, 0.0f})));
+}
+
+void ScrollRect::KeepContentInLimits() {
+    if (movementType != MovementType::Clamped || !content || !View()) return;
+    // A small tolerance: a content that is within its limits is left exactly where it is.
+    glm::vec2 offset = Allowed(glm::vec2(0.0f));
+    for (int axis = 0; axis < 2; ++axis)
+        if (std::abs(offset[axis]) < 1e-3f) offset[axis] = 0.0f;
     MoveInView(offset);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A scroll view: dragging over it (or over anything inside it that does not take the drag itself)
-// moves its content. With Clamped movement the content cannot be dragged past its edges: a
-// content larger than the viewport always covers it, a smaller one stays put on that axis.
+// moves its content. With Clamped movement the content never shows past its edges: a content
+// larger than the viewport always covers it, and a smaller one sits against the viewport's edge
+// that its pivot names (a top pivot, the top) and does not move. A content that code moved past
+// its edges comes back within them at the next layout pass, before the frame is drawn.
 // There is no inertia: the content stops when the finger does.
 
 #include "engine/ui/EventHandlers.h"
@@ -42,6 +44,9 @@ public:
 
     /// Moves the content by a screen-space offset, within the movement limits.
     void ScrollBy(glm::vec2 screenDelta);
+    /// Clamped movement: brings the content back within its limits on the axes it scrolls.
+    /// The layout pass calls it every frame.
+    void KeepContentInLimits();
 
 private:
     RectTransform* View() const;
@@ -49,6 +54,8 @@ private:
     UiRect ContentInView() const;
     // Moves the content by an offset given in the viewport's space.
     void MoveInView(glm::vec2 offset);
+    // `offset` (viewport space) cut to what the scrolling axes and the movement limits allow.
+    glm::vec2 Allowed(glm::vec2 offset) const;
     float Normalized(int axis) const;
     void SetNormalized(int axis, float value);
 };

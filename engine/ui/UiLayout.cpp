@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/world/World.h"
 
@@ -35,6 +36,8 @@ void Place(GameObject& object) {
     if (auto* group = object.GetComponent<LayoutGroup>(); group && group->enabled) group->SetLayout();
     Transform& t = object.transform();
     for (int i = 0; i < t.ChildCount(); ++i) Place(t.GetChild(i).gameObject());
+    // Once its content has its final size: a content moved past its limits comes back.
+    if (auto* scroll = object.GetComponent<ScrollRect>(); scroll && scroll->enabled) scroll->KeepContentInLimits();
 }
 
 }  // namespace

@@ -221,6 +221,31 @@ TEST_F(Scrolling, DraggingOverAButtonScrollsWithoutClickingAndStopsAtTheEdges) {
     ExpectNear(content->AnchoredPosition(), {0, 300});
 }
 
+TEST_F(Scrolling, AContentMovedPastItsEdgesByCodeIsBackWithinThemWhenTheFrameIsDrawn) {
+    // The viewport is 400 high and the content hangs from its top; y is the content's anchored y.
+    const struct {
+        const char* what;
+        float height, pivotY, movedTo, shown;
+    } cases[] = {
+        {"a gap above the content", 1000, 1, -300, 0},
+        {"a gap below it", 1000, 1, 900, 600},
+        {"within its limits: left where it is", 1000, 1, 250, 250},
+        {"smaller than the viewport, top pivot: against the top", 300, 1, -50, 0},
+        {"smaller, bottom pivot: against the bottom", 300, 0, 120, -400},
+    };
+    for (const auto& c : cases) {
+        content->SetPivot({0.5f, c.pivotY});
+        content->SetSizeDelta({400, c.height});
+        content->SetAnchoredPosition({0, c.movedTo});
+        world->Step();
+        ExpectNear(content->AnchoredPosition(), {0, c.shown});
+        // A drag cannot take it out again, and a smaller content does not move at all.
+        Drive::Swipe(*world, {540, 900}, {540, 700});
+        ExpectNear(content->AnchoredPosition(), {0, c.height < 400 ? c.shown : std::max(c.shown - 200, 0.0f)});
+        if (::testing::Test::HasFailure()) FAIL() << c.what;
+    }
+}
+
 TEST_F(UiFixture, PressingAMissingWidgetLogsAnErrorAndPressesNothing) {
     engine::LogCapture log;
     EXPECT_FALSE(Drive::Press(*world, "Canvas/Nowhere"));

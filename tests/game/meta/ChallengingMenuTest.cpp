@@ -9,6 +9,8 @@
 
 #include "engine/resources/Resources.h"
 
+#include <cmath>
+
 namespace facadia::test {
 namespace {
 
@@ -36,6 +38,20 @@ protected:
     static glm::vec3 InPanel(const engine::Button& button) {
         return ChallengingLevelsMenu::challengingMenuScrollPanel->transform().InverseTransformPoint(button.transform().Position());
     }
+    /// Every button wholly inside the scroll panel, and the grid from its first row: the
+    /// shipped levels fit the panel, so the scroll to the player's place leaves them all in view.
+    static void ExpectTheWholeGridInView() {
+        const auto* panel = ChallengingLevelsMenu::challengingMenuScrollPanel.Get();
+        const glm::vec2 half = panel->Rect().Size() * 0.5f;
+        for (int level = 1; level <= Count(); ++level) {
+            const engine::RectTransform& rect = *ButtonOf(level).gameObject().GetComponent<engine::RectTransform>();
+            const glm::vec2 size = rect.Rect().Size() * 0.5f;
+            const glm::vec3 at = InPanel(ButtonOf(level));
+            EXPECT_TRUE(std::abs(at.x) + size.x <= half.x + 0.5f && std::abs(at.y) + size.y <= half.y + 0.5f)
+                << "level " << level << " at " << at.x << "," << at.y;
+        }
+        EXPECT_NEAR(ChallengingLevelsMenu::gridView->AnchoredPosition().y, 0.0f, 0.5f);
+    }
     /// "locked", "open" or "done", as the player sees the button.
     static std::string State(int level) {
         const engine::Button& b = ButtonOf(level);
@@ -62,16 +78,17 @@ TEST_F(ChallengingMenuTest, ProgressFourShowsThreeDoneOneOpenAndTheRestLockedAnd
     EXPECT_EQ(ButtonOf(3).gameObject().GetComponent<engine::Image>()->sprite, plainIcon);
     EXPECT_TRUE(ButtonOf(4).gameObject().GetComponent<ChallengingMenuItems>()->requireAd);
 
-    // The main screen's control opens the menu scrolled so that level 5's button sits at the
-    // panel's origin; the close control closes it.
+    // The main screen's control opens the menu; the close control closes it. The scroll to
+    // level 5's button would leave the first row above the panel and a gap below the last: the
+    // grid stays within its limits, so every level is in view.
     ASSERT_TRUE(PressPath("Canvas/Main/Challenging"));
     ASSERT_TRUE(Shown(view->challenginLevelsMenu.Get()));
-    EXPECT_NEAR(InPanel(ButtonOf(5)).y, 0.0f, 0.5f);
+    ExpectTheWholeGridInView();
     ASSERT_TRUE(PressPath("Canvas/ChallengingLevelsMenu/Panel/Close"));
     EXPECT_FALSE(Shown(view->challenginLevelsMenu.Get()));
     // Shown again (the grid scrolled already), the same place.
     ASSERT_TRUE(PressPath("Canvas/Main/Challenging"));
-    EXPECT_NEAR(InPanel(ButtonOf(5)).y, 0.0f, 0.5f);
+    ExpectTheWholeGridInView();
     view->HideChallengingLevelsMenu();
 
     // A locked button takes no press.
@@ -92,9 +109,10 @@ TEST_F(ChallengingMenuTest, EnableButtonAtTheEndOfTheListOpensTheLastAndThenOnly
     ChallengingLevelsMenu::EnableButton(n + 1);
     EXPECT_EQ(State(n), "done");
 
-    // Progress past the last button: the menu shows its last button.
+    // Progress past the last button: the menu scrolls to its last button, which is in view.
     view->ShowChallengingLevelsMenu();
-    EXPECT_NEAR(InPanel(ButtonOf(n)).y, 0.0f, 0.5f);
+    Run(0.1);
+    ExpectTheWholeGridInView();
 }
 
 TEST_F(ChallengingMenuTest, APlainLevelStartsAtOnceAndClosesTheMenu) {

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 
 namespace facadia::test {
 namespace {
@@ -174,15 +175,16 @@ TEST_F(MetaEndToEndTest, AChallengingLevelLostWithNoVideoIsRetriedWithItsFullBud
     EXPECT_EQ(Manager::GameManager::_currentLevelNum, 1);
     EXPECT_EQ(gm->remainingMovements, budget);
 
-    // Lost again, the offer left to time out; leaving shows the main view and the menu scrolled so
-    // that the button above the progress sits at the panel's origin.
+    // Lost again, the offer left to time out; leaving shows the main view and the menu, with the
+    // button above the progress in view (and locked).
     SpendEveryMove();
     ASSERT_TRUE(RunUntil([&] { return Shown(view->youLosePanel.Get()); }, 12.0));
     ASSERT_TRUE(Press("Canvas/YouLose/Leave"));
     ASSERT_TRUE(RunUntil([&] { return MainShown() && Shown(view->challenginLevelsMenu.Get()) && !view->CurrentTransition().IsActive(); }, 10.0));
     EXPECT_EQ(Config::Stats::Instance().currentChallengingLevel, 1) << "a lost level opens nothing";
     const auto* panel = Manager::ChallengingLevelsMenu::challengingMenuScrollPanel.Get();
-    EXPECT_NEAR(panel->transform().InverseTransformPoint(buttons[1]->transform().Position()).y, 0.0f, 0.5f);
+    const float shownAt = panel->transform().InverseTransformPoint(buttons[1]->transform().Position()).y;
+    EXPECT_LT(std::abs(shownAt), panel->Rect().height * 0.5f - 110.0f);
     EXPECT_TRUE(buttons[0]->interactable);
     EXPECT_FALSE(buttons[1]->interactable);
 }
