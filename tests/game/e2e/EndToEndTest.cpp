@@ -3,34 +3,18 @@
 // solver's slides fed as finger drags, the adverts on the house-ad card, the win panel's claims,
 // and restarts on the same data directory.
 
-#include "game/app/ApplicationManager.h"
-#include "game/app/Game.h"
-#include "game/app/ViewManager.h"
+#include "game/e2e/WholeGame.h"
+
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 #include "game/meta/OfflineGift.h"
 #include "game/meta/RateUs.h"
 #include "game/meta/RewardHandler.h"
-#include "game/puzzle/GameManager.h"
-#include "game/services/VextAd.h"
-#include "game/puzzle/Wall.h"
-#include "game/puzzle/solver/Solver.h"
 
-#include "sdk/ads/HouseAdNetwork.h"
-
-#include "engine/input/InputSystem.h"
-#include "engine/input/TestInput.h"
-#include "engine/scene/Scene.h"
-#include "engine/ui/Text.h"
-#include "engine/world/World.h"
-#include "support/FingerSwipe.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
-#include "support/TestWorld.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <mutex>
@@ -48,95 +32,33 @@ std::string SampleDocument() {
     return text.str();
 }
 
-class EndToEndTest : public ::testing::Test {
+class EndToEndTest : public WholeGame {
 protected:
-    // Slides take a few frames each at 10 ms.
-    static constexpr engine::Ticks kStep = 10'000;
-
-    void TearDown() override { game.reset(); }
-
     /// Starts a game on the test's data directory, `offset` seconds after the real clock, and runs
     /// it to the main view.
     void Start(std::int64_t offset = 0, const std::string& houseAds = "fill=0,latency=0.05") {
-        game.reset();
         Manager::GameOptions options;
         options.dataDirectory = data.Path();
         options.configBaseAddress = server.Url("/");
         if (!remoteGroups.empty()) options.analyticsRemoteConfigUrl = server.Url("/remote");
         options.houseAds = houseAds;
         options.seed = 7;
-        options.step = kStep;
-        options.quitOnSignals = false;
         options.clockOffsetSeconds = offset;
-        game = std::make_unique<Manager::Game>(std::move(options));
-        world = &game->World();
-        app = Manager::ApplicationManager::instance;
-        view = Manager::ViewManager::Instance;
-        gm = Manager::GameManager::instance;
-        ASSERT_TRUE(app && view && gm);
+        Launch(std::move(options));
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(Shown(view->splashObject.Get())) << "the splash is up while the tuning is fetched";
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!app->ConfigFetchEnded() && std::chrono::steady_clock::now() < giveUp) world->Step();
-        ASSERT_TRUE(app->ConfigFetchEnded());
+        AwaitTuning();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(RunUntil([&] { return !view->CurrentTransition().IsActive(); }, 5.0));
         ASSERT_FALSE(Shown(view->splashObject.Get()));
         ASSERT_TRUE(Shown(&view->mainViewObject->gameObject()));
     }
-    /// Quits as the platform would when the player closes the game, and tears the game down.
-    void QuitGame() {
-        game->Quit();
-        game.reset();
-    }
-
-    template <class F>
-    bool RunUntil(F done, double seconds) {
-        for (std::int64_t i = 0, n = FramesFor(seconds, kStep); i < n && !done(); ++i) Frame();
-        return done();
-    }
-    /// One frame; an advert card whose countdown has ended is closed, as a patient player does.
-    void Frame() {
-        world->Step();
-        engine::GameObject* close = world->GetScene().Find("HouseAds/Card/Close");
-        if (!close || !close->ActiveInHierarchy()) return;
-        const engine::GameObject* title = world->GetScene().Find("HouseAds/Card/Title");
-        cards.push_back(title && title->GetComponent<engine::Text>() ? title->GetComponent<engine::Text>()->text : "");
-        engine::TestInput::Press(*world, "HouseAds/Card/Close");
-    }
-    static bool Shown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
-    bool Press(const std::string& path) {
-        const bool pressed = engine::TestInput::Press(*world, path);
-        world->Step();
-        return pressed;
-    }
-
-    void Pointer(engine::InputEventKind kind, glm::vec2 at) {
-        engine::InputSystem::Ensure(*world).Queue(engine::InputEvent::Pointer(kind, at));
-        Frame();
-    }
-    void Swipe(char dir) {
-        FingerSwipe(dir, [this](engine::InputEventKind kind, glm::vec2 at) { Pointer(kind, at); });
-    }
     /// Presses play on the main view and wins the previewed level with the solver's slides.
     void PlayAndWin() {
-        ASSERT_TRUE(gm->CurrentLevel().has_value());
-        const FacadiaEditor::Scripts::FacadiaLevel level = *gm->CurrentLevel();
         ASSERT_TRUE(Press("Canvas/Main/Play"));
         EXPECT_EQ(app->state, Manager::State::Playing);
-        const std::size_t wins = app->Completions().size();
-        for (int k = 0; k < 4; ++k) {
-            // An interstitial between walls covers the wall until it is closed.
-            ASSERT_TRUE(RunUntil([&] { return gm->CurrentSideIndex() == k && gm->state == GameState::Playing &&
-                                              !VextAd::ShowingAd(); },
-                                 20.0))
-                << "wall " << k;
-            const Building::Solution solution = Building::Solver(Building::Wall::FromSide(level.sides[static_cast<std::size_t>(k)])).Solve();
-            ASSERT_TRUE(solution.Solved());
-            for (char dir : solution.moves) {
-                Swipe(dir);
-                ASSERT_TRUE(RunUntil([&] { return !gm->SpongeMoving(); }, 5.0));
-            }
-        }
-        ASSERT_TRUE(RunUntil([&] { return app->Completions().size() == wins + 1; }, 30.0)) << "the level is won";
+        WinStartedLevel();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(Shown(world->GetScene().Find("Canvas/Win")));
     }
     /// The reward of the last win by the rewards entry in force, worked out here.
@@ -163,12 +85,6 @@ protected:
         if (seen.path == "/remote") return Answer(200, remoteGroups);
         return Answer(200, SampleDocument());
     }};
-    std::unique_ptr<Manager::Game> game;
-    engine::World* world = nullptr;
-    Manager::ApplicationManager* app = nullptr;
-    Manager::ViewManager* view = nullptr;
-    Manager::GameManager* gm = nullptr;
-    std::vector<std::string> cards;
 };
 
 TEST_F(EndToEndTest, TheFirstLevelIsPlayedClaimedAndKeptAcrossARestart) {

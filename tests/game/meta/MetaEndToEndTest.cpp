@@ -2,129 +2,52 @@
 // level lost and retried through its menu, and an epic level's wheel spun twice, its gems spent
 // in the shop on the sponge the next level uses.
 
-#include "game/app/ApplicationManager.h"
-#include "game/app/Game.h"
-#include "game/app/ViewManager.h"
+#include "game/e2e/WholeGame.h"
+
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 #include "game/meta/ChallengingLevelsMenu.h"
 #include "game/meta/RateUs.h"
-#include "game/meta/RewardHandler.h"
 #include "game/meta/SpongeMenu.h"
 #include "game/meta/WOFHandler.h"
-#include "game/puzzle/GameManager.h"
-#include "game/services/VextAd.h"
-#include "game/puzzle/solver/Solver.h"
-#include "game/puzzle/Wall.h"
 
 #include "sdk/ads/HouseAdNetwork.h"
 
-#include "engine/input/InputSystem.h"
-#include "engine/input/TestInput.h"
-#include "engine/scene/Scene.h"
-#include "engine/world/World.h"
-#include "support/FingerSwipe.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
-#include "support/TestWorld.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
 #include <cmath>
+#include <functional>
 
 namespace facadia::test {
 namespace {
 
 using Manager::GameState;
 
-class MetaEndToEndTest : public ::testing::Test {
+class MetaEndToEndTest : public WholeGame {
 protected:
-    static constexpr engine::Ticks kStep = 10'000;
-
-    void TearDown() override { game.reset(); }
-
     /// Starts a game on the test's data directory (the record prepared by `prepare` on the first
     /// start) and runs it to the main view.
     void Start() {
-        game.reset();
         Manager::GameOptions options;
         options.dataDirectory = data.Path();
         options.configBaseAddress = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/";
         options.houseAds = "fill=0,latency=0.05";
         options.seed = 11;
-        options.step = kStep;
-        options.quitOnSignals = false;
         if (prepare) {
             options.steps.push_back({"prepare", std::string(Manager::Game::kStats), [this](Manager::Game&) {
                                          prepare(Config::Stats::Instance());
                                          Config::Stats::Save();
                                      }, nullptr});
         }
-        game = std::make_unique<Manager::Game>(std::move(options));
+        Launch(std::move(options));
         prepare = nullptr;
-        world = &game->World();
+        if (HasFatalFailure()) return;
         network = game->HouseAds();
-        app = Manager::ApplicationManager::instance;
-        view = Manager::ViewManager::Instance;
-        gm = Manager::GameManager::instance;
-        ASSERT_TRUE(app && view && gm && network);
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!app->ConfigFetchEnded() && std::chrono::steady_clock::now() < giveUp) world->Step();
-        ASSERT_TRUE(app->ConfigFetchEnded());
+        ASSERT_TRUE(network);
+        AwaitTuning();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(RunUntil([&] { return !view->CurrentTransition().IsActive() && MainShown(); }, 5.0));
-    }
-    void QuitGame() {
-        game->Quit();
-        game.reset();
-    }
-    template <class F>
-    bool RunUntil(F done, double seconds) {
-        for (std::int64_t i = 0, n = FramesFor(seconds, kStep); i < n && !done(); ++i) Frame();
-        return done();
-    }
-    void Run(double seconds) { RunUntil([] { return false; }, seconds); }
-    /// One frame; an advert card whose countdown has ended is closed, as a patient player does.
-    void Frame() {
-        world->Step();
-        engine::GameObject* close = world->GetScene().Find("HouseAds/Card/Close");
-        if (close && close->ActiveInHierarchy()) engine::TestInput::Press(*world, "HouseAds/Card/Close");
-    }
-    static bool Shown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
-    bool MainShown() const { return Shown(&view->mainViewObject->gameObject()) && view->mainViewObject->transform().LocalScale().x == 1.0f; }
-    bool Press(const std::string& path) {
-        const bool pressed = engine::TestInput::Press(*world, path);
-        world->Step();
-        return pressed;
-    }
-    static std::string PathOf(const engine::GameObject& object) {
-        std::string path = object.name;
-        for (const engine::Transform* t = object.transform().Parent(); t; t = t->Parent()) path = t->gameObject().name + "/" + path;
-        return path;
-    }
-    void Pointer(engine::InputEventKind kind, glm::vec2 at) {
-        engine::InputSystem::Ensure(*world).Queue(engine::InputEvent::Pointer(kind, at));
-        Frame();
-    }
-    void Swipe(char dir) {
-        FingerSwipe(dir, [this](engine::InputEventKind kind, glm::vec2 at) { Pointer(kind, at); });
-    }
-    /// Plays the started level's walls with the solver's slides until it is won.
-    void WinStartedLevel() {
-        ASSERT_TRUE(gm->CurrentLevel().has_value());
-        const FacadiaEditor::Scripts::FacadiaLevel level = *gm->CurrentLevel();
-        const std::size_t wins = app->Completions().size();
-        for (int k = 0; k < 4; ++k) {
-            ASSERT_TRUE(RunUntil([&] { return gm->CurrentSideIndex() == k && gm->state == GameState::Playing && !VextAd::ShowingAd(); }, 20.0))
-                << "wall " << k;
-            const Building::Solution solution = Building::Solver(Building::Wall::FromSide(level.sides[static_cast<std::size_t>(k)])).Solve();
-            ASSERT_TRUE(solution.Solved());
-            for (char dir : solution.moves) {
-                Swipe(dir);
-                ASSERT_TRUE(RunUntil([&] { return !gm->SpongeMoving(); }, 5.0));
-            }
-        }
-        ASSERT_TRUE(RunUntil([&] { return app->Completions().size() == wins + 1; }, 30.0)) << "the level is won";
     }
     /// Slides the sponge round in circles until the move budget runs out and the offer opens.
     void SpendEveryMove() {
@@ -140,12 +63,7 @@ protected:
 
     TempDir data;
     std::function<void(Config::Stats&)> prepare;
-    std::unique_ptr<Manager::Game> game;
-    engine::World* world = nullptr;
     ads::HouseAdNetwork* network = nullptr;
-    Manager::ApplicationManager* app = nullptr;
-    Manager::ViewManager* view = nullptr;
-    Manager::GameManager* gm = nullptr;
 };
 
 TEST_F(MetaEndToEndTest, AChallengingLevelLostWithNoVideoIsRetriedWithItsFullBudgetAndLeftToItsMenu) {
