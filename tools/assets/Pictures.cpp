@@ -112,7 +112,9 @@ void Frame(Canvas& c, Colour fill, Colour border, float borderWidth) {
     c.Fill(inner, VerticalGradient(Shade(fill, 0.3f), fill, inner.min.y, inner.max.y));
 }
 
-void Badge(Canvas& c, std::string_view caption, Colour colour, bool epic) {
+// A rarity badge: a ribbon with a star at its left. The rarity's name is the badge's label, laid
+// over the band right of the star.
+void Badge(Canvas& c, Colour colour, bool epic) {
     const vec2 size = c.Size();
     const float tail = size.y * 0.32f;
     // Ribbon tails behind the band.
@@ -127,15 +129,10 @@ void Badge(Canvas& c, std::string_view caption, Colour colour, bool epic) {
     c.Shadow(band, {0, 5}, 6, pal::kShadow);
     c.Fill(sdf::Grow(band, 5), epic ? pal::kGold : pal::kWhite);
     c.Fill(band, VerticalGradient(Shade(colour, 0.2f), Shade(colour, -0.1f), band.min.y, band.max.y));
-    float left = band.min.x + size.y * 0.15f;
-    if (epic) {
-        const Shape star = icon::Star({left + size.y * 0.22f, c.Centre().y - size.y * 0.06f}, size.y * 0.44f);
-        c.Fill(sdf::Grow(star, 3), pal::kInk);
-        c.Fill(star, pal::kButter);
-        left += size.y * 0.44f;
-    }
-    Caption(c, caption, {(left + band.max.x - size.y * 0.15f) * 0.5f, c.Centre().y - size.y * 0.06f},
-            band.max.x - left - size.y * 0.3f, size.y * 0.38f);
+    const float left = band.min.x + size.y * 0.15f;
+    const Shape star = icon::Star({left + size.y * 0.22f, c.Centre().y - size.y * 0.06f}, size.y * 0.44f);
+    c.Fill(sdf::Grow(star, 3), pal::kInk);
+    c.Fill(star, epic ? pal::kButter : pal::kWhite);
 }
 
 // A house: a little building with painted and unpainted cells, used by the splash and the icon.
@@ -397,8 +394,8 @@ std::vector<Picture> MakePictures(const std::vector<Skin>& skins) {
                        c.Fill(icon::Check(at, 40), pal::kWhite);
                    }});
 
-    out.push_back({"Images/Badges/Rare", 360, 140, false, [](Canvas& c) { Badge(c, "RARE", pal::kBlue, false); }});
-    out.push_back({"Images/Badges/Epic", 360, 140, false, [](Canvas& c) { Badge(c, "EPIC", pal::kPlum, true); }});
+    out.push_back({"Images/Badges/Rare", 360, 140, false, [](Canvas& c) { Badge(c, pal::kBlue, false); }});
+    out.push_back({"Images/Badges/Epic", 360, 140, false, [](Canvas& c) { Badge(c, pal::kPlum, true); }});
     out.push_back({"Images/Icons/Gem", 128, 128, false, [](Canvas& c) { DrawGem(c, c.Centre(), 110); }});
     out.push_back({"Images/Icons/Exclamation", 96, 96, false, [](Canvas& c) {
                        c.Fill(sdf::Circle(c.Centre(), 44), pal::kInk);
