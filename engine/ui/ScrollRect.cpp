@@ -73,8 +73,10 @@ glm::vec2 ScrollRect::Allowed(glm::vec2 offset) const {
             lo -= excess * pivot;
             hi += excess * (1.0f - pivot);
         }
-        // Its low edge at or below the view's, its high edge at or above.
-        offset[axis] = std::clamp(offset[axis], view.Max()[axis] - hi, std::max(view.Max()[axis] - hi, view.Min()[axis] - lo));
+        // Its high edge at or above the view's, its low edge at or below.
+        const float least = view.Max()[axis] - hi;
+        const float most = std::max(least, view.Min()[axis] - lo);
+        offset[axis] = std::clamp(offset[axis], least, most);
     }
     return offset;
 }

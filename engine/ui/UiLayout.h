@@ -2,8 +2,9 @@
 // The layout pass: fits root canvases to the screen, sizes content-size fitters from their
 // layout groups (deepest first, so that a group sees its children's final sizes), then lets each
 // layout group place its children (outermost first, so that a child group works in its final
-// rectangle) and each clamped scroll view keep its content within its limits. `LayoutSystem` runs it every frame in the Late phase, after scripts and tweens have
-// moved things; `Canvas::ForceUpdateCanvases()` runs it on demand.
+// rectangle) and each clamped scroll view keep its content within its limits. `LayoutSystem`
+// runs it every frame in the Late phase, after scripts and tweens have moved things;
+// `Canvas::ForceUpdateCanvases()` runs it on demand.
 
 #include "engine/world/FrameSystem.h"
 

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "write a PNG of the window to this file, then stop");
     app.add_option("--screenshot-after", options.screenshotAfter, "seconds of game time before the screenshot")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--level", level, "the level --play starts (the saved progress, and the caption it gives, stay as they are)")
+    app.add_option("--level", level,
+                   "the level --play starts (the saved progress, and the caption it gives, stay as they are)")
         ->check(CLI::PositiveNumber);
     app.add_flag("--play", start, "start a level at once instead of showing the main screen");
     app.add_option("--house-ads", houseAds, "house-ad network settings, e.g. fill=0,latency=0.2");
