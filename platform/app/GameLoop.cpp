@@ -1,7 +1,7 @@
 #include "GameLoop.h"
 
 #include "engine/input/InputSystem.h"
-#include "engine/input/TestInput.h"
+#include "engine/ui/TestInput.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
 

@@ -1,4 +1,4 @@
-#include "engine/input/TestInput.h"
+#include "engine/ui/TestInput.h"
 
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
