@@ -33,6 +33,7 @@ set(engine_modules
   "ui|log|core|time|scene|input|render"
   "video|log|core|time|scene|render|ui"
   "draw|log|core|scene|render|fx|ui"
+  "drive|log|core|scene|input|ui|draw"
   "app|log|core|scene|web"
   "prefs|log|core|scene|app"
   "resources|log|core|json|scene|render|audio|fx|ui")

@@ -21,7 +21,7 @@
 #include "sdk/analytics/AnalyticsService.h"
 
 #include "engine/input/InputSystem.h"
-#include "engine/ui/TestInput.h"
+#include "engine/drive/TestInput.h"
 #include "engine/resources/Resources.h"
 #include "support/FingerSwipe.h"
 #include "support/LoopbackServer.h"
