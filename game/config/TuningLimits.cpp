@@ -92,6 +92,8 @@ void Check(Checker& c, std::size_t i, GlobalConfigData::Advertisement& e, const 
     c.Range(Where("advertises", i, "interstitialMinLevel"), e.interstitialMinLevel, p.interstitialMinLevel, 0,
             kMaxLevel);
     c.Range(Where("advertises", i, "crossVideoMinLevel"), e.crossVideoMinLevel, p.crossVideoMinLevel, 0, kMaxLevel);
+    c.Range(Where("advertises", i, "crossVideoReserveMegabytes"), e.crossVideoReserveMegabytes,
+            p.crossVideoReserveMegabytes, 0, 1 << 20);
     // Multipliers of a reward, and the gems of the shop's video.
     const struct {
         const char* name;
