@@ -1,5 +1,7 @@
 #include "game/config/TuningLimits.h"
 
+#include "game/config/Stats.h"
+
 #include "engine/log/Log.h"
 #include "sdk/notifications/NotificationFacility.h"
 
@@ -11,7 +13,7 @@ namespace Config::TuningLimits {
 namespace {
 
 constexpr double kYearSeconds = 365.0 * 24 * 60 * 60;
-constexpr double kMaxLevel = 1'000'000;
+constexpr double kMaxLevel = Stats::kMaxLevel;
 
 class Checker {
 public:
