@@ -83,7 +83,7 @@ bool Autoplay::WaitForMainScreen(std::string& why) {
     const bool up = _loop.RunUntil(
         [&] {
             DealWithInterruptions(_loop);
-            return ShellView::MainViewShown();
+            return ShellView::MainViewShown(_loop.World());
         },
         120.0);
     if (!up) why = _loop.Ended() ? "the game ended" : "the main screen did not come up within 120 s of game time";
@@ -175,7 +175,7 @@ bool Autoplay::TakeReward(LevelResult& result, std::string& why) {
     const bool back = _loop.RunUntil(
         [&] {
             DealWithInterruptions(_loop);
-            if (ShellView::MainViewShown()) return true;
+            if (ShellView::MainViewShown(_loop.World())) return true;
             const Manager::WOFHandler* wheel = view->wof.Get();
             if (wheel && Shown(&wheel->gameObject())) {
                 if (!spun) spun = PressIfUsable(_loop, wheel->spinBtn.Get());
@@ -183,7 +183,7 @@ bool Autoplay::TakeReward(LevelResult& result, std::string& why) {
             } else if (!claimed) {
                 claimed = PressIfUsable(_loop, view->winClaimButton.Get()) || PressIfUsable(_loop, view->winAdButton.Get());
             }
-            return ShellView::MainViewShown();
+            return ShellView::MainViewShown(_loop.World());
         },
         120.0);
     if (!back) {
