@@ -3,7 +3,7 @@
 #include "game/app/ViewManager.h"
 #include "game/puzzle/GameManager.h"
 
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 
 namespace facadia::app {
 

@@ -3,7 +3,7 @@
 // script or the autoplay asks before it acts.
 
 #include "engine/scene/GameObject.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 namespace facadia::app {
 
