@@ -40,7 +40,7 @@ protected:
     void Won(bool epic, int cells = 26) {
         gm->state = GameState::Win;
         app->LevelCompleted(cells, epic, 0);
-        world->Step();
+        Run(1.1);  // the panel zooms in over a second before its controls are where a finger finds them
     }
     bool CardUp() { return network->Screen()->CardShowing(); }
     bool CloseCard() {
