@@ -1,7 +1,7 @@
 #include "game/meta/RewardHandler.h"
 
 #include "game/app/ApplicationManager.h"
-#include "game/app/AudioManager.h"
+#include "game/base/AudioManager.h"
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
@@ -14,9 +14,11 @@
 #include "game/services/VextAnalytics.h"
 
 #include "engine/log/Log.h"
-#include "engine/time/Time.h"
+#include "engine/scene/Time.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -36,6 +38,11 @@ ViewManager* View() { return ViewManager::Instance; }
 void ShowOnCounter(std::int32_t amount) {
     if (ApplicationManager* app = ApplicationManager::instance) app->ShowCredited(amount);
 }
+
+// Gem sums and products saturate rather than wrap: past a gem count they would be undefined, and a
+// wrapped one a negative balance.
+std::int32_t Saturated(std::int64_t value) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, INT32_MAX)); }
+std::int32_t Times(std::int32_t amount, std::int32_t factor) { return Saturated(std::int64_t{amount} * factor); }
 
 void PlayGemSound() {
     if (AudioManager* audio = AudioManager::Instance) audio->PlayNewSfx(AudioManager::GemCollected(), 1.0f, 1.0f);
@@ -136,6 +143,8 @@ void RewardHandler::StartCountIn(bool withAd, std::int32_t firstAmount, std::int
 }
 
 void RewardHandler::Credit(std::int32_t amount, const char* itemType, const char* itemId) {
+    const std::int32_t balance = Config::Stats::Instance().gemCount;
+    amount = Saturated(std::int64_t{balance} + amount) - balance;
     if (ApplicationManager* app = ApplicationManager::instance)
         app->CreditUnshown(amount);
     else
@@ -225,7 +234,7 @@ void RewardHandler::ClaimWinReward(bool withAd) {
     ViewManager* view = View();
     if (view) view->InactiveClaim();
     const std::int32_t first = _reward;
-    const std::int32_t total = withAd ? _reward * Ads().winMultiplyRewarded.reward : _reward;
+    const std::int32_t total = withAd ? Times(_reward, Ads().winMultiplyRewarded.reward) : _reward;
     if (view) view->EmitGem(total, completeLevelGem.Get(), withAd ? 2.0f : 0.0f);
     Credit(TakePending(total), kPlaySource, kWinItem);
     StartCountIn(withAd, first, total, view ? view->levelReward : engine::Ref<engine::Text>{});
@@ -340,7 +349,7 @@ void RewardHandler::ClaimOfflineReward(bool withAd) {
     if (_offlineGiftCollected) return;
     if (withAd) RewardedEvents::Succeeded(kOfflinePlacement);
     _offlineGiftCollected = true;
-    const std::int32_t amount = withAd ? _offlineReward * Ads().offlineGiftRewarded.reward : _offlineReward;
+    const std::int32_t amount = withAd ? Times(_offlineReward, Ads().offlineGiftRewarded.reward) : _offlineReward;
     engine::Log::Info("reward = {} and offlineReward = {}", amount, _offlineReward);
     Credit(amount, kPlaySource, kOfflineItem);
     OfflineGift* gift = OfflineGift::Instance;

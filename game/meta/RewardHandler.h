@@ -5,6 +5,9 @@
 // that follows (one gem sound per step) only brings the counter on screen up to the record, and
 // the main view finishes it at once.
 
+#include "game/puzzle/HintController.h"
+#include "game/services/VextAd.h"
+
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -23,7 +26,7 @@ public:
     static constexpr const char* kOfflinePlacement = "MultiplyOfflineGift";
     static constexpr const char* kSpinAgainPlacement = "SpinAgain";
     /// The challenging level's hint video (its flow is the hint controller's).
-    static constexpr const char* kHintPlacement = "Hint";
+    static constexpr const char* kHintPlacement = HintController::kPlacement;
     static constexpr const char* kPlaySource = "play";
     static constexpr const char* kAdSource = "ad";
     static constexpr const char* kWinItem = "Win";
@@ -33,8 +36,8 @@ public:
 
     static inline RewardHandler* Instance = nullptr;
     /// Set when the player gave up waiting for a rewarded video: the pending video shows do
-    /// nothing until the next rewarded request clears it.
-    inline static bool rewardedVideoRequestCancelled = false;
+    /// nothing until the next rewarded request clears it. The advert requests own the flag.
+    inline static bool& rewardedVideoRequestCancelled = VextAd::rewardedVideoRequestCancelled;
 
     /// Pending reward: the won level's reward offered on the win panel and not claimed yet.
     std::int32_t _reward = 0;
