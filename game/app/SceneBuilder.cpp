@@ -5,6 +5,7 @@
 #include "game/app/SaveNotice.h"
 #include "game/app/ViewManager.h"
 #include "game/app/WinPanel.h"
+#include "game/base/BackKeyPanel.h"
 #include "game/meta/ChallengingLevelsMenu.h"
 #include "game/meta/Map.h"
 #include "game/meta/OfflineGift.h"
@@ -233,6 +234,10 @@ void BindSettings(const engine::WidgetFinder& find, ViewManager& view) {
         });
     OnClick(find, "Window/Quit", view, &ViewManager::ShowEscapeWarning);
     OnClick(find, "Window/Close", view, &ViewManager::HideSetting);
+    // The settings stay open under a quit warning cancelled from them: the back key closes them.
+    BackKeyPanel::Register(find.Root(), [](engine::GameObject&) {
+        if (ViewManager* shown = ViewManager::Instance) shown->HideSetting();
+    });
 }
 
 void BindEscapeWarning(const engine::WidgetFinder& find, ViewManager& view) {
