@@ -61,9 +61,9 @@ constexpr glm::vec4 kGemColor{0.2f, 0.85f, 0.95f, 1.0f};
 constexpr float kCameraHeight = 0.0f;
 // The sky's top, where the clear colour can show above the skyline.
 constexpr glm::vec4 kSkyColor{0.37f, 0.65f, 0.90f, 1.0f};
-// The lawn reaches this far from the building each way; the sky, with its skyline, stands on it
-// at `kSkyDistance` behind the building, near enough that it shows above the roof when the
-// camera looks down at a wall.
+// The lawn reaches this far before the building and twice as far beyond it (its picture fades
+// to the horizon's haze there); the sky, with its skyline, stands on it at `kSkyDistance` behind
+// the building, near enough that it shows above the roof when the camera looks down at a wall.
 constexpr float kGroundReach = 60.0f;
 constexpr float kSkyDistance = 40.0f;
 constexpr glm::vec2 kSkySize{72.0f, 24.0f};
@@ -133,8 +133,11 @@ std::shared_ptr<engine::Material> PictureMaterial(const char* name, std::string_
 // lawn's far edge, and a paved plinth with the building's soft shadow, fitted to each footprint.
 void BuildScenery(engine::Scene& scene, engine::GameObject& building) {
     engine::GameObject& scenery = scene.CreateObject("Scenery");
-    // Half a cell under row 0, where the walls end.
-    engine::GameObject& ground = Child(scenery, "Ground", {0.0f, -0.5f, 0.0f}, {2.0f * kGroundReach, 2.0f * kGroundReach, 1.0f});
+    // Half a cell under row 0, where the walls end. Its middle lies beyond the building, so that
+    // it is drawn after everything on it (the renderer draws nearest first) and a sponge that
+    // slides never changes places with it in that order.
+    engine::GameObject& ground = Child(scenery, "Ground", {0.0f, -0.5f, kGroundReach / 3.0f},
+                                       {kGroundReach * 2.0f, kGroundReach * 2.0f, 1.0f});
     ground.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
     Mesh(ground, engine::PrimitiveType::Quad, PictureMaterial("Ground", SceneBuilder::kGroundPicture, kFacingUpLight));
     engine::GameObject& sky = Child(scenery, "Sky", {0.0f, -0.5f + kSkySize.y * 0.5f, kSkyDistance}, {kSkySize.x, kSkySize.y, 1.0f});

@@ -160,10 +160,15 @@ void CameraFraming::Update() {
     } else {
         const float ease = won ? kEaseIntoWin : kEaseBetweenWalls;
         const float k = 1.0f - std::exp(-engine::Time::deltaTime() / ease);
-        _lens.fieldOfView += (target.fieldOfView - _lens.fieldOfView) * k;
-        _lens.tilt += (target.tilt - _lens.tilt) * k;
+        // Settled exactly once near: a camera that moves by a hair redraws the whole picture.
+        const auto approach = [k](float& value, float to) {
+            value = std::abs(to - value) < 1e-3f ? to : value + (to - value) * k;
+        };
+        approach(_lens.fieldOfView, target.fieldOfView);
+        approach(_lens.tilt, target.tilt);
         // The height follows the rig's glide at once, so the wall does not drift in the frame.
-        _lens.height = won ? _lens.height + (target.height - _lens.height) * k : target.height;
+        if (won) approach(_lens.height, target.height);
+        else _lens.height = target.height;
     }
     Apply(_lens);
 }

@@ -75,14 +75,14 @@ void Sky(Canvas& c) {
            kFarLawn);
 }
 
-// The lawn: the near lawn round the middle, fading into the far lawn's haze two thirds of the way
-// out, where the sky stands on it.
+// The lawn, from the camera's side (the bottom of the picture) to beyond the sky's foot (the
+// top): the near lawn under and around the building, fading into the far lawn's haze where the
+// sky stands on it, two thirds of the way up.
 void Ground(Canvas& c) {
     const vec2 size = c.Size();
-    const vec2 centre = c.Centre();
     c.Clear([=](vec2 p) {
-        const float r = glm::length((p - centre) / (size * 0.5f));
-        const float t = std::clamp((r - 0.1f) / 0.55f, 0.0f, 1.0f);
+        const float far = 1.0f - p.y / size.y;
+        const float t = std::clamp((far - 0.4f) / 0.25f, 0.0f, 1.0f);
         return Mix(kLawn, kFarLawn, t * t * (3 - 2 * t));
     });
 }
