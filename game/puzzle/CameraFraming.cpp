@@ -5,7 +5,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/Time.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Screen.h"
 
 #include <glm/gtc/quaternion.hpp>

@@ -8,7 +8,7 @@
 
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <functional>
 #include <string>
