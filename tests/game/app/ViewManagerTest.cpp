@@ -127,7 +127,7 @@ TEST_F(ViewManagerTest, TheSkipWallButtonPaintsTheWallWhenAnAdvertIsWatched) {
     ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Hud/SkipSide"));
     Run(0.2);
     EXPECT_FALSE(view->rewardedVideoLoadingPanel->ActiveSelf()) << "the advert is on screen";
-    ASSERT_TRUE(CloseAd());
+    ASSERT_TRUE(CloseCard());
     Run(0.2);
     EXPECT_TRUE(Side(0).unpaintedCells().empty());
     EXPECT_EQ(gm->PaintedCells(), 6);

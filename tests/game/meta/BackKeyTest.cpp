@@ -15,7 +15,7 @@ using Manager::Map;
 class BackKeyTest : public MetaFixture {};
 
 TEST_F(BackKeyTest, TheTopmostPanelClosesFirstThenTheEscapeWarningShows) {
-    ASSERT_TRUE(PressPath("Canvas/Main/Challenging"));
+    ASSERT_TRUE(Press("Canvas/Main/Challenging"));
     view->ShowChallengingLevelsMenu();
     Map::Show();
     Manager::RateUs::Instance->Show();
@@ -42,7 +42,7 @@ TEST_F(BackKeyTest, TheTopmostPanelClosesFirstThenTheEscapeWarningShows) {
 }
 
 TEST_F(BackKeyTest, InTheShopTheBackKeyClosesItWithItsPopup) {
-    ASSERT_TRUE(PressPath("Canvas/Main/Shop"));
+    ASSERT_TRUE(Press("Canvas/Main/Shop"));
     Manager::SpongeMenu* shop = Manager::SpongeMenu::instance;
     shop->ShowNoMoneyPopup();
     Back();

@@ -81,13 +81,13 @@ TEST_F(ChallengingMenuTest, ProgressFourShowsThreeDoneOneOpenAndTheRestLockedAnd
     // The main screen's control opens the menu; the close control closes it. The scroll to
     // level 5's button would leave the first row above the panel and a gap below the last: the
     // grid stays within its limits, so every level is in view.
-    ASSERT_TRUE(PressPath("Canvas/Main/Challenging"));
+    ASSERT_TRUE(Press("Canvas/Main/Challenging"));
     ASSERT_TRUE(Shown(view->challenginLevelsMenu.Get()));
     ExpectTheWholeGridInView();
-    ASSERT_TRUE(PressPath("Canvas/ChallengingLevelsMenu/Panel/Close"));
+    ASSERT_TRUE(Press("Canvas/ChallengingLevelsMenu/Panel/Close"));
     EXPECT_FALSE(Shown(view->challenginLevelsMenu.Get()));
     // Shown again (the grid scrolled already), the same place.
-    ASSERT_TRUE(PressPath("Canvas/Main/Challenging"));
+    ASSERT_TRUE(Press("Canvas/Main/Challenging"));
     ExpectTheWholeGridInView();
     view->HideChallengingLevelsMenu();
 
@@ -142,7 +142,7 @@ TEST_F(ChallengingMenuTest, ALevelThatAsksForAVideoStartsOnlyAfterOneWatchedToIt
     ASSERT_TRUE(PressWidget(ButtonOf(4)));
     ASSERT_TRUE(RunUntil([] { return VextAd::ShowingAd(); }, 5.0));
     Run(1.0);
-    ASSERT_TRUE(PressPath("HouseAds/Card/Close"));
+    ASSERT_TRUE(Press("HouseAds/Card/Close"));
     Run(0.5);
     EXPECT_EQ(Manager::GameManager::_currentLevelNum, before);
     EXPECT_NE(gm->state, Manager::GameState::Playing);

@@ -36,6 +36,7 @@
 #include "engine/time/SystemClock.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
+#include "support/GameDriver.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
@@ -84,8 +85,9 @@ public:
     void AddDesignEvent(const std::string&, float) override {}
 };
 
-class FlowFixture : public ::testing::Test {
+class FlowFixture : public ::testing::Test, protected GameDriver {
 protected:
+    using GameDriver::Run;  // not the test's own Run
     /// A calendar moment (file time) the tests start from: 2026-01-01 00:00 UTC.
     static constexpr std::int64_t kStart = 134'116'992'000'000'000;
 
@@ -120,24 +122,17 @@ protected:
                                      VextAnalytics::Attribution::bridgeClass.reset();
                                  },
                                  nullptr});
-        game = std::make_unique<Manager::Game>(std::move(options));
-        world = &game->World();
-        network = game->HouseAds();
-        app = Manager::ApplicationManager::instance;
-        view = Manager::ViewManager::Instance;
-        gm = Manager::GameManager::instance;
+        Launch(std::move(options));
+        if (HasFatalFailure()) return;
         rewards = Manager::RewardHandler::Instance;
         gift = Manager::OfflineGift::Instance;
-        ASSERT_NE(app, nullptr);
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(gm, nullptr);
         ASSERT_NE(rewards, nullptr);
         ASSERT_NE(gift, nullptr);
         ASSERT_NE(analytics, nullptr);
         ASSERT_NE(bridge, nullptr);
     }
     void TearDown() override {
-        game.reset();
+        Stop();
         engine::SystemClock::Install(nullptr);
     }
     /// What a test sets before the game is built (the configuration server, remote values).
@@ -146,26 +141,8 @@ protected:
     /// Runs frames until the tuning fetch has ended (it waits on a real socket), then lets the
     /// splash transition finish.
     void FinishFetch() {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!app->ConfigFetchEnded() && std::chrono::steady_clock::now() < giveUp) world->Step();
-        ASSERT_TRUE(app->ConfigFetchEnded()) << "the tuning fetch never ended";
+        ASSERT_TRUE(AwaitTuning());
         Run(2.5);
-    }
-    void Run(double seconds) { world->RunFrames(FramesFor(seconds, step)); }
-    template <class F>
-    bool RunUntil(F done, double seconds = 30.0) {
-        const std::int64_t limit = FramesFor(seconds, step);
-        for (std::int64_t i = 0; i < limit && !done(); ++i) world->Step();
-        return done();
-    }
-    /// Waits for the advert card, lets its countdown end and closes it: a video watched to its
-    /// reward. False when no card came up.
-    bool WatchVideo() {
-        if (!RunUntil([] { return VextAd::ShowingAd(); }, 5.0)) return false;
-        Run(network->settings.rewardedSeconds + 0.1);
-        const bool closed = engine::TestInput::Press(*world, "HouseAds/Card/Close");
-        world->Step();
-        return closed;
     }
     /// Every text `label` showed at a frame's end during `seconds`, once per change; an advert
     /// card that comes up is watched to its reward and closed.
@@ -181,7 +158,7 @@ protected:
             frame();
             if (VextAd::ShowingAd() && cardUpAt < 0) cardUpAt = i;
             if (cardUpAt >= 0 && i - cardUpAt > FramesFor(network->settings.rewardedSeconds + 0.1, step) &&
-                engine::TestInput::Press(*world, "HouseAds/Card/Close", nullptr, frame)) {
+                engine::TestInput::Press(*world, kCardClose, nullptr, frame)) {
                 // Pressed frame by frame, so that no frame of the count goes unseen.
                 cardUpAt = -2 - n;
             }
@@ -195,14 +172,6 @@ protected:
         labels.push_back(std::to_string(last));
         return labels;
     }
-    /// Presses the back key for one frame.
-    void Back() {
-        auto& input = engine::InputSystem::Ensure(*world);
-        input.Queue(engine::InputEvent::Key(engine::KeyCode::Escape, true));
-        world->Step();
-        input.Queue(engine::InputEvent::Key(engine::KeyCode::Escape, false));
-        world->Step();
-    }
     /// The attribution identifiers sent since the `from`-th.
     std::vector<std::string> Attributed(std::size_t from = 0) const {
         std::vector<std::string> ids;
@@ -214,18 +183,12 @@ protected:
     bool Sent(const std::string& event) const {
         return std::find(analytics->events.begin(), analytics->events.end(), event) != analytics->events.end();
     }
-    /// Presses the widget at `path` below `root`, as a finger would; false when it was not the
-    /// topmost widget there.
-    bool Press(const engine::GameObject& root, const std::string& path) {
-        const bool pressed = engine::TestInput::Press(*world, root.Path() + "/" + path);
-        world->Step();
-        return pressed;
+    using GameDriver::Press;
+    /// Presses the widget at `path` below `root`, as a finger would.
+    ::testing::AssertionResult Press(const engine::GameObject& root, const std::string& path) {
+        return Press(root.Path() + "/" + path);
     }
-    /// Widget active in the scene.
-    static bool Shown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
 
-    /// 16,667 µs frames, as in play.
-    engine::Ticks step = 16'667;
     std::int64_t clockOffsetSeconds = 0;
     /// Resource roots of the game; empty: the engine's defaults.
     std::vector<std::filesystem::path> resourceRoots;
@@ -234,17 +197,11 @@ protected:
     /// The analytics service's remote values, and whether it has a remote configuration.
     std::map<std::string, std::string> remote;
     bool remoteReady = false;
-    std::unique_ptr<Manager::Game> game;
     std::string configAddress = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/";
     TempDir data;
     engine::ManualSystemClock clock{kStart};
     ScriptedAnalytics* analytics = nullptr;
     attribution::RecordingJavaBridge* bridge = nullptr;
-    ads::HouseAdNetwork* network = nullptr;
-    engine::World* world = nullptr;
-    Manager::ApplicationManager* app = nullptr;
-    Manager::ViewManager* view = nullptr;
-    Manager::GameManager* gm = nullptr;
     Manager::RewardHandler* rewards = nullptr;
     Manager::OfflineGift* gift = nullptr;
 };

@@ -25,11 +25,6 @@ protected:
         Config::Stats::Save();
         network->settings.rewardedSeconds = 0.5f;
     }
-    bool PressPath(const std::string& path) {
-        const bool pressed = engine::TestInput::Press(*world, path);
-        world->Step();
-        return pressed;
-    }
     /// A video ready for `segment` from now on.
     void Fill(Config::Segment& segment, const char* zone) {
         network->settings.fillRate = 1.0;
@@ -56,7 +51,7 @@ protected:
     /// Plays from the main view and checks that the level stays in play, the main view away.
     void PlayAndStayInPlay(double seconds) {
         ASSERT_TRUE(RunUntil([&] { return OnMainView(); }, 15.0)) << "the main view comes back";
-        ASSERT_TRUE(PressPath("Canvas/Main/Play"));
+        ASSERT_TRUE(Press("Canvas/Main/Play"));
         const std::int64_t frames = FramesFor(seconds, step);
         for (std::int64_t i = 0; i < frames; ++i) {
             world->Step();
@@ -110,7 +105,7 @@ TEST_F(FlowsTest, AGiftWhoseVideoClosesEarlyOrFailsIsStillClaimedPlainly) {
                 ASSERT_TRUE(CloseCard());
             }
             ASSERT_TRUE(RunUntil([&] { return Shown(view->thereIsNoAdText.Get()); }, 2.0)) << "the no-video notice";
-            ASSERT_TRUE(PressPath("Canvas/RewardedVideoLoading/Window/Cancel"));
+            ASSERT_TRUE(Press("Canvas/RewardedVideoLoading/Window/Cancel"));
             if (Shown(gift->offlineGiftClaimButton.Get())) break;
         }
         ASSERT_TRUE(Press(gift->gameObject(), "Claim")) << "the plain claim is there to press";
@@ -158,7 +153,7 @@ TEST_F(FlowsTest, AWinPaidByAVideoBeforeTheDeclineShowsHasNoSecondClaimAndTheNex
     Run(0.5);
     Won(false);  // 28 gems
     ASSERT_TRUE(Shown(&view->winAdButton->gameObject()));
-    ASSERT_TRUE(PressPath("Canvas/Win/Reward/ClaimAd"));
+    ASSERT_TRUE(Press("Canvas/Win/Reward/ClaimAd"));
     ASSERT_TRUE(RunUntil([&] { return CardUp(); }, 2.0));
     Run(0.6);
     ASSERT_TRUE(CloseCard());
@@ -179,7 +174,7 @@ TEST_F(FlowsTest, AVideosRewardIsPresentedOnlyOnceItsCardHasClosed) {
     rewards->PrepareWinAd();
     Run(0.5);
     Won(false);  // 28 gems
-    ASSERT_TRUE(PressPath("Canvas/Win/Reward/ClaimAd"));
+    ASSERT_TRUE(Press("Canvas/Win/Reward/ClaimAd"));
     ASSERT_TRUE(RunUntil([&] { return CardUp(); }, 2.0));
     Run(network->settings.rewardedSeconds + 8.0);  // watched to the end, and left up long after
     EXPECT_TRUE(CardUp());
@@ -206,7 +201,7 @@ TEST_F(FlowsTest, APauseOnTheWinPanelKeepsTheLevelAndItsRewardAndAClaimAfterward
     EXPECT_EQ(Config::Stats::Instance().currentLevel, level + 1);
     world->Pause(false);
     world->Step();
-    ASSERT_TRUE(PressPath("Canvas/Win/Reward/ClaimAd"));
+    ASSERT_TRUE(Press("Canvas/Win/Reward/ClaimAd"));
     ASSERT_TRUE(RunUntil([&] { return CardUp(); }, 2.0));
     Run(0.6);
     ASSERT_TRUE(CloseCard());
@@ -292,13 +287,13 @@ TEST_F(FlowsTest, CancellingAndAskingAgainWhileTheFirstAnswerIsLatePlaysOneVideo
     Fill(Ads().getGemRewarded, "test_shop");
     network->settings.latencySeconds = Config::GlobalConfig::rewardedVideoMaxWaitingTime + 1.0f;
     app->SetGem(0);
-    ASSERT_TRUE(PressPath("Canvas/Main/Shop"));
+    ASSERT_TRUE(Press("Canvas/Main/Shop"));
     Config::Stats::Instance().gemCount = 0;
-    ASSERT_TRUE(PressPath("Canvas/SpongeMenu/Buy"));
-    ASSERT_TRUE(PressPath("Canvas/SpongeMenu/WatchAdPopup/Watch"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/WatchAdPopup/Watch"));
     ASSERT_TRUE(RunUntil([&] { return view->rewardedVideoRequestCancellationButton->interactable; }, 6.0));
-    ASSERT_TRUE(PressPath("Canvas/RewardedVideoLoading/Window/Cancel"));
-    ASSERT_TRUE(PressPath("Canvas/SpongeMenu/WatchAdPopup/Watch"));
+    ASSERT_TRUE(Press("Canvas/RewardedVideoLoading/Window/Cancel"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/WatchAdPopup/Watch"));
     int cards = 0;
     for (std::int64_t i = 0, n = FramesFor(20.0, step); i < n; ++i) {
         world->Step();
@@ -320,8 +315,8 @@ TEST_F(FlowsTest, TheShopsMarkShowsWhenTheGemsPayForTheNextSpongeAndGoesWithTheP
     app->SetGem(Manager::SpongeMenu::CalculateUnlockPrice());
     Manager::ExclamationMarkHandler::CheckForExclamationMark();
     EXPECT_TRUE(marked()) << "the gems equal the price";
-    ASSERT_TRUE(PressPath("Canvas/Main/Shop"));
-    ASSERT_TRUE(PressPath("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/Main/Shop"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
     EXPECT_EQ(app->Gem(), 0);
     EXPECT_FALSE(marked()) << "nothing left to pay with";
 
@@ -332,9 +327,9 @@ TEST_F(FlowsTest, TheShopsMarkShowsWhenTheGemsPayForTheNextSpongeAndGoesWithTheP
 }
 
 TEST_F(FlowsTest, TheBackKeyAfterAQuitCancelledFromTheSettingsClosesTheSettings) {
-    ASSERT_TRUE(PressPath("Canvas/Main/Settings"));
-    ASSERT_TRUE(PressPath("Canvas/Settings/Window/Quit"));
-    ASSERT_TRUE(PressPath("Canvas/EscapeWarning/Window/Cancel"));
+    ASSERT_TRUE(Press("Canvas/Main/Settings"));
+    ASSERT_TRUE(Press("Canvas/Settings/Window/Quit"));
+    ASSERT_TRUE(Press("Canvas/EscapeWarning/Window/Cancel"));
     Back();
     EXPECT_FALSE(Shown(view->EscapeWarning.Get())) << "no quit warning over the settings";
     EXPECT_FALSE(Shown(view->setting.Get()));

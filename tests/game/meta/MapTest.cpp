@@ -110,7 +110,7 @@ TEST_F(MapTest, AtLevelThreeTheFirstThreeButtonsArePressableAndTheMapScrollsToTh
     EXPECT_NEAR(InView(Button(3)).y, 0.0f, 0.5f) << "button 3 brought to the middle of the view";
 
     // The main screen's control opens the map; a reached level starts from it and closes it.
-    ASSERT_TRUE(PressPath("Canvas/Main/Map"));
+    ASSERT_TRUE(Press("Canvas/Main/Map"));
     ASSERT_TRUE(Map::IsShown());
     PressWidget(Button(3));
     EXPECT_TRUE(Map::IsShown()) << "a locked button starts nothing";
@@ -123,9 +123,9 @@ TEST_F(MapTest, AtLevelThreeTheFirstThreeButtonsArePressableAndTheMapScrollsToTh
 }
 
 TEST_F(MapTest, TheCloseControlClosesTheMap) {
-    ASSERT_TRUE(PressPath("Canvas/Main/Map"));
+    ASSERT_TRUE(Press("Canvas/Main/Map"));
     ASSERT_TRUE(Map::IsShown());
-    ASSERT_TRUE(PressPath("Canvas/Map/Panel/Close"));
+    ASSERT_TRUE(Press("Canvas/Map/Panel/Close"));
     EXPECT_FALSE(Map::IsShown());
 }
 

@@ -20,24 +20,13 @@ protected:
         FinishFetch();
     }
 
-    /// Presses `widget` by its scene path, as a finger would; false when something else was on top.
-    bool PressWidget(const engine::Component& widget) { return PressPath(widget.gameObject().Path()); }
-    bool PressPath(const std::string& path) {
-        const bool pressed = engine::TestInput::Press(*world, path);
-        world->Step();
-        return pressed;
-    }
+    /// Presses `widget` by its scene path, as a finger would.
+    ::testing::AssertionResult PressWidget(const engine::Component& widget) { return Press(widget.gameObject().Path()); }
     /// Drags a finger over the screen through `points`, one move per frame, and lifts it there.
     void Drag(const std::vector<glm::vec2>& points) {
-        auto& input = engine::InputSystem::Ensure(*world);
-        input.Queue(engine::InputEvent::Pointer(engine::InputEventKind::PointerDown, points.front()));
-        world->Step();
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            input.Queue(engine::InputEvent::Pointer(engine::InputEventKind::PointerMove, points[i]));
-            world->Step();
-        }
-        input.Queue(engine::InputEvent::Pointer(engine::InputEventKind::PointerUp, points.back()));
-        world->Step();
+        Pointer(engine::InputEventKind::PointerDown, points.front());
+        for (std::size_t i = 1; i < points.size(); ++i) Pointer(engine::InputEventKind::PointerMove, points[i]);
+        Pointer(engine::InputEventKind::PointerUp, points.back());
     }
 
     /// The win panel of an epic building, zoomed in: the wheel, reset.

@@ -40,7 +40,7 @@ protected:
         SpongeMenu::instance = nullptr;
         shop->selectedSponge = {};
         shop->Init();
-        ASSERT_TRUE(PressPath("Canvas/Main/Shop"));
+        ASSERT_TRUE(Press("Canvas/Main/Shop"));
         ASSERT_EQ(app->state, Manager::State::Shop);
     }
     std::vector<std::string> Owned() const { return Config::Stats::Instance().unlockedSponges; }
@@ -56,7 +56,7 @@ TEST_F(ShopTest, GemsExactlyAtThePriceBuyARandomLockedSpongeAndThePriceRises) {
     Own(2, 100);
     EXPECT_EQ(shop->unlockPrice->text, "100");
     const auto before = Owned();
-    ASSERT_TRUE(PressPath("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
 
     EXPECT_EQ(app->Gem(), 0);
     EXPECT_EQ(Config::Stats::Instance().gemCount, 0);
@@ -79,7 +79,7 @@ TEST_F(ShopTest, WithNoBuyableSpongeOwnedThePriceIsZeroAndAPurchaseIsFree) {
     Own(0, 0);
     EXPECT_EQ(shop->unlockPrice->text, "0");
     const std::size_t before = Owned().size();
-    ASSERT_TRUE(PressPath("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
     ASSERT_EQ(Owned().size(), before + 1);
     EXPECT_EQ(SpongeMenu::CalculateUnlockPrice(), 50);
     EXPECT_EQ(shop->unlockPrice->text, "50");
@@ -91,14 +91,14 @@ TEST_F(ShopTest, WithNoBuyableSpongeOwnedThePriceIsZeroAndAPurchaseIsFree) {
 TEST_F(ShopTest, TooFewGemsShowThePopupThatItsCloseControlPutsAway) {
     Own(1, 49);
     const auto before = Owned();
-    ASSERT_TRUE(PressPath("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
     EXPECT_TRUE(shop->NoMoneyPopupShown());
     EXPECT_EQ(Owned(), before);
     EXPECT_EQ(app->Gem(), 49);
     EXPECT_EQ(shop->adReward->text, std::to_string(Config::GlobalConfig::Advertisement().getGemRewarded.reward));
     // The popup covers the buy control.
     EXPECT_FALSE(engine::TestInput::Press(*world, "Canvas/SpongeMenu/Buy"));
-    ASSERT_TRUE(PressPath("Canvas/SpongeMenu/WatchAdPopup/Close"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/WatchAdPopup/Close"));
     EXPECT_FALSE(shop->NoMoneyPopupShown());
     EXPECT_TRUE(Shown(&shop->gameObject())) << "the shop stays open";
 }
@@ -106,7 +106,7 @@ TEST_F(ShopTest, TooFewGemsShowThePopupThatItsCloseControlPutsAway) {
 TEST_F(ShopTest, EveryBuyableSpongeOwnedTheBuyControlDoesNothing) {
     Own(9, 10'000);
     const auto before = Owned();
-    ASSERT_TRUE(PressPath("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
     EXPECT_EQ(Owned(), before);
     EXPECT_EQ(app->Gem(), 10'000);
     EXPECT_EQ(SpongeMenu::GetRandomLockedSpongeId(), "none");
@@ -114,10 +114,10 @@ TEST_F(ShopTest, EveryBuyableSpongeOwnedTheBuyControlDoesNothing) {
 
 TEST_F(ShopTest, TappingAnOwnedSlotSelectsItAndALockedOneIsIgnored) {
     Own(2, 0);
-    ASSERT_TRUE(PressPath("Canvas/SpongeMenu/Page1/Slot1"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Slot1"));
     EXPECT_EQ(Config::Stats::Instance().selectedSpongeId, shop->items[1]->Id());
     EXPECT_EQ(shop->selectedSponge->Id(), shop->items[1]->Id());
-    ASSERT_TRUE(PressPath("Canvas/SpongeMenu/Page1/Slot5"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Slot5"));
     EXPECT_EQ(Config::Stats::Instance().selectedSpongeId, shop->items[1]->Id()) << "locked: ignored";
     EXPECT_EQ(shop->items[5]->backGround->sprite, Sprite(SpongeMenuItem::kUnavailableFrame));
     EXPECT_EQ(shop->items[5]->backGround->color, glm::vec4(0.5f, 0.5f, 0.5f, 0.5f));
@@ -129,7 +129,7 @@ TEST_F(ShopTest, WithLockedSpongesHiddenLockedSlotsShowTheUnavailablePictureUnti
     EXPECT_EQ(shop->items[0]->spongeImage->sprite, Sprite(SpongeMenuItem::PicturePath(shop->items[0]->Id())));
     for (std::size_t i = 1; i < 18; ++i)
         EXPECT_EQ(shop->items[i]->spongeImage->sprite, Sprite(SpongeMenuItem::kUnavailablePicture)) << "slot " << i;
-    ASSERT_TRUE(PressPath("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
     SpongeMenuItem* bought = shop->selectedSponge.Get();
     ASSERT_NE(bought, shop->items[0].Get());
     EXPECT_FALSE(bought->IsLocked());

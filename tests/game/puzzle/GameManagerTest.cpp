@@ -112,14 +112,14 @@ TEST_F(GameManagerTest, WithAdvertsTheWinWaitsForTheLevelFinishedInterstitialToC
         SCOPED_TRACE(k);
         RunUntil([&] { return screen->CardShowing(); }, 5.0);
         EXPECT_EQ(gm->CurrentSideIndex(), k);
-        ASSERT_TRUE(CloseAd());
+        ASSERT_TRUE(CloseCard());
     }
     Move('R');
     RunUntil([&] { return screen->CardShowing(); }, 2.0);
     Run(1.0);
     EXPECT_TRUE(app->Completions().empty()) << "the win waits for the advert";
     EXPECT_EQ(gm->state, GameState::Playing);
-    ASSERT_TRUE(CloseAd());
+    ASSERT_TRUE(CloseCard());
     RunUntil([&] { return gm->state == GameState::Win; }, 1.0);
     EXPECT_EQ(app->Completions().size(), 1u);
     EXPECT_TRUE(Sent("Ad.Interstitial.Show side_3"));
@@ -148,7 +148,7 @@ TEST_F(GameManagerTest, AtTheWinEveryPaintableCellIsCountedAlsoWhenWallsWereSkip
         RunUntil([&] { return gm->state == GameState::Playing && gm->CurrentSideIndex() == k; });
         gm->PaintCurrentWallByShowingAd();
         Run(0.2);
-        ASSERT_TRUE(CloseAd()) << "wall " << k;
+        ASSERT_TRUE(CloseCard()) << "wall " << k;
         for (int i = 0; i < 1000 && gm->state == GameState::Playing && gm->CurrentSideIndex() == k; ++i) world->Step();
     }
     RunUntil([&] { return gm->state == GameState::Win; });

@@ -121,7 +121,7 @@ protected:
         ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Hud/Hint"));
         RunUntil([&] { return network->Screen()->CardShowing(); }, 2.0);
         Run(network->settings.rewardedSeconds + 0.2);
-        ASSERT_TRUE(CloseAd());
+        ASSERT_TRUE(CloseCard());
         RunUntil([&] { return !Hint().WaitingForVideo(); }, 1.0);
     }
 };

@@ -46,7 +46,7 @@ TEST_F(MovesTest, ABudgetOfThreeAllowsThreeSlidesThenStopsPlayAndOpensTheOfferWi
     EXPECT_EQ(Counter(), "0") << "the refused slide leaves the wall saying 0, never -1";
     EXPECT_EQ(gm->state, GameState::NotPlaying);
     EXPECT_TRUE(view->extraMovementsPanel->ActiveSelf());
-    Settle(50);
+    Settle(0.05);
     EXPECT_EQ(SpongeAt(), glm::ivec2(0, 2)) << "the refused slide does not happen";
     EXPECT_FALSE(Side(0).CellAt(0, 1).isPainted());
 }
@@ -83,7 +83,7 @@ TEST_F(MovesTest, ExtraMovesFromTheOfferSetTheCounterToFiveAndPlayResumes) {
     EXPECT_TRUE(view->rewardedVideoLoadingPanel->ActiveSelf());
     Run(0.2);
     EXPECT_EQ(gm->state, GameState::NotPlaying) << "not before the advert was watched";
-    ASSERT_TRUE(CloseAd());
+    ASSERT_TRUE(CloseCard());
     Run(0.2);
     EXPECT_EQ(gm->state, GameState::Playing);
     EXPECT_EQ(Counter(), "5");

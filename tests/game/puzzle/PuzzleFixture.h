@@ -23,7 +23,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/drive/TestInput.h"
 #include "engine/resources/Resources.h"
-#include "support/FingerSwipe.h"
+#include "support/GameDriver.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
@@ -112,8 +112,12 @@ private:
     std::vector<std::string>& _sent;
 };
 
-class PuzzleFixture : public ::testing::Test {
+class PuzzleFixture : public ::testing::Test, protected GameDriver {
 protected:
+    using GameDriver::Run;  // not the test's own Run
+    /// 1 ms frames; a fixture may choose a coarser step in its constructor.
+    PuzzleFixture() { step = engine::FixedStepClock::kTestStep; }
+
     void SetUp() override {
         sent.clear();
         // A block model in the form the prefab loader reads, ahead of the shipped content.
@@ -121,20 +125,13 @@ protected:
         std::filesystem::create_directories(brick);
         std::ofstream(brick / "blockBrick.prefab.json")
             << R"({"name":"blockBrick","components":[{"type":"MeshFilter","mesh":"Box"}]})";
-        game = std::make_unique<Manager::Game>(Options());
-        world = &game->World();
-        network = game->HouseAds();
-        gm = Manager::GameManager::instance;
-        view = Manager::ViewManager::Instance;
-        app = Manager::ApplicationManager::instance;
-        ASSERT_NE(gm, nullptr);
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(app, nullptr);
+        Launch(Options());
+        if (HasFatalFailure()) return;
         // Start-up ends on the main view: the tuning request answers, the curtain covers the
         // splash, the main view prepares its preview level. Cases begin after that, as a player does.
         RunUntil([this] { return app->ConfigFetchEnded() && !view->CurrentTransition().IsActive(); });
     }
-    void TearDown() override { game.reset(); }
+    void TearDown() override { Stop(); }
 
     /// How this fixture's games are built: the house-ad network fills nothing unless a test says
     /// so, and a card can be closed at once.
@@ -155,8 +152,6 @@ protected:
         return options;
     }
 
-    /// Closes the advert card the house network put up; false when none is up.
-    bool CloseAd() { return engine::TestInput::Press(*world, "HouseAds/Card/Close"); }
     /// The analytics line was sent.
     bool Sent(const std::string& event) const { return std::find(sent.begin(), sent.end(), event) != sent.end(); }
 
@@ -183,25 +178,14 @@ protected:
     }
     void Begin() {
         gm->StartLevel();
-        world->Step();
+        Frame();
     }
-    /// Runs frames until the sponge has stopped sliding (bounded).
-    void Settle(int maxFrames = 2000) {
-        for (int i = 0; i < maxFrames && gm->SpongeMoving(); ++i) world->Step();
-        world->Step();
+    /// Runs frames while the sponge slides, for at most `seconds` (a slide that stopped play
+    /// may never report itself over), and one more.
+    void Settle(double seconds = 2.0) {
+        for (std::int64_t i = 0, n = FramesFor(seconds, step); i < n && gm->SpongeMoving(); ++i) Frame();
+        Frame();
     }
-    /// Runs frames until `done` holds, for at most `seconds` of game time (a failure past that).
-    template <class F>
-    void RunUntil(F done, double seconds = 30.0) {
-        const std::int64_t limit = FramesFor(seconds);
-        for (std::int64_t i = 0; i < limit; ++i) {
-            if (done()) return;
-            world->Step();
-        }
-        if (!done()) ADD_FAILURE() << "still waiting after " << seconds << " s of game time";
-    }
-    /// Runs `seconds` of game time.
-    void Run(double seconds) { world->RunFrames(FramesFor(seconds)); }
     /// Asks the controller for one slide: 'U', 'D', 'L' or 'R'.
     void Move(char dir) {
         switch (dir) {
@@ -212,30 +196,12 @@ protected:
             default: ADD_FAILURE() << "no direction " << dir;
         }
     }
-    /// One pointer event through the input system, and a frame.
-    void Pointer(engine::InputEventKind kind, glm::vec2 at) {
-        engine::InputSystem::Ensure(*world).Queue(engine::InputEvent::Pointer(kind, at));
-        world->Step();
-    }
-    /// One finger swipe 'U', 'D', 'L' or 'R': down, 10 pixels to begin the drag, 45 more past
-    /// the threshold, up (four frames).
-    void Swipe(char dir) {
-        FingerSwipe(dir, [this](engine::InputEventKind kind, glm::vec2 at) { Pointer(kind, at); });
-    }
     Manager::BuildingSide& Side(int k) { return *gm->sides[static_cast<std::size_t>(k)]; }
     glm::ivec2 SpongeAt() const { return gm->sponge->currentPosition; }
 
-    /// The frame step; a test fixture may choose a coarser one.
-    engine::Ticks step = engine::FixedStepClock::kTestStep;
     TempDir levels;
     TempDir dataDir;
     std::vector<std::string> sent;
-    std::unique_ptr<Manager::Game> game;
-    engine::World* world = nullptr;
-    ads::HouseAdNetwork* network = nullptr;
-    Manager::GameManager* gm = nullptr;
-    Manager::ViewManager* view = nullptr;
-    Manager::ApplicationManager* app = nullptr;
 };
 
 }  // namespace facadia::test

@@ -44,7 +44,7 @@ TEST_F(WallChangeTest, ASkipWallAnswerDuringTheTurnToTheLastWallPaintsNothingAnd
     ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Hud/SkipSide"));
     RunUntil([&] { return network->Screen()->CardShowing(); }, 1.0);
     ASSERT_EQ(gm->state, GameState::CameraMoving);
-    ASSERT_TRUE(CloseAd());
+    ASSERT_TRUE(CloseCard());
     Run(0.2);  // the answer arrives while the building turns
     EXPECT_EQ(gm->state, GameState::CameraMoving);
     EXPECT_EQ(Side(3).unpaintedCells().size(), 3u) << "the wall turned to was not the one asked for";
@@ -127,7 +127,7 @@ TEST_F(WallChangeTest, AWallFinishedWhenPlayStoppedTurnsOnOnceExtraMovesResumePl
     network->settings.fillRate = 1.0;
     ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/ExtraMovements/Video"));
     Run(0.2);
-    ASSERT_TRUE(CloseAd());
+    ASSERT_TRUE(CloseCard());
     Run(0.2);
     EXPECT_EQ(Counter(), "5");
     PlayingOn(1);
@@ -157,7 +157,7 @@ TEST_F(WallChangeTest, ASlideStillRunningWhenTheBuildingTurnsLeavesTheNextWallAl
         Swipe('R');  // eleven cells: 1.1 s
         ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Hud/SkipSide"));
         RunUntil([&] { return network->Screen()->CardShowing(); }, 1.0);
-        ASSERT_TRUE(CloseAd());
+        ASSERT_TRUE(CloseCard());
         RunUntil([&] { return Side(0).unpaintedCells().empty(); }, 1.0);
         ASSERT_TRUE(gm->SpongeMoving()) << "the fixture needs the slide to outlast the wait";
         RunUntil([&] { return gm->state == GameState::CameraMoving; }, 1.0);
