@@ -91,6 +91,9 @@ std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, Ap
         ->type_name("N")
         ->check(CLI::Range(0, 100000).description(""));
     cli.add_flag("--show", options.show, "Draw each wall as text as it is painted");
+    auto* play = cli.add_flag("--play", options.play,
+                              "Play in this terminal, headless and in real time: the wall drawn, arrows\n"
+                              "or WASD slide, number keys press the controls listed, Esc is back, q quits");
     cli.add_option("--color", colour, "Colours in --show: auto (when the terminal has them), always, never\n(default: auto)")
         ->type_name("WHEN")
         ->check(CLI::IsMember({"auto", "always", "never"}).description(""));
@@ -106,6 +109,7 @@ std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, Ap
         ->type_name("S")
         ->check(RunSeconds());
     screenshot->excludes(cli.get_option("--headless"))->excludes(cli.get_option("--autoplay"));
+    play->excludes(cli.get_option("--script"))->excludes(cli.get_option("--autoplay"))->excludes(screenshot);
 
     try {
         cli.parse(argc, argv);
