@@ -61,7 +61,7 @@ std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, Ap
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory.description(""));
     cli.add_option("--config-url", options.configAddress,
-                   "Base address of the tuning document, ending with / (default: `address`\n"
+                   "Base address of the tuning document; a / is added when missing (default: `address`\n"
                    "in Configs/GlobalConfig.json, http://127.0.0.1:8642/)")
         ->type_name("URL");
     cli.add_option("--analytics-config-url", options.analyticsConfigAddress,
@@ -121,6 +121,8 @@ std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, Ap
         return ExitCode::BadOptions;
     }
 
+    // The tuning's address is joined to the base as it stands: "http://host:1" would become port 11.
+    if (!options.configAddress.empty() && options.configAddress.back() != '/') options.configAddress += '/';
     options.color = colour == "always" ? ColorMode::Always : colour == "never" ? ColorMode::Never : ColorMode::Auto;
 
     // Checked here rather than at the first advert, so a typo fails the run before it starts.
