@@ -118,7 +118,15 @@ void GameManager::Init(int lvlId, bool itsAChallengignLevel) {
         return;
     }
     if (found.ComingSoon()) {
+        // Nothing further to play: the building last shown stays behind the sign as a still
+        // preview, neither playing nor won, so that every screen after a last win sees the main
+        // screen at rest.
         if (ViewManager* view = ViewManager::Instance) view->ShowComingSoon(true);
+        CancelSideChange();
+        buildingRotationIsActive = false;
+        ResetCamera();
+        ResetBuilding();
+        state = GameState::NotPlaying;
         return;
     }
     if (ViewManager* view = ViewManager::Instance) view->ShowComingSoon(false);
@@ -455,7 +463,8 @@ void GameManager::InstantiatetMovementsCounter() {
 
 void GameManager::ReduceRemainingMovements() {
     remainingMovements -= 1;
-    SetCounterText(movementsCounter.Get(), remainingMovements);
+    // The slide refused for want of a move leaves the count at -1 inside; the wall says 0.
+    SetCounterText(movementsCounter.Get(), std::max(remainingMovements, 0));
     if (remainingMovements < 0) {
         state = GameState::NotPlaying;
         CancelSideChange();
