@@ -64,9 +64,9 @@ void BuildingSide::PaintCell(glm::ivec2 position) {
     cell.Paint(true);
 }
 
-bool BuildingSide::IsBlock(int x, int y) const { return CellAt(x, y).isBlock; }
+bool BuildingSide::IsBlock(int x, int y) const { return CellAt(x, y).IsBlock(); }
 
-bool BuildingSide::IsGem(int x, int y) const { return CellAt(x, y).isGem; }
+bool BuildingSide::IsGem(int x, int y) const { return CellAt(x, y).IsGem(); }
 
 bool BuildingSide::IsPainted(glm::ivec2 position) const {
     try {
@@ -91,7 +91,7 @@ void BuildingSide::UnpaintedCells::iterator::Skip() {
 void BuildingSide::TagTheGemAsGained(int x, int y) {
     Cell& cell = CellAt(x, y);
     if (engine::GameObject* g = cell.gem.Get()) g->SetActive(false);
-    cell.isGem = false;
+    _rules.SetGem(x, y, false);
 }
 
 }  // namespace Manager

@@ -17,20 +17,18 @@ void Cell::Init(const std::string& code, int corX, int corY, int width) {
     cellCode = code;
     x = corX;
     y = corY;
-    if (code.find(CellCode::kBlock) != std::string::npos) isBlock = true;
-    if (code.find(CellCode::kGem) != std::string::npos) isGem = true;
     CheckBlock();
     Paint(false);
     transform().SetLocalPosition({static_cast<float>(x) - static_cast<float>(width) * 0.5f + 0.5f,
                                   static_cast<float>(y), 0.0f});
-    if (isBlock) {
+    if (IsBlock()) {
         if (engine::GameObject* holder = blockParent.Get()) {
             Utility::DestroyAllChildren(holder->transform());
             // A missing model is logged by the loader; the cell stays an obstacle without a look.
             if (auto model = engine::Resources::Load<engine::GameObject>(CellCode::BlockModelPath(code)))
                 gameObject().GetScene()->Instantiate(*model, &holder->transform());
         }
-    } else if (isGem) {
+    } else if (IsGem()) {
         if (engine::GameObject* g = gem.Get()) g->SetActive(true);
     }
 }
@@ -48,11 +46,21 @@ bool Cell::isPainted() const {
     return owner && owner->Rules().IsPainted(x, y);
 }
 
-void Cell::CheckBlock() {
-    if (engine::GameObject* holder = blockParent.Get()) holder->SetActive(isBlock);
+bool Cell::IsBlock() const {
+    const BuildingSide* owner = side.Get();
+    return owner && owner->Rules().IsBlock(x, y);
 }
 
-void Cell::PrintStat() const { engine::Log::Info("cell [{0}][{1}] -> {2}", x, y, isBlock); }
+bool Cell::IsGem() const {
+    const BuildingSide* owner = side.Get();
+    return owner && owner->Rules().IsGem(x, y);
+}
+
+void Cell::CheckBlock() {
+    if (engine::GameObject* holder = blockParent.Get()) holder->SetActive(IsBlock());
+}
+
+void Cell::PrintStat() const { engine::Log::Info("cell [{0}][{1}] -> {2}", x, y, IsBlock()); }
 
 void Cell::OnCloned(const engine::CloneMap& map) {
     blockParent = map.Remap(blockParent);

@@ -1,7 +1,7 @@
 #pragma once
-// One cell of a wall: its code, whether it is an obstacle or carries a gem, and the look of its
-// face (painted or not, through the two materials the play controller owns). Whether it is
-// painted is kept by its wall's rules; the cell shows and reads that state.
+// One cell of a wall: its code and the look of its face (painted or not, through the two
+// materials the play controller owns), its obstacle model and its gem. Whether it is an obstacle,
+// carries a gem or is painted is kept by its wall's rules alone; the cell shows and reads that.
 
 #include "engine/core/Ref.h"
 #include "engine/render/MeshRenderer.h"
@@ -17,8 +17,6 @@ class BuildingSide;
 class Cell final : public engine::ComponentOf<Cell> {
 public:
     std::string cellCode;
-    bool isBlock = false;
-    bool isGem = false;
     int x = 0;
     int y = 0;
     /// The wall whose paint this cell shows (set by the wall before Init).
@@ -36,6 +34,10 @@ public:
     void Paint(bool painted);
     /// The cell shows paint, as its wall keeps it (false for an obstacle or without a wall).
     bool isPainted() const;
+    /// The cell is an obstacle, as its wall's rules say (false without a wall).
+    bool IsBlock() const;
+    /// The cell carries a gem not taken yet, as its wall's rules say (false without a wall).
+    bool IsGem() const;
     /// Shows the obstacle holder exactly when the cell is an obstacle.
     void CheckBlock();
     /// Writes the cell's position and obstacle flag to the debug log.

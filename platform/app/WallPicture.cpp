@@ -37,7 +37,7 @@ void WallPicture::Count(const Manager::BuildingSide& side, int& paintable, int& 
     for (int y = 0; y < side.sideY; ++y)
         for (int x = 0; x < side.sideX; ++x) {
             const Manager::Cell& cell = side.CellAt(x, y);
-            if (cell.isBlock) continue;
+            if (cell.IsBlock()) continue;
             ++paintable;
             painted += cell.isPainted();
         }
@@ -55,17 +55,17 @@ std::vector<std::string> WallPicture::Draw(const Manager::BuildingSide& side, gl
             const Manager::Cell& cell = side.CellAt(x, y);
             const bool here = sponge == glm::ivec2(x, y);
             if (colour == Colour::None) {
-                row += here ? '@' : cell.isBlock ? '#' : cell.isPainted() ? 'o' : cell.isGem ? '*' : '.';
+                row += here ? '@' : cell.IsBlock() ? '#' : cell.isPainted() ? 'o' : cell.IsGem() ? '*' : '.';
                 row += ' ';
                 continue;
             }
             if (here)
                 row += Background(paint, colour) + "\x1b[1;30m" + "@@";
-            else if (cell.isBlock)
+            else if (cell.IsBlock())
                 row += Foreground(obstacle, colour) + "\u2593\u2593";
             else if (cell.isPainted())
                 row += Foreground(paint, colour) + "\u2588\u2588";
-            else if (cell.isGem)
+            else if (cell.IsGem())
                 row += Background(unpainted, colour) + Foreground(gem, colour) + "\u25c6 ";
             else
                 row += Foreground(unpainted, colour) + "\u2591\u2591";

@@ -227,7 +227,15 @@ TEST_F(UiPrefabs, WidgetFinderNamesDocumentAndPathOnceForWhatIsMissing) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// A shop slot written once and included by a page of them.
+constexpr const char* kSlot = R"({"name": "Slot",
+  "components": [{"type": "RectTransform", "sizeDelta": [280, 280]}, {"type": "Image"}, {"type": "Button"}],
+  "children": [{"name": "Picture", "components": [{"type": "RectTransform", "sizeDelta": [220, 220]}, {"type": "Image"}]}]})";
+
 TEST_F(UiPrefabs, BadInterfaceFieldsFailTheDocumentAndSayWhere) {
+    Write(first, "UI/Slot.prefab.json", kSlot);
+    Write(first, "UI/Broken.prefab.json", R"({"children": [{"components": [{"type": "Rigidbody"}]}]})");
+    Write(first, "UI/Loop.prefab.json", R"({"children": [{"include": "UI/Bad"}]})");
     struct Case {
         const char* label;
         const char* text;
@@ -252,6 +260,17 @@ TEST_F(UiPrefabs, BadInterfaceFieldsFailTheDocumentAndSayWhere) {
         {"negative burst", R"({"components": [{"type": "ParticleSystem", "bursts": [{"time": 0, "count": -5}]}]})",
          "bursts[0]: negative time or count"},
         {"zero font", R"({"components": [{"type": "Text", "fontSize": 0}]})", "fontSize: expected a positive size"},
+        // Documents that include documents.
+        {"no such document", R"({"children": [{"include": "UI/Nothing"}]})", "children[0].include: no document 'UI/Nothing'"},
+        {"itself", R"({"include": "UI/Bad"})", "include: 'UI/Bad' includes itself"},
+        {"itself through another", R"({"children": [{"include": "UI/Loop"}]})",
+         "children[0].include: 'UI/Loop': children[0].include: 'UI/Bad' includes itself"},
+        {"outside the roots", R"({"include": "../Slot"})", "include: refused document '../Slot'"},
+        {"not a path", R"({"include": 3})", "include: expected a string"},
+        {"components of its own", R"({"include": "UI/Slot", "components": [{"type": "Image"}]})",
+         "an object that includes a document takes no components of its own"},
+        {"a fault inside it", R"({"children": [{"include": "UI/Broken"}]})",
+         "children[0].include: 'UI/Broken': children[0].components[0]: unknown component type 'Rigidbody'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -305,17 +324,6 @@ TEST_F(UiPrefabs, ACopiedDocumentIsLaidOutAgainstTheRectangleItIsCopiedInto) {
     }
 }
 
-}  // namespace
-
-namespace {
-
-// A shop slot written once and included by a page of them.
-constexpr const char* kSlot = R"({"name": "Slot",
-  "components": [{"type": "RectTransform", "sizeDelta": [280, 280]}, {"type": "Image"}, {"type": "Button"}],
-  "children": [{"name": "Picture", "components": [{"type": "RectTransform", "sizeDelta": [220, 220]}, {"type": "Image"}]}]})";
-
-}  // namespace
-
 TEST_F(UiPrefabs, AnIncludedDocumentStandsWhereItIsNamedWithTheIncludersPlaceAndChildren) {
     Write(first, "UI/Slot.prefab.json", kSlot);
     Write(first, "UI/Page.prefab.json", R"({"name": "Page", "children": [
@@ -345,34 +353,4 @@ TEST_F(UiPrefabs, AnIncludedDocumentStandsWhereItIsNamedWithTheIncludersPlaceAnd
     EXPECT_EQ(placed.transform().GetChild(1).gameObject().name, "Badge");
 }
 
-TEST_F(UiPrefabs, BadIncludesFailTheDocumentAndSayWhere) {
-    Write(first, "UI/Slot.prefab.json", kSlot);
-    Write(first, "UI/Broken.prefab.json", R"({"children": [{"components": [{"type": "Rigidbody"}]}]})");
-    Write(first, "UI/Loop.prefab.json", R"({"children": [{"include": "UI/Bad"}]})");
-    struct Case {
-        const char* label;
-        const char* text;
-        const char* fragment;
-    };
-    const Case cases[] = {
-        {"no such document", R"({"children": [{"include": "UI/Nothing"}]})", "children[0].include: no document 'UI/Nothing'"},
-        {"itself", R"({"include": "UI/Bad"})", "include: 'UI/Bad' includes itself"},
-        {"itself through another", R"({"children": [{"include": "UI/Loop"}]})",
-         "children[0].include: 'UI/Loop': children[0].include: 'UI/Bad' includes itself"},
-        {"outside the roots", R"({"include": "../Slot"})", "include: refused document '../Slot'"},
-        {"not a path", R"({"include": 3})", "include: expected a string"},
-        {"components of its own", R"({"include": "UI/Slot", "components": [{"type": "Image"}]})",
-         "an object that includes a document takes no components of its own"},
-        {"a fault inside it", R"({"children": [{"include": "UI/Broken"}]})",
-         "children[0].include: 'UI/Broken': children[0].components[0]: unknown component type 'Rigidbody'"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        Write(first, "UI/Bad.prefab.json", c.text);
-        engine::Resources::ClearCache();
-        engine::LogCapture log;
-        EXPECT_FALSE(engine::Resources::Load<engine::GameObject>("UI/Bad"));
-        ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
-        EXPECT_NE(log.Lines().back().text.find(c.fragment), std::string::npos) << log.Lines().back().text;
-    }
-}
+}  // namespace

@@ -169,7 +169,7 @@ TEST_F(WallChangeTest, ASlideStillRunningWhenTheBuildingTurnsLeavesTheNextWallAl
         const int width = static_cast<int>(c.next[0].size());
         EXPECT_EQ(Side(1).unpaintedCells().size(), static_cast<std::size_t>(width - 1));
         if (width == 12) {
-            EXPECT_TRUE(Side(1).CellAt(10, 0).isGem);
+            EXPECT_TRUE(Side(1).CellAt(10, 0).IsGem());
             EXPECT_TRUE(Side(1).CellAt(11, 0).gem->ActiveSelf());
         }
         network->settings.fillRate = 0.0;
