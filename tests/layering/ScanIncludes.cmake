@@ -1,7 +1,7 @@
 # Fails when a file of a layer includes a library that only a lower layer may use, even through a
 # path the compiler would find anyway (<SDL2/SDL.h> sits in /usr/include).
 #   cmake -DSOURCE_DIR=<repo> -P ScanIncludes.cmake
-set(platform_only "SDL|GL/|GLES|glad|libav|libsw|EGL/")
+set(platform_only "SDL|GL/|GLES|glad|libav|libsw|EGL/|emscripten")
 set(engine_only "curl/|sqlite3")
 set(rules
   "engine|${platform_only}"
