@@ -14,6 +14,13 @@ std::unique_ptr<GameObject> GameObject::CreateTemplate(std::string name) {
     return std::unique_ptr<GameObject>(new GameObject(std::move(name), nullptr));
 }
 
+std::string GameObject::Path(const GameObject* ancestor) const {
+    std::string path = name;
+    for (const Transform* t = _transform.Parent(); t && &t->gameObject() != ancestor; t = t->Parent())
+        path = t->gameObject().name + "/" + path;
+    return path;
+}
+
 GameObject& GameObject::CreateChild(std::string childName) {
     std::unique_ptr<GameObject> child(new GameObject(std::move(childName), _scene));
     GameObject& ref = *child;
