@@ -9,7 +9,7 @@ The tuning document names the development server's own address (http://127.0.0.1
 clips; served from here it names this server as the browser reached it, so that a phone on the
 network fetches the clips from the machine that serves the game, not from itself.
 
-    python3 scripts/web-server.py HOST PORT ROOT...
+    python3 scripts/web-server.py HOST PORT ROOT...    (port 0: any free one, printed)
 """
 import gzip, http.server, os, re, sys
 
@@ -97,6 +97,8 @@ def main():
     host, port, roots = sys.argv[1], int(sys.argv[2]), [os.path.abspath(r) for r in sys.argv[3:]]
     Handler.roots = roots
     server = http.server.ThreadingHTTPServer((host, port), Handler)
+    if port == 0:  # a free port was asked for (the browser tests): say which
+        print(f"port {server.server_address[1]}", flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

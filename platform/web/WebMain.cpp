@@ -3,6 +3,7 @@
 // through its one owner and hands the frame loop to requestAnimationFrame, which the browser
 // stops while the tab is hidden (the world is paused then, and its store flushed and synced).
 
+#include "platform/web/PageProbe.h"
 #include "platform/web/WebAudioBackend.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebServices.h"
@@ -55,6 +56,8 @@ private:
 public:
     /// Flushes the store and syncs it to lasting storage (the page is being left).
     void Save();
+    /// The game as the page sees it (PageProbe), as JSON; "{}" when the game did not start.
+    std::string Probe(const char* path) const { return _game ? _probe.Read(_game->World(), path) : "{}"; }
 
 private:
     bool Step();
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<Manager::Game> _game;
     std::unique_ptr<gl::GlRenderer> _renderer;
     std::unique_ptr<WebInput> _input;
+    PageProbe _probe;
     engine::RenderList _list;
     std::vector<engine::InputEvent> _events;
     glm::ivec2 _pixels{0};
@@ -179,6 +183,7 @@ bool Page::Step() {
     auto& input = engine::InputSystem::Ensure(world);
     for (const engine::InputEvent& event : _events) input.Queue(event);
     world.Step();
+    _probe.Observe();
     _list.Collect(world.GetScene(), glm::vec2(_pixels));
     // The canvas keeps its last frame (preserveDrawingBuffer), so its buffer is one frame old.
     _renderer->Draw(_list, _pixels, _redrawAll ? 0 : 1);
@@ -199,6 +204,13 @@ facadia::web::Page g_page;
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void facadia_leaving() { g_page.Save(); }
+
+/// The game as the page sees it (PageProbe), as JSON; valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* facadia_probe(const char* path) {
+    static std::string answer;
+    answer = g_page.Probe(path);
+    return answer.c_str();
+}
 
 int main() {
     if (!g_page.Start()) return 1;

@@ -1,0 +1,53 @@
+#include "platform/web/PageProbe.h"
+
+#include "platform/web/WebServices.h"
+
+#include "game/config/Stats.h"
+#include "game/puzzle/GameManager.h"
+#include "game/puzzle/GameState.h"
+
+#include "engine/input/TestInput.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+
+#include <nlohmann/json.hpp>
+
+namespace facadia::web {
+
+void PageProbe::Observe() {
+    const Manager::GameManager* gm = Manager::GameManager::instance;
+    const bool moving = gm != nullptr && gm->SpongeMoving();
+    if (moving && !_moving) ++_slides;
+    _moving = moving;
+}
+
+std::string PageProbe::Read(engine::World& world, std::string_view path) const {
+    nlohmann::json out;
+    const Manager::GameManager* gm = Manager::GameManager::instance;
+    out["slides"] = _slides;
+    out["state"] = gm ? Manager::GameStateName(gm->state) : "";
+    out["side"] = gm ? gm->CurrentSideIndex() : -1;
+    out["moving"] = gm ? gm->SpongeMoving() : false;
+    out["gems"] = Config::Stats::Instance().gemCount;
+    out["durable"] = SavesDurable();
+    out["screen"] = {engine::Screen::width(), engine::Screen::height()};
+    if (!path.empty()) {
+        nlohmann::json widget;
+        const engine::GameObject* object = world.GetScene().Find(path);
+        widget["exists"] = object != nullptr;
+        widget["drawn"] = object != nullptr && engine::TestInput::Drawn(world, *object);
+        if (object != nullptr)
+            if (const auto* text = object->GetComponent<engine::Text>()) widget["text"] = text->text;
+        std::string why;
+        if (const auto at = engine::TestInput::Reach(world, path, &why)) {
+            widget["reach"] = {at->x, static_cast<float>(engine::Screen::height()) - at->y};
+        } else {
+            widget["why"] = why;
+        }
+        out["widget"] = std::move(widget);
+    }
+    return out.dump();
+}
+
+}  // namespace facadia::web
