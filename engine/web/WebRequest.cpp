@@ -3,7 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/web/WebSystem.h"
 #include "engine/web/WebTransfer.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cctype>

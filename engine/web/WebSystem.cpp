@@ -1,8 +1,13 @@
 #include "engine/web/WebSystem.h"
 
 #include "engine/web/UrlScheme.h"
+<<<<<<< HEAD
 #include "engine/web/WebTransport.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
+=======
+#include "engine/web/WebTransfer.h"
+#include "engine/scene/World.h"
+>>>>>>> main
 
 #include <algorithm>
 

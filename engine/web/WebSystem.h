@@ -4,7 +4,7 @@
 // some frame and game code sees it in that frame's updates and routines.
 
 #include "engine/web/WebRequest.h"
-#include "engine/world/FrameSystem.h"
+#include "engine/scene/FrameSystem.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "game/meta/WOFHandler.h"
 
-#include "game/app/AudioManager.h"
-#include "game/app/Utility.h"
+#include "game/base/AudioManager.h"
+#include "game/base/Utility.h"
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
@@ -16,7 +16,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
-#include "engine/time/Time.h"
+#include "engine/scene/Time.h"
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
@@ -160,7 +160,8 @@ engine::Routine WOFHandler::Spin() {
             counter = 0.0f;
             ++step;
             const float exponent = multiplier * static_cast<float>(step) + drift;
-            nextItemDelay = std::exp(static_cast<double>(exponent)) + bias;
+            // Capped, so that no tuning within its limits can make the wheel turn for ever.
+            nextItemDelay = std::min(std::exp(static_cast<double>(exponent)) + bias, kLongestHopSeconds);
             // At most one slot is ever crossed out, so this ends within two hops.
             for (int tries = 0; tries < 4; ++tries) {
                 _selectedReward = (_selectedReward + 1) % 4;

@@ -1,6 +1,6 @@
 #include "GameLoop.h"
 
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 #include "engine/ui/Screen.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include "engine/input/InputEvent.h"
 #include "engine/time/Clock.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <glm/vec2.hpp>
 

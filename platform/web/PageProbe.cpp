@@ -6,7 +6,7 @@
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/GameState.h"
 
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"

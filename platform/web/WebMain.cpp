@@ -17,10 +17,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/RenderList.h"
+#include "engine/draw/RenderList.h"
 #include "engine/ui/Screen.h"
 #include "engine/video/VideoSystem.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

@@ -13,10 +13,10 @@
 #include "game/services/VextAd.h"
 
 #include "engine/input/InputSystem.h"
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 #include "support/FingerSwipe.h"
 #include "support/TestWorld.h"
 

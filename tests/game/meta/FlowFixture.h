@@ -8,7 +8,7 @@
 #include "game/app/ApplicationManager.h"
 #include "game/app/Game.h"
 #include "game/app/SceneBuilder.h"
-#include "game/app/Utility.h"
+#include "game/base/Utility.h"
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
@@ -29,7 +29,7 @@
 
 #include "engine/app/DataPaths.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/resources/Resources.h"

@@ -7,7 +7,7 @@
 // The world needs its UI systems (`EventSystem::Install`).
 
 #include "engine/input/InputEvent.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <glm/vec2.hpp>
 

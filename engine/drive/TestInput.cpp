@@ -1,8 +1,8 @@
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
-#include "engine/render/RenderList.h"
+#include "engine/draw/RenderList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
