@@ -1,13 +1,8 @@
 #include "engine/web/WebSystem.h"
 
+#include "engine/scene/World.h"
 #include "engine/web/UrlScheme.h"
-<<<<<<< HEAD
 #include "engine/web/WebTransport.h"
-#include "engine/scene/World.h"
-=======
-#include "engine/web/WebTransfer.h"
-#include "engine/scene/World.h"
->>>>>>> main
 
 #include <algorithm>
 
