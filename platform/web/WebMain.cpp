@@ -11,9 +11,13 @@
 
 #include "platform/gl/GlRenderer.h"
 
+#include "game/app/ApplicationManager.h"
 #include "game/app/Game.h"
+#include "game/config/GlobalConfig.h"
+#include "game/puzzle/GameManager.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/drive/TestInput.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -32,6 +36,12 @@
 EM_JS(void, facadia_show_notice, (const char* text), { Module.facadiaNotice(UTF8ToString(text)); });
 EM_JS(void, facadia_first_frame, (), { Module.facadiaFirstFrame(); });
 EM_JS(char*, facadia_page_origin, (), { return stringToNewUTF8(location.origin + "/"); });
+// A whole number from the page's query (?name=N), or `fallback`.
+EM_JS(int, facadia_query_number, (const char* name, int fallback), {
+    const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    const number = value === null ? NaN : Number(value);
+    return Number.isInteger(number) && number >= 0 && number < 1e6 ? number : fallback;
+});
 
 namespace facadia::web {
 namespace {
@@ -61,6 +71,7 @@ public:
 
 private:
     bool Step();
+    void StartAskedLevel();
     void UpdateSize();
     void SetHidden(bool hidden);
 
@@ -75,6 +86,11 @@ private:
     bool _hidden = false;
     bool _redrawAll = true;
     bool _firstFrame = true;
+    // ?play=N[&group=G] in the page's address: that level starts once the main screen is up (the
+    // developers' and the benchmark's knob, as facadia-window's --play --level).
+    int _playLevel = 0;
+    int _playGroup = -1;
+    engine::Ticks _mainScreenSince = -1;
 };
 
 bool Page::Start() {
@@ -106,6 +122,8 @@ bool Page::Start() {
     options.screenWidth = _pixels.x;
     options.screenHeight = _pixels.y;
     options.logLevel = engine::LogLevel::Warning;
+    _playLevel = facadia_query_number("play", 0);
+    _playGroup = facadia_query_number("group", -1);
     options.steps.push_back({"Video", std::string(Manager::Game::kWorld),
                              [](Manager::Game& g) {
                                  engine::VideoSystem::Install(g.World(), std::make_shared<WebVideoBackend>());
@@ -143,6 +161,24 @@ bool Page::Start() {
     return true;
 }
 
+void Page::StartAskedLevel() {
+    if (_playLevel <= 0) return;
+    // Three seconds of the main screen first, as the render benchmark waits: the tuning's answer
+    // reloads the preview, which would put a level started earlier away.
+    engine::World& world = _game->World();
+    if (!engine::TestInput::Drawn(world, "Canvas/Main/Play")) {
+        _mainScreenSince = -1;
+        return;
+    }
+    if (_mainScreenSince < 0) _mainScreenSince = world.Clock().now;
+    if (world.Clock().now - _mainScreenSince < engine::SecondsToTicks(3.0)) return;
+    // As the play control does: the level loaded, then the controller's request.
+    if (_playGroup >= 0) Config::GlobalConfig::SetLevelGroup(_playGroup);
+    if (auto* manager = Manager::GameManager::instance) manager->Init(_playLevel, false);
+    if (auto* controller = Manager::ApplicationManager::instance) controller->StartLevelRequest();
+    _playLevel = 0;
+}
+
 void Page::UpdateSize() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
@@ -174,6 +210,7 @@ void Page::Save() {
 }
 
 bool Page::Step() {
+    const double started = emscripten_get_now();
     engine::World& world = _game->World();
     if (world.QuitRequested()) return false;
     if (_resized) UpdateSize();
@@ -182,12 +219,13 @@ bool Page::Step() {
     _input->Poll(_events);
     auto& input = engine::InputSystem::Ensure(world);
     for (const engine::InputEvent& event : _events) input.Queue(event);
+    StartAskedLevel();
     world.Step();
-    _probe.Observe();
     _list.Collect(world.GetScene(), glm::vec2(_pixels));
     // The canvas keeps its last frame (preserveDrawingBuffer), so its buffer is one frame old.
     _renderer->Draw(_list, _pixels, _redrawAll ? 0 : 1);
     _redrawAll = false;
+    _probe.Observe(emscripten_get_now() - started);
     if (_firstFrame) {
         _firstFrame = false;
         facadia_first_frame();

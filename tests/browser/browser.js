@@ -141,11 +141,24 @@ export class GamePage {
     throw new Error(`the reward was not taken within 120 s (claimed: ${claimed})`);
   }
 
+  /** Waits until wall `k` takes swipes, closing an advert card between walls as soon as it lets
+   *  itself be closed. */
+  async wallPlayable(k) {
+    const end = Date.now() + 120000;
+    while (Date.now() < end) {
+      const seen = await this.probe('HouseAds/Card/Close');
+      if (seen.state === 'Playing' && seen.side === k && !seen.moving && !seen.widget.drawn) return;
+      if (seen.widget.reach) await this.page.touchscreen.tap(...await this.toPage(seen.widget.reach));
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    throw new Error(`wall ${k + 1} did not become playable within 120 s`);
+  }
+
   /** Plays the level in front of the player with `walls`' slides, wall by wall, and waits for the
    *  win. */
   async playLevel(walls) {
     for (const [k, slides] of walls.entries()) {
-      await this.until(`wall ${k + 1} to be playable`, (p) => p.state === 'Playing' && p.side === k && !p.moving);
+      await this.wallPlayable(k);
       for (const letter of slides) {
         const { slides: before } = await this.probe();
         await this.swipe(letter);
