@@ -1,7 +1,7 @@
 // What the browser tests share: the page's server, headless Chromium through puppeteer-core, and
 // a driver that reads the game through its page probe and plays it with touches as a phone would.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -13,9 +13,11 @@ const puppeteer = createRequire(path.join(root, 'build/npm/package.json'))('pupp
 
 /** Serves the built page as scripts/web does, on a free loopback port; resolves to its address. */
 export function startServer() {
+  // The desktop tree whose art the page was built with (scripts/web writes it).
+  const generated = readFileSync(path.join(root, 'build/web/assets-tree'), 'utf8').trim();
   const server = spawn('python3', [path.join(root, 'scripts/web-server.py'), '127.0.0.1', '0',
     path.join(root, 'build/web/platform/web'), path.join(root, 'content/remote'),
-    path.join(root, 'build/release/generated/www')], { stdio: ['ignore', 'pipe', 'inherit'] });
+    path.join(root, generated, 'www')], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     server.on('exit', (code) => reject(new Error(`the page's server ended (${code})`)));
     server.stdout.setEncoding('utf8');
@@ -122,13 +124,15 @@ export class GamePage {
   }
 
   /** Takes the win panel's reward — the plain claim, or the claim with the multiplier video —
-   *  closing any advert card as soon as it lets itself be closed, until the main screen is back. */
-  async takeReward() {
+   *  closing any advert card as soon as it lets itself be closed, until `until(probe)` holds (by
+   *  default: the main screen is back); resolves to that probe. */
+  async takeReward({ until = (p) => p.widget.drawn } = {}) {
     const choices = ['Canvas/Win/Reward/Claim', 'Canvas/Win/Reward/ClaimAd'];
     let claimed = false;
     const end = Date.now() + 120000;
     while (Date.now() < end) {
-      if ((await this.probe('Canvas/Main/Play')).widget.drawn) return;
+      const main = await this.probe('Canvas/Main/Play');
+      if (claimed && until(main)) return main;
       for (const widget of claimed ? ['HouseAds/Card/Close'] : choices) {
         const seen = await this.probe(widget);
         if (!seen.widget.reach) continue;
@@ -136,7 +140,7 @@ export class GamePage {
         claimed = true;
         break;
       }
-      await new Promise((r) => setTimeout(r, 20));
+      await new Promise((r) => setTimeout(r, 10));
     }
     throw new Error(`the reward was not taken within 120 s (claimed: ${claimed})`);
   }
