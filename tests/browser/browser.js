@@ -123,9 +123,10 @@ export class GamePage {
     return this.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   }
 
-  /** Takes the win panel's reward — the plain claim, or the claim with the multiplier video —
-   *  closing any advert card as soon as it lets itself be closed, until `until(probe)` holds (by
-   *  default: the main screen is back); resolves to that probe. */
+  /** Takes the win panel's reward — the plain claim, or the claim with the multiplier video (and
+   *  its decline when no video comes) — closing any advert card as soon as it lets itself be
+   *  closed, until `until(probe)` holds (by default: the main screen is back); resolves to that
+   *  probe. */
   async takeReward({ until = (p) => p.widget.drawn } = {}) {
     const choices = ['Canvas/Win/Reward/Claim', 'Canvas/Win/Reward/ClaimAd'];
     let claimed = false;
@@ -133,7 +134,8 @@ export class GamePage {
     while (Date.now() < end) {
       const main = await this.probe('Canvas/Main/Play');
       if (claimed && until(main)) return main;
-      for (const widget of claimed ? ['HouseAds/Card/Close'] : choices) {
+      const after = ['HouseAds/Card/Close', 'Canvas/Win/Reward/Claim', 'Canvas/Win/Reward/NoThanks'];
+      for (const widget of claimed ? after : choices) {
         const seen = await this.probe(widget);
         if (!seen.widget.reach) continue;
         await this.page.touchscreen.tap(...await this.toPage(seen.widget.reach));
