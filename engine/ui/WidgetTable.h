@@ -79,8 +79,13 @@ public:
                 return find.template Ref<T>(path);
         }
         static std::string Indexed(std::string_view pattern, std::size_t index) {
-            std::string path(pattern);
-            if (const std::size_t at = path.find("{}"); at != std::string::npos) path.replace(at, 2, std::to_string(index));
+            const std::size_t at = pattern.find("{}");
+            if (at == std::string_view::npos) return std::string(pattern);
+            // Put together rather than std::string::replace, which GCC 12 warns about at -O3
+            // (-Wrestrict, a false alarm), failing the release build.
+            std::string path(pattern.substr(0, at));
+            path += std::to_string(index);
+            path += pattern.substr(at + 2);
             return path;
         }
 
