@@ -280,8 +280,9 @@ TEST_F(VextVideoCacheTest, PassesThatAllFailBackOffAndTheNextPassAfterRecoveryDo
     EXPECT_EQ(cache.RetryDelaySeconds(), 1.0);
 }
 
-// Without the clips' server (nothing listens on the port) every pass fails at once; the player's
-// log says so once, not at every pass.
+// Without the clips' server (nothing listens on the port) every pass fails at once; the debug log
+// says so once, not at every pass, and the player's terminal is spared it (the game's normal
+// offline case).
 TEST_F(VextVideoCacheTest, AnUnreachableServerIsReportedOnceWhileThePassesGoOn) {
     const std::string closed = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort());
     SetVideos({closed + "/a.mp4", closed + "/b.mp4"});
@@ -291,8 +292,10 @@ TEST_F(VextVideoCacheTest, AnUnreachableServerIsReportedOnceWhileThePassesGoOn) 
     RunUntil([&] { return engine::TicksToSeconds(world->Clock().now) - start >= 20.0; });
     EXPECT_FALSE(cache.IsWalkOver());
     EXPECT_GE(cache.RetryDelaySeconds(), 8.0) << "several passes failed";
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
-    EXPECT_TRUE(log.Contains("the clips cannot be fetched", engine::LogLevel::Warning));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+    int said = 0;
+    for (const auto& line : log.Lines()) said += line.text.find("the clips cannot be fetched") != std::string::npos;
+    EXPECT_EQ(said, 1);
 }
 
 // The game's start-up makes the cache right after the analytics facade, and it outlives the
