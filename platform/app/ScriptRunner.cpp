@@ -2,7 +2,11 @@
 
 #include "ShellView.h"
 
+#include "game/services/VextAd.h"
+#include "sdk/ads/HouseAdNetwork.h"
+
 #include "engine/drive/TestInput.h"
+#include "engine/time/SystemClock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -121,6 +125,14 @@ ScriptRunner::Result ScriptRunner::Run(const Script& script, GameLoop& loop) {
             case Kind::Resume:
                 loop.World().Pause(false);
                 loop.Step();
+                break;
+            case Kind::Back: loop.Back(); break;
+            case Kind::Clock:
+                engine::SystemClock::SetOffsetSeconds(engine::SystemClock::OffsetSeconds() +
+                                                      static_cast<std::int64_t>(step.seconds));
+                break;
+            case Kind::Ads:
+                if (auto* house = dynamic_cast<ads::HouseAdNetwork*>(&VextAd::Network())) house->settings.Apply(step.text);
                 break;
             case Kind::Quit:
                 loop.World().Quit();
