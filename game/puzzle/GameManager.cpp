@@ -260,11 +260,7 @@ void GameManager::SetCurrentSidePlayable() {
     }
     piece->Init(wall->sideX, wall->depth, wall->spongePosition);
     if (currentLevelIsChallenging) InstantiatetMovementsCounter();
-    // A wall that is painted already when it comes into play (its level started again without
-    // being prepared anew) goes on at once: no slide could ever finish it.
-    const bool paintedAlready = wall->IsPainted(piece->currentPosition);
     PaintCell(piece->currentPosition);
-    if (paintedAlready) CheckPaintCompletion();
 }
 
 void GameManager::PaintCell(glm::ivec2 position) {

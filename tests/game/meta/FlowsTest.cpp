@@ -331,6 +331,15 @@ TEST_F(FlowsTest, TheShopsMarkShowsWhenTheGemsPayForTheNextSpongeAndGoesWithTheP
     EXPECT_FALSE(marked()) << "every buyable sponge is owned";
 }
 
+TEST_F(FlowsTest, TheMainScreenTakesNoPressOnceALevelHasStarted) {
+    ASSERT_TRUE(PressPath("Canvas/Main/Play"));
+    ASSERT_EQ(app->state, Manager::State::Playing);
+    for (const char* path : {"Canvas/Main/Play", "Canvas/Main/Shop", "Canvas/Main/Map", "Canvas/Main/Settings"})
+        EXPECT_FALSE(PressPath(path)) << path << " while it zooms away";
+    EXPECT_FALSE(Shown(&view->spongeMenu->gameObject()));
+    EXPECT_EQ(app->state, Manager::State::Playing);
+}
+
 TEST_F(FlowsTest, TheBackKeyAfterAQuitCancelledFromTheSettingsClosesTheSettings) {
     ASSERT_TRUE(PressPath("Canvas/Main/Settings"));
     ASSERT_TRUE(PressPath("Canvas/Settings/Window/Quit"));
