@@ -12,6 +12,8 @@
 // One function per area; `Build` makes them all in the order the managers must register: the
 // application controller's creation step runs after every manager it uses has registered.
 
+#include "game/app/ApplicationManager.h"
+
 #include "engine/scene/Scene.h"
 
 #include <string_view>
@@ -37,6 +39,12 @@ public:
     static constexpr std::string_view kTransitionDocument = "UI/Transition";
     /// Pictures of the building-type badge.
     static constexpr std::string_view kRareBadgePicture = "Images/Badges/Rare";
+    /// The scene's pictures: the sky and skyline, the lawn, the plinth under the building, the
+    /// wall tile.
+    static constexpr std::string_view kSkyPicture = "Art/Scene/Sky";
+    static constexpr std::string_view kGroundPicture = "Art/Scene/Ground";
+    static constexpr std::string_view kPlinthPicture = "Art/Scene/Plinth";
+    static constexpr std::string_view kTilePicture = "Art/Scene/Tile";
     static constexpr std::string_view kEpicBadgePicture = "Images/Badges/Epic";
 
     /// The sound manager with its pool and the effect clips.
@@ -44,8 +52,8 @@ public:
     /// The canvas and every screen and panel from their documents, the screen manager and the
     /// reward flow bound to them.
     static void BuildInterface(engine::Scene& scene);
-    /// The application controller.
-    static void BuildApplication(engine::Scene& scene);
+    /// The application controller, with `settings` in force before it wakes.
+    static void BuildApplication(engine::Scene& scene, const ApplicationManager::Settings& settings = {});
     /// The puzzle: camera rig, building with its walls and roof, cell template, sponge with its
     /// trail and effects, moves-counter template, the materials, and the play controller.
     static void BuildPuzzle(engine::Scene& scene);

@@ -8,6 +8,7 @@
 #include "GameLoop.h"
 #include "Script.h"
 #include "ScriptRunner.h"
+#include "TerminalPlay.h"
 #include "WallShow.h"
 #include "WindowModule.h"
 #include "WindowTurns.h"
@@ -17,7 +18,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -30,18 +33,49 @@ namespace {
 
 using namespace facadia::app;
 
-bool ReadScript(const std::string& source, Script& script) {
+// Reads and parses the script at `source` ("-": standard input); false with `why` when it cannot
+// be read as text.
+bool ReadScript(const std::string& source, Script& script, std::string& why) {
     std::string text;
+    std::string name = source;
     if (source == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        script = Script::Parse(text, "standard input");
-        return true;
+        name = "standard input";
+    } else {
+        std::error_code error;
+        if (std::filesystem::is_directory(source, error)) {
+            why = fmt::format("the script '{}' is a directory", source);
+            return false;
+        }
+        std::ifstream in(source, std::ios::binary);
+        if (!in) {
+            why = fmt::format("cannot read the script '{}'", source);
+            return false;
+        }
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            why = fmt::format("cannot read the script '{}'", source);
+            return false;
+        }
     }
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    script = Script::Parse(text, source);
+    // A picture or a program given by mistake: one line, not a screenful of its bytes.
+    const bool binary = std::any_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 && b != '\n' && b != '\r' && b != '\t' && b != '\f';
+    });
+    if (binary) {
+        why = fmt::format("the script '{}' is not text (it holds control bytes)", name);
+        return false;
+    }
+    script = Script::Parse(text, name);
     return true;
+}
+
+// The screens the script names exist in the built game; says which do not.
+bool ScreensExist(const Script& script, engine::World& world) {
+    const std::vector<std::string> errors = ScriptRunner::CheckScreens(script, world.GetScene());
+    for (const auto& e : errors) fmt::print(stderr, "{}\n", e);
+    return errors.empty();
 }
 
 WallPicture::Colour ColourFor(ColorMode mode) {
@@ -77,6 +111,7 @@ int RunWindow(const AppOptions& options, const Script* script) {
     std::unique_ptr<GameHost> host = StartGame(options, true, failed);
     if (!host) return failed;
     engine::World& world = host->World();
+    if (script && !ScreensExist(*script, world)) return ToInt(ExitCode::ScriptFailed);
     facadia::sdl::WindowModuleRun run;
     run.seconds = options.seconds;
     const std::string screenshot = options.screenshot.string();
@@ -137,8 +172,9 @@ int Run(int argc, char** argv) {
 
     Script script;
     if (!options.script.empty()) {
-        if (!ReadScript(options.script, script)) {
-            fmt::print(stderr, "facadia: cannot read the script '{}'\n", options.script);
+        std::string unreadable;
+        if (!ReadScript(options.script, script, unreadable)) {
+            fmt::print(stderr, "facadia: {}\n", unreadable);
             return ToInt(ExitCode::BadOptions);
         }
         if (!script.errors.empty()) {
@@ -150,6 +186,15 @@ int Run(int argc, char** argv) {
     if (options.explore > 0) {
         Explorer explorer(options, options.seed.value_or(1));
         return ToInt(explorer.RunAndPrint(options.explore, stdout));
+    }
+
+    if (options.play) {
+        if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+            fmt::print(stderr, "facadia: --play needs a terminal to read keys from and draw in\n");
+            return ToInt(ExitCode::BadOptions);
+        }
+        options.headless = true;
+        options.realtime = true;
     }
 
     std::string why;
@@ -165,7 +210,7 @@ int Run(int argc, char** argv) {
     std::jthread preloadNetwork([] { engine::WebSystem::PreloadLibrary(); });
 
     // A plain run has nobody driving it, so it runs at a player's pace instead of spinning.
-    const bool plain = options.script.empty() && options.autoplay == 0;
+    const bool plain = options.script.empty() && options.autoplay == 0 && !options.play;
     const bool wantsWindow = plain || !options.screenshot.empty();
     if (!options.headless) {
         if (wantsWindow && WindowModule::Instance().HasDisplay(&why))
@@ -184,14 +229,15 @@ int Run(int argc, char** argv) {
 
     GameLoop loop(host->World(), options.stepMicros, options.realtime || plain, options.seconds);
     std::unique_ptr<WallShow> show;
-    if (options.show) {
+    if (options.show && !options.play) {
         const WallPicture::Colour colour = ColourFor(options.color);
         show = std::make_unique<WallShow>(stdout, colour, ::isatty(STDOUT_FILENO) != 0);
         loop.AddObserver([s = show.get()] { s->OnFrame(); });
     }
 
     ExitCode code = ExitCode::Ok;
-    if (!options.script.empty()) {
+    if (!options.script.empty() && !ScreensExist(script, host->World())) code = ExitCode::ScriptFailed;
+    if (code == ExitCode::Ok && !options.script.empty()) {
         const ScriptRunner::Result result = ScriptRunner::Run(script, loop);
         if (!result.passed) {
             fmt::print(stderr, "{}\n", result.message);
@@ -206,6 +252,7 @@ int Run(int argc, char** argv) {
             fmt::print(stderr, "facadia: autoplay stopped: {}\n", why);
         }
     }
+    if (options.play) TerminalPlay(loop, STDIN_FILENO, stdout, ColourFor(options.color)).Run();
     if (plain)
         while (!loop.Ended()) loop.Step();
 

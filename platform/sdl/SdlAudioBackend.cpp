@@ -2,13 +2,33 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace facadia::sdl {
 
+void MixLimiter::Process(std::int16_t* samples, std::size_t count) {
+    constexpr float kMakeUp = 1.0f / kHeadroom;
+    // Per stereo frame at 44.1 kHz: 1 - exp(-1 / (0.06 s x 44,100)).
+    constexpr float kRecovery = 0.00038f;
+    for (std::size_t i = 0; i + 1 < count; i += 2) {
+        const float left = static_cast<float>(samples[i]) * kMakeUp;
+        const float right = static_cast<float>(samples[i + 1]) * kMakeUp;
+        const float peak = std::max(std::abs(left), std::abs(right));
+        _gain += (1.0f - _gain) * kRecovery;
+        if (peak * _gain > kCeiling) _gain = kCeiling / peak;
+        samples[i] = static_cast<std::int16_t>(std::lround(left * _gain));
+        samples[i + 1] = static_cast<std::int16_t>(std::lround(right * _gain));
+    }
+}
+
 SdlAudioBackend::~SdlAudioBackend() {
     if (!_open) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (Voice& v : _channels) v = {};
     _chunks.clear();
@@ -16,7 +36,37 @@ SdlAudioBackend::~SdlAudioBackend() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+
+// ALSA prints its device probing to standard error (eight lines on a machine without a sound
+// card) before SDL answers; the game says what matters in one line of its own. Standard error is
+// pointed at /dev/null while the audio opens.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        _saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (_saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        if (_saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(_saved, STDERR_FILENO);
+        ::close(_saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int _saved = -1;
+};
+
+}  // namespace
+
 bool SdlAudioBackend::Open(std::string& error) {
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
@@ -27,6 +77,13 @@ bool SdlAudioBackend::Open(std::string& error) {
         return false;
     }
     Mix_AllocateChannels(kChannels);
+    Mix_MasterVolume(static_cast<int>(std::lround(MixLimiter::kHeadroom * MIX_MAX_VOLUME)));
+    Mix_SetPostMix(
+        [](void* limiter, Uint8* stream, int bytes) {
+            static_cast<MixLimiter*>(limiter)->Process(reinterpret_cast<std::int16_t*>(stream),
+                                                       static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+        },
+        &_limiter);
     _open = true;
     return true;
 }

@@ -3,8 +3,12 @@
 
 #include "GameRun.h"
 
+#include "support/LoopbackServer.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace facadia::test {
 namespace {
@@ -54,6 +58,17 @@ TEST(FacadiaCommandLine, BadOptionsFailWithTheirCode) {
     }
 }
 
+TEST(FacadiaCommandLine, AConfigurationAddressWithoutItsSlashGetsOne) {
+    LoopbackServer server([](const HttpRequestSeen&) { return Answer(200, "{}"); });
+    TempDir data;
+    // "http://127.0.0.1:PORT" joined as it stands would ask port PORT1.
+    const GameRun run = RunGame(data, "--script -", "wait-until main-view\n", true, "", server.Url(""));
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto seen = server.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].path.rfind("/1/config.txt?t=", 0), 0u) << seen[0].path;
+}
+
 TEST(FacadiaScript, AScriptThatCannotBeUsedFailsNamingItsLine) {
     struct Case {
         const char* script;
@@ -74,9 +89,13 @@ TEST(FacadiaScript, AScriptThatCannotBeUsedFailsNamingItsLine) {
         {"back now\n", "standard input:1: 'back' takes nothing after it"},
         {"clock soon\n", "standard input:1: 'soon' is not a number of seconds"},
         {"ads fill=2\n", "standard input:1: 'fill=2' is not a list of house-ad settings"},
-        // Checked when the line runs.
+        // The screens a script names are checked once the game is built, before the first line.
         {"wait 0.1\n# nothing here\npress Canvas/NoSuchButton\n", "standard input:3: no widget at 'Canvas/NoSuchButton'"},
         {"expect Canvas/NoSuchLabel visible\n", "standard input:1: no widget at 'Canvas/NoSuchLabel'"},
+        {"quit\npress Canvas/Mian/Play\n", "standard input:2: no screen at 'Canvas/Mian' (in 'Canvas/Mian/Play')"},
+        // Checked when the line runs: some widgets inside a screen are made during play.
+        {"press Canvas/Main/NoSuchButton\n", "standard input:1: no widget at 'Canvas/Main/NoSuchButton'"},
+        {"swipe left\n", "standard input:1: no slide after 5 s: no level is being played"},
         {"wait 0.5\nexpect Canvas/Hud/LevelText text \"Level 99\"\n",
          "standard input:2: 'Canvas/Hud/LevelText' shows \"Level 1\", expected \"Level 99\""},
     };
@@ -98,6 +117,27 @@ TEST(FacadiaScript, TheBackKeyTheClockAndTheAdvertsAreScriptedAsTheExplorerWrite
                                 "pause\nclock 600\nresume\nwait 0.5\nexpect Canvas/OfflineGift/Amount text \"60\"\n"
                                 "expect Canvas/OfflineGift/Claim visible\n");
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST(FacadiaScript, AScriptThatIsNotATextFileCannotBeReadInOneLine) {
+    TempDir data;
+    std::string binary = "\x89PNG\r\n\x1a\n";
+    for (int i = 0; i < 4000; ++i) binary += static_cast<char>(i % 256);
+    WriteFile(data.Path() / "picture.png", binary);
+    const struct {
+        std::string file;
+        std::string says;
+    } cases[] = {
+        {data.Path().string(), "the script '" + data.Path().string() + "' is a directory"},
+        {(data.Path() / "picture.png").string(), "the script '" + (data.Path() / "picture.png").string() + "' is not text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const GameRun run = RunGame(data, "--script '" + c.file + "'");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err, HasSubstr(c.says));
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
 }
 
 TEST(FacadiaScript, APassingScriptEndsNormallyAndQuitStopsIt) {
