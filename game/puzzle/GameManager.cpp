@@ -348,8 +348,9 @@ void GameManager::SpongeMoveEnded() {
     if (currentLevelIsChallenging || state != GameState::Playing) return;
     BuildingSide* wall = CurrentSide();
     if (!wall || wall->Rules().Done()) return;
+    // Only a wall that could be finished from its start is started again.
     const Building::SlideHint here = HintForCurrentWall();
-    if (here.known && !here.finishable) RestartCurrentWall();
+    if (here.known && !here.finishable && HintQuery(_currentSide)->FromStart() >= 0) RestartCurrentWall();
 }
 
 void GameManager::RestartCurrentWall() {
