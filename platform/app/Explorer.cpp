@@ -183,11 +183,7 @@ private:
         if (r < 45) {
             what = Tap();
         } else if (r < 63) {
-            static const std::array<const char*, 4> kDirs = {"up", "down", "left", "right"};
-            static const std::array<glm::vec2, 4> kBy = {glm::vec2{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
-            const int d = Pick(4);
-            Record(fmt::format("swipe {}", kDirs[static_cast<std::size_t>(d)]));
-            _loop->Swipe(kBy[static_cast<std::size_t>(d)]);
+            Swipe(Building::kDirLetters[Pick(4)]);
             what = "a swipe";
         } else if (r < 73) {
             const double seconds = Pick(5) == 0 ? Between(5.0, 12.0) : Between(0.1, 3.0);
@@ -275,6 +271,15 @@ private:
         return "a press of " + reachable.front();
     }
 
+    // A finger swipe in the direction of a letter of "UDLR".
+    void Swipe(char letter) {
+        static const std::array<const char*, 4> kWords = {"up", "down", "left", "right"};
+        static const std::array<glm::vec2, 4> kBy = {glm::vec2{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+        const std::size_t d = std::string_view(Building::kDirLetters).find(letter);
+        Record(fmt::format("swipe {}", kWords[d]));
+        _loop->Swipe(kBy[d]);
+    }
+
     void Press(const std::string& path) {
         Record(fmt::format("press \"{}\"", path));
         std::string why;
@@ -344,15 +349,7 @@ private:
         if (gm && gm->state == Manager::GameState::Playing && !VextAd::ShowingAd()) {
             // A slide under way ends first (one that cut off and never will is swiped through).
             if (gm->SpongeMoving() && gm->sponge && gm->sponge->CurrentSequence().IsActive()) return Wait(0.1);
-            if (const std::optional<char> slide = NextSlide(*gm)) {
-                static const std::string kNames = "UDLR";
-                static const std::array<const char*, 4> kDirs = {"up", "down", "left", "right"};
-                static const std::array<glm::vec2, 4> kBy = {glm::vec2{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
-                const std::size_t d = kNames.find(*slide);
-                Record(fmt::format("swipe {}", kDirs[d]));
-                _loop->Swipe(kBy[d]);
-                return;
-            }
+            if (const std::optional<char> slide = NextSlide(*gm)) return Swipe(*slide);
         }
         Wait(0.5);
     }
