@@ -79,14 +79,10 @@ public:
                 return find.template Ref<T>(path);
         }
         static std::string Indexed(std::string_view pattern, std::size_t index) {
+            // Built by concatenation: GCC 12's -O3 sees a false overlap in string::replace here.
             const std::size_t at = pattern.find("{}");
             if (at == std::string_view::npos) return std::string(pattern);
-            // Put together rather than std::string::replace, which GCC 12 warns about at -O3
-            // (-Wrestrict, a false alarm), failing the release build.
-            std::string path(pattern.substr(0, at));
-            path += std::to_string(index);
-            path += pattern.substr(at + 2);
-            return path;
+            return std::string(pattern.substr(0, at)) + std::to_string(index) + std::string(pattern.substr(at + 2));
         }
 
         std::function<void(Owner&, const WidgetFinder&)> _bind;
