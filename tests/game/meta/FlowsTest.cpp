@@ -325,10 +325,10 @@ TEST_F(FlowsTest, TheShopsMarkShowsWhenTheGemsPayForTheNextSpongeAndGoesWithTheP
 }
 
 TEST_F(FlowsTest, TheMainScreenTakesNoPressOnceALevelHasStarted) {
-    ASSERT_TRUE(PressPath("Canvas/Main/Play"));
+    ASSERT_TRUE(Press("Canvas/Main/Play"));
     ASSERT_EQ(app->state, Manager::State::Playing);
     for (const char* path : {"Canvas/Main/Play", "Canvas/Main/Shop", "Canvas/Main/Map", "Canvas/Main/Settings"})
-        EXPECT_FALSE(PressPath(path)) << path << " while it zooms away";
+        EXPECT_FALSE(Press(path)) << path << " while it zooms away";
     EXPECT_FALSE(Shown(&view->spongeMenu->gameObject()));
     EXPECT_EQ(app->state, Manager::State::Playing);
 }
