@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Assets, MapCountsTest,
                          ::testing::Values(Counts{10, 2, 0, 8, 12}, Counts{24, 6, 2, 24, 36}, Counts{5, 1, 0, 4, 6}));
 
 TEST_F(MapTest, AtLevelThreeTheFirstThreeButtonsArePressableAndTheMapScrollsToTheFourth) {
-    ASSERT_EQ(Buttons(), 60) << "the shipped levels";
+    ASSERT_EQ(Buttons(), 300) << "the shipped levels";
     EXPECT_EQ(Map::normalLevelsPath, "Levels_0/");
     for (int i = 0; i < Buttons(); ++i) EXPECT_EQ(Button(i).interactable, i <= 2) << "button " << i;
     const auto here = engine::Resources::Load<engine::Sprite>(Map::kCurrentButtonPicture);
@@ -141,11 +141,11 @@ TEST_F(MapTest, AFirstWinOpensTheNextButtonAtOnce) {
 
 class MapPastTheEndTest : public MapTest {
 protected:
-    MapPastTheEndTest() { current = 61; }
+    MapPastTheEndTest() { current = 301; }
 };
 
 TEST_F(MapPastTheEndTest, PastTheLastButtonEveryButtonIsOpenAndTheMapDoesNotScroll) {
-    ASSERT_EQ(Buttons(), 60);
+    ASSERT_EQ(Buttons(), 300);
     for (int i = 0; i < Buttons(); ++i) EXPECT_TRUE(Button(i).interactable) << "button " << i;
     EXPECT_EQ(Map::contentPanel->AnchoredPosition(), glm::vec2(0.0f));
 }
@@ -157,7 +157,7 @@ protected:
 
 TEST_F(MapGroupTest, InLevelGroupOneTheMapListsTheOtherFolderAndKeepsItWhenTheGroupChanges) {
     EXPECT_EQ(Map::normalLevelsPath, "Levels_1/");
-    EXPECT_EQ(Buttons(), 60);
+    EXPECT_EQ(Buttons(), 300);
     Config::GlobalConfig::SetLevelGroup(0);
     Run(0.1);
     EXPECT_EQ(Map::normalLevelsPath, "Levels_1/") << "until the map is built again";
