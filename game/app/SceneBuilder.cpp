@@ -212,6 +212,7 @@ void BindWin(const engine::WidgetFinder& find, ViewManager& view, RewardHandler&
     view.winAdButton = find.Ref<engine::Button>("Reward/ClaimAd");
     view.multiplierText = find.Ref<engine::Text>("Reward/ClaimAd/Caption");
     view.noThanksButton = find.Ref<engine::Button>("Reward/NoThanks");
+    view.parText = find.Ref<engine::Text>("Par");
     auto& panel = find.Root().AddComponent<WinPanel>();
     panel.adClaimLabel = view.multiplierText;
     // Declining claims the plain reward: going on never needs a video.

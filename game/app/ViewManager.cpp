@@ -3,6 +3,7 @@
 #include "game/app/ApplicationManager.h"
 #include "game/app/AudioManager.h"
 #include "game/app/Utility.h"
+#include "game/app/WinPanel.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 #include "game/meta/ChallengingLevelsMenu.h"
@@ -69,6 +70,7 @@ void ViewManager::OnCloned(const engine::CloneMap& map) {
     winClaimButton = map.Remap(winClaimButton);
     winAdButton = map.Remap(winAdButton);
     multiplierText = map.Remap(multiplierText);
+    parText = map.Remap(parText);
     noThanksButton = map.Remap(noThanksButton);
     wof = map.Remap(wof);
     spongeMenu = map.Remap(spongeMenu);
@@ -235,6 +237,12 @@ void ViewManager::ShowWinObject(int reward, bool withWOF) {
     }
     SetShown(rewardObject, !withWOF);
     if (engine::Text* amount = levelReward.Get()) amount->text = std::to_string(reward);
+    if (engine::Text* par = parText.Get()) {
+        const GameManager* game = GameManager::instance;
+        // A wall painted by the skip-wall offer took no slides: there is nothing to compare.
+        par->text = game && !game->WallPaintedForPlayer() ? WinPanel::ParLine(game->SlidesThisLevel(), game->Par()) : "";
+        par->gameObject().SetActive(!par->text.empty());
+    }
     SetShown(wof, withWOF);
     if (withWOF) {
         if (WOFHandler* wheel = wof.Get()) wheel->Init();

@@ -6,6 +6,7 @@
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/puzzle/LevelLookup.h"
+#include "game/puzzle/LevelPar.h"
 #include "game/services/VextAd.h"
 #include "game/services/VextAnalytics.h"
 
@@ -28,6 +29,7 @@ namespace {
 
 using FacadiaEditor::Scripts::BuildingType;
 using FacadiaEditor::Scripts::LevelLookup;
+using FacadiaEditor::Scripts::LevelPars;
 
 std::optional<std::string> LevelText(const std::string& path) {
     // The coming-soon sign is the expected answer past the last level: no error line for it.
@@ -101,6 +103,7 @@ void GameManager::Init(int lvlId, bool itsAChallengignLevel) {
     ++_playSerial;
     _currentLevel = std::move(found.level);
     _currentBuildingType = _currentLevel->type;
+    _par = LevelPars::Of(lvlId, itsAChallengignLevel, levelGroup);
     InitSides();
     if (Building::Roof* r = roof.Get()) r->Init(_x, _y, _z, _currentLevel->roof);
     SetCameraArguments();
@@ -223,6 +226,8 @@ void GameManager::StartLevel() {
     buildingRotationIsActive = false;
     CancelSideChange();
     ++_playSerial;
+    _slidesThisLevel = 0;
+    _wallPaintedForPlayer = false;
     _currentSide = 0;
     SetCurrentSidePlayable();
     if (engine::GameObject* camera = cameraTransform.Get())
@@ -350,6 +355,7 @@ void GameManager::TryMove(Building::Dir dir, void (Sponge::*move)(int)) {
     const int n = SlideLength(dir);
     if (n == 0) return;
     if (currentLevelIsChallenging) ReduceRemainingMovements();
+    ++_slidesThisLevel;
     _spongeMoving = true;
     if (Sponge* piece = sponge.Get()) (piece->*move)(n);
 }
@@ -399,6 +405,7 @@ void GameManager::PaintCurrentSide() {
     state = GameState::Playing;
     BuildingSide* wall = CurrentSide();
     if (!wall) return;
+    if (!wall->Rules().Done()) _wallPaintedForPlayer = true;
     const int width = wall->sideX;
     const int height = wall->sideY;
     for (int y = 0; y < height; ++y)
