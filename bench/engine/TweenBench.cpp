@@ -6,7 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>

@@ -16,7 +16,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 #include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>

@@ -11,7 +11,7 @@
 #include "game/config/GlobalConfig.h"
 #include "game/puzzle/GameManager.h"
 
-#include "engine/render/RenderList.h"
+#include "engine/draw/RenderList.h"
 #include "engine/scene/GameObject.h"
 
 #include "support/TempDir.h"

@@ -9,7 +9,7 @@
 
 #include "engine/log/Log.h"
 #include "support/TempDir.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 #include "support/TestWorld.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/web/UrlScheme.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 

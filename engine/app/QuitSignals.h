@@ -4,7 +4,7 @@
 // preference store. QuitOnSignalSystem, which the owner of a running game adds to its world, does
 // that read once per frame.
 
-#include "engine/world/FrameSystem.h"
+#include "engine/scene/FrameSystem.h"
 
 namespace engine {
 

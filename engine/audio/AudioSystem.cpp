@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/log/Log.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // their time and report whether they play; nothing is heard.
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/world/FrameSystem.h"
+#include "engine/scene/FrameSystem.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // counter hanging from a moving piece.
 
 #include "engine/scene/Component.h"
-#include "engine/ui/TextAnchor.h"
+#include "engine/render/TextAnchor.h"
 
 #include <glm/vec4.hpp>
 

@@ -1,7 +1,7 @@
 #include "engine/fx/TrailRenderer.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "engine/input/Input.h"
 
 #include "engine/input/InputSystem.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {

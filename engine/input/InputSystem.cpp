@@ -1,7 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include "engine/log/Log.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 

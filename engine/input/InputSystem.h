@@ -7,7 +7,7 @@
 
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSource.h"
-#include "engine/world/FrameSystem.h"
+#include "engine/scene/FrameSystem.h"
 
 #include <array>
 #include <memory>

@@ -3,7 +3,7 @@
 // flush, so that values written with plain Set calls survive leaving the game. The owner of a
 // running game adds it to the world's Late phase (a bare world has none).
 
-#include "engine/world/FrameSystem.h"
+#include "engine/scene/FrameSystem.h"
 
 namespace engine {
 

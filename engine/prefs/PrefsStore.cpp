@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <climits>
 #include <cstring>
 #include <ctime>
@@ -19,8 +20,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kBusyTimeoutMs = 1000;  // only ever waits for a second copy of the game
 
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
@@ -142,6 +141,21 @@ std::string DamageSeenBeforeOpening(const fs::path& file) {
     const std::uintmax_t size = fs::file_size(file, ec);
     if (ec || size == *expected) return {};
     return fmt::format("its size is {} bytes but its header counts {}", size, *expected);
+}
+
+// Why a missing or empty store is the player's progress gone astray rather than a new player: a
+// journal left without its store (SQLite would delete it on opening), or the last good copy of an
+// earlier run. Empty when neither is there.
+std::string GoneAstray(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(file, ec);
+    const bool missing = !fs::exists(status);
+    if (!missing && !(fs::is_regular_file(status) && fs::file_size(file, ec) == 0 && !ec)) return {};
+    const bool journal = NonEmptyFile(WithSuffix(file, "-wal")) || NonEmptyFile(WithSuffix(file, "-journal"));
+    if (!journal && !fs::is_regular_file(PrefsStore::LastGoodCopyOf(file), ec)) return {};
+    const char* what = missing ? "is missing" : "is empty";
+    return journal ? fmt::format("{} and only its journal is left", what)
+                   : fmt::format("{} while its last good copy is there", what);
 }
 
 // A path as an SQLite URI, so that any file name opens as itself.
@@ -276,6 +290,10 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file, Options optio
     switch (result) {
     case OpenResult::Ok:
         store->_mode = Mode::Persistent;
+        if (store->_saveFailing)
+            Log::Warning("Prefs: '{}' cannot be written for now; progress shows, and saving is tried again at "
+                         "every save",
+                         file.string());
         // The copy written when the store was last closed (or, for a fresh store, nothing at all)
         // is what a crash now could cost: the first copy of this run can wait out the interval.
         // A store without a copy gets one at its first flush.
@@ -305,6 +323,8 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file, Options optio
 std::unique_ptr<PrefsStore> PrefsStore::InMemory() { return std::unique_ptr<PrefsStore>(new PrefsStore()); }
 
 PrefsStore::~PrefsStore() {
+    // A file removed since the last flush would take what it held with it.
+    if (_mode == Mode::Persistent && !StillOurFile()) Flush();
     if (_mode == Mode::Persistent && _copyDue) WriteLastGoodCopy();
     Close();
 }
@@ -316,6 +336,14 @@ void PrefsStore::Close() {
 }
 
 PrefsStore::OpenResult PrefsStore::OpenFile() {
+    _salvage.reset();
+    _damage.clear();
+    _recovery = Recovery::None;
+    if (std::string astray = GoneAstray(_file); !astray.empty()) {
+        Log::Error("Prefs: '{}' {}", _file.string(), astray);
+        _damage = std::move(astray);
+        return OpenResult::Damaged;
+    }
     const OpenResult result = TryOpen(Access::ReadWrite);
     // A file or folder we may not write is still the player's progress: show it.
     if (result == OpenResult::ReadOnly || (result == OpenResult::Unavailable && !CanWrite(_file))) {
@@ -326,30 +354,49 @@ PrefsStore::OpenResult PrefsStore::OpenFile() {
     return result;
 }
 
-// The store is damaged: set it aside and put the last good copy in its place, or start afresh.
+// The store is damaged or gone astray: set what is there aside and put the last good copy in its
+// place (or, for a store that refused writes, its own values), or start afresh.
 PrefsStore::OpenResult PrefsStore::Recover() {
+    const std::string why = _damage.empty() ? "is damaged" : _damage;
     const fs::path copy = LastGoodCopyOf(_file);
     std::error_code ec;
-    const bool haveCopy = fs::is_regular_file(copy, ec);
+    const bool haveCopy = !_salvage && fs::is_regular_file(copy, ec);
+    const bool hadFile = Exists(_file);
     const fs::path restoring = WithSuffix(_file, ".restoring");
     // The copy is made before anything is moved, so no crash can leave the player with neither.
     if (haveCopy && !CopyDurably(copy, restoring)) return OpenResult::Unavailable;
     const auto aside = SetAside(_file);
     if (!aside) {
         fs::remove(restoring, ec);
-        _unavailableReason = "it is damaged and cannot be set aside";
+        _unavailableReason = fmt::format("it {} and cannot be set aside", why);
         return OpenResult::Unavailable;
     }
+    const std::string setAside =
+        hadFile ? fmt::format("it was set aside as '{}' and ", aside->string())
+        : Exists(WithSuffix(*aside, "-wal")) || Exists(WithSuffix(*aside, "-journal"))
+            ? fmt::format("its journal was set aside beside '{}' and ", aside->string())
+            : std::string();
+    if (_salvage) {
+        const OpenResult rebuilt = Rebuild(*aside);
+        if (rebuilt == OpenResult::Ok) {
+            _recovery = Recovery::Restored;
+            Log::Error("Prefs: the store '{}' {}; {}its values were carried into a new store", _file.string(), why,
+                       setAside);
+        }
+        return rebuilt;
+    }
     if (!haveCopy) {
-        Log::Error("Prefs: the store '{}' is damaged; it was set aside as '{}' and, with no last good copy, "
-                   "a fresh store is used",
-                   _file.string(), aside->string());
+        Log::Error("Prefs: the store '{}' {}; {}with no last good copy, a fresh store is used", _file.string(), why,
+                   setAside);
+        _recovery = Recovery::Fresh;
         return TryOpen(Access::ReadWrite);
     }
     fs::rename(restoring, _file, ec);
     if (ec) {
         Log::Error("Prefs: cannot put the last good copy in place of '{}': {}", _file.string(), ec.message());
-        return TryOpen(Access::ReadWrite);
+        fs::remove(restoring, ec);
+        _unavailableReason = "its last good copy cannot be put in its place";
+        return OpenResult::Unavailable;
     }
     SyncFolder(_file.parent_path());
     const auto written = fs::last_write_time(copy, ec);
@@ -357,9 +404,9 @@ PrefsStore::OpenResult PrefsStore::Recover() {
         ec ? 0 : std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
     const OpenResult restored = TryOpen(Access::ReadWrite);
     if (restored != OpenResult::Damaged) {
-        Log::Error("Prefs: the store '{}' is damaged; it was set aside as '{}' and the last good copy '{}' "
-                   "(written {}) was restored",
-                   _file.string(), aside->string(), copy.string(), UtcStamp(writtenAt));
+        Log::Error("Prefs: the store '{}' {}; {}the last good copy '{}' (written {}) was restored", _file.string(),
+                   why, setAside, copy.string(), UtcStamp(writtenAt));
+        if (restored == OpenResult::Ok) _recovery = Recovery::Restored;
         return restored;
     }
     const auto restoredAside = SetAside(_file);
@@ -371,7 +418,25 @@ PrefsStore::OpenResult PrefsStore::Recover() {
     Log::Error("Prefs: the store '{}' and its last good copy '{}' are both damaged; they were set aside as "
                "'{}' and '{}', and a fresh store is used",
                _file.string(), copy.string(), aside->string(), copyAside->string());
+    _recovery = Recovery::Fresh;
     return TryOpen(Access::ReadWrite);
+}
+
+// A new file in place of one set aside as `aside`, holding the values read from it.
+PrefsStore::OpenResult PrefsStore::Rebuild(const fs::path& aside) {
+    auto values = std::move(*_salvage);
+    _salvage.reset();
+    const OpenResult result = TryOpen(Access::ReadWrite);
+    if (result != OpenResult::Ok) return result;
+    _values = std::move(values);
+    for (const auto& entry : _values) _dirty.insert(entry.first);
+    if (!WriteChanges()) {
+        Log::Error("Prefs: the values of '{}' are held in memory until a save succeeds", aside.string());
+        NoteSave(false);
+        return OpenResult::Ok;
+    }
+    _dirty.clear();
+    return OpenResult::Ok;
 }
 
 PrefsStore::OpenResult PrefsStore::TryOpen(Access access) {
@@ -413,7 +478,7 @@ PrefsStore::OpenResult PrefsStore::TryOpen(Access access) {
     }
     if (rc != SQLITE_OK) return fail(rc, "opening", false);
     sqlite3_extended_result_codes(_db, 1);
-    sqlite3_busy_timeout(_db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(_db, static_cast<int>(_options.busyTimeout.count()));
     // The unix layer quietly falls back to reading when the file may not be written.
     if (write && sqlite3_db_readonly(_db, "main") == 1) {
         Close();
@@ -442,6 +507,14 @@ PrefsStore::OpenResult PrefsStore::TryOpen(Access access) {
     if ((rc = Run(_db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", &count)) != SQLITE_OK)
         return fail(rc, "reading", false);
     const bool haveTable = count != "0";
+    std::string pages;
+    if ((rc = Run(_db, "PRAGMA page_count", &pages)) != SQLITE_OK) return fail(rc, "reading", false);
+    if (!haveTable && pages != "0") {
+        // Someone else's database (or the player's store pointed elsewhere): never written into.
+        _damage = "is another program's database (it has no preferences table)";
+        Log::Error("Prefs: '{}' {}", _file.string(), _damage);
+        return fail(SQLITE_FORMAT, "reading", true);
+    }
 
     if (haveTable) {
         sqlite3_stmt* select = nullptr;
@@ -480,11 +553,9 @@ PrefsStore::OpenResult PrefsStore::TryOpen(Access access) {
     _fresh = !haveTable;
     if (!write) return OpenResult::Ok;
 
-    // Only now that the file proved to be a store of ours is anything written to its header.
-    std::string pages;
-    if (!haveTable && (rc = Run(_db, "PRAGMA page_count", &pages)) != SQLITE_OK) return fail(rc, "reading", false);
+    // Only now that the file proved to be a store of ours (or a new one) is anything written to it.
     std::string mode;
-    if (!haveTable && pages == "0") {
+    if (!haveTable) {
         // A new file is set up in one write: its table and its header, which alone says WAL. A
         // crash can cost nothing but an empty store, so the write goes without a journal and its
         // syncs, and one sync of the file makes it durable before any commit to the WAL counts on it.
@@ -496,10 +567,8 @@ PrefsStore::OpenResult PrefsStore::TryOpen(Access access) {
             return fail(rc, "setting the journal", false);
         if (_options.syncCommits && (rc = SyncMainFile(_db)) != SQLITE_OK)
             return fail(rc, "setting the journal", false);
-    } else {
-        if (!haveTable && (rc = Run(_db, kSchema)) != SQLITE_OK) return fail(rc, "creating the table", false);
-        if ((rc = Run(_db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
-            return fail(rc, "setting the journal", false);
+    } else if ((rc = Run(_db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) {
+        return fail(rc, "setting the journal", false);
     }
     if (mode != "wal") {
         // Still atomic and durable with its own journal; only slower.
@@ -508,7 +577,73 @@ PrefsStore::OpenResult PrefsStore::TryOpen(Access access) {
     const char* sync = _options.syncCommits ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF";
     if ((rc = Run(_db, sync)) != SQLITE_OK) return fail(rc, "setting synchronous", false);
     if ((rc = PrepareWrites()) != SQLITE_OK) return fail(rc, "preparing", false);
+
+    rc = ProbeWrite();
+    if (MeansReadOnly(rc) && CanWrite(_file)) {
+        // Nothing outside SQLite stops the write: the file itself refuses it (a header byte that
+        // says a newer writer made it). Its values were read whole; they go into a new file.
+        _damage = "refuses every write, though it may be written";
+        _salvage = std::move(_values);
+        return fail(rc, "writing", true);
+    }
+    const int primary = rc & 0xff;
+    if (MeansReadOnly(rc) || primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return fail(rc, "writing", false);
+    // Any other failure (no room, say): the values show, and every save tries again.
+    if (rc != SQLITE_OK) Log::Warning("Prefs: writing to '{}' failed: {}", _file.string(), sqlite3_errmsg(_db));
+    NoteSave(rc == SQLITE_OK);
+    struct stat st {};
+    if (::stat(_file.c_str(), &st) == 0) {
+        _device = static_cast<std::uint64_t>(st.st_dev);
+        _inode = static_cast<std::uint64_t>(st.st_ino);
+    }
     return OpenResult::Ok;
+}
+
+// Writes the header's user version over itself in one commit: a real write through the journal
+// to the disk, so that a file SQLite will not write, or a disk with no room, shows at once.
+int PrefsStore::ProbeWrite() {
+    std::string version;
+    int rc = Run(_db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = Run(_db, "PRAGMA user_version", &version);
+    if (rc == SQLITE_OK) {
+        const std::string set = fmt::format("PRAGMA user_version = {}", std::strtoll(version.c_str(), nullptr, 10));
+        rc = Run(_db, set.c_str());
+    }
+    if (rc == SQLITE_OK) rc = Run(_db, "COMMIT");
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(_db) == 0) Run(_db, "ROLLBACK");
+    return rc;
+}
+
+bool PrefsStore::StillOurFile() const {
+    struct stat st {};
+    return _db != nullptr && ::stat(_file.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_dev) == _device &&
+           static_cast<std::uint64_t>(st.st_ino) == _inode;
+}
+
+// The file was removed (with its folder, perhaps) or replaced while the game ran: everything the
+// store holds goes into a new file at the path, so that the next start finds it.
+bool PrefsStore::Reattach() {
+    Log::Warning("Prefs: '{}' was removed or replaced while the game ran; it is made again and everything held "
+                 "is saved into it",
+                 _file.string());
+    auto held = std::move(_values);
+    std::set<std::string, std::less<>> pending = std::move(_dirty);
+    _device = _inode = 0;
+    Close();
+    const bool replaced = Exists(_file);
+    const OpenResult result = replaced && !SetAside(_file) ? OpenResult::Unavailable : TryOpen(Access::ReadWrite);
+    _values = std::move(held);
+    _dirty = std::move(pending);
+    for (const auto& entry : _values) _dirty.insert(entry.first);
+    _lastCopy.reset();  // the copy went with the folder, or belongs to the file replaced
+    if (result != OpenResult::Ok) {
+        Close();
+        _device = _inode = 0;
+        Log::Error("Prefs: '{}' cannot be made again ({}); progress is held in memory until a save succeeds",
+                   _file.string(), _unavailableReason);
+        return false;
+    }
+    return true;
 }
 
 int PrefsStore::PrepareWrites() {
@@ -571,13 +706,13 @@ void PrefsStore::DeleteKey(std::string_view key) {
 }
 
 bool PrefsStore::Flush() {
-    if (_dirty.empty()) return true;
     switch (_mode) {
     case Mode::InMemory:
         _dirty.clear();
         return true;
     case Mode::ReadOnly:
     case Mode::MemoryOnly:
+        if (_dirty.empty()) return true;
         if (!_warnedCannotSave) {
             _warnedCannotSave = true;
             Log::Warning("Prefs: progress cannot be saved this run: '{}' is {}", _file.string(),
@@ -587,11 +722,25 @@ bool PrefsStore::Flush() {
     case Mode::Persistent:
         break;
     }
-    if (!WriteChanges()) return false;
+    if (!StillOurFile() && !Reattach()) {
+        NoteSave(false);
+        return false;
+    }
+    if (_dirty.empty()) return true;
+    if (!WriteChanges()) {
+        NoteSave(false);
+        return false;
+    }
+    NoteSave(true);
     _dirty.clear();
     _copyDue = true;
     if (!_lastCopy || _options.now() - *_lastCopy >= _options.backupInterval) WriteLastGoodCopy();
     return true;
+}
+
+void PrefsStore::NoteSave(bool ok) {
+    if (!ok && !_saveFailing) ++_saveFailures;
+    _saveFailing = !ok;
 }
 
 bool PrefsStore::WriteChanges() {
@@ -633,6 +782,7 @@ bool PrefsStore::BackUp() {
 // The copy is written under another name, checked and only then renamed over the previous one, so
 // a crash or a bad copy never costs the copy already there.
 bool PrefsStore::WriteLastGoodCopy() {
+    if (_db == nullptr) return false;
     const fs::path copy = LastGoodCopyOf(_file);
     const fs::path partial = WithSuffix(copy, ".partial");
     std::error_code ec;

@@ -9,9 +9,18 @@
 // Opening never loses a player's progress:
 // - Only a file that is positively damaged (not a database, malformed, failing SQLite's quick
 //   check, a size that disagrees with the page count in its header while no journal explains it,
-//   tables that are not ours, a folder in its place) is renamed aside with a time stamp, keeping
-//   its bytes. The last good copy (below) is then put in its place, or a fresh store is used when
-//   there is none or it is damaged too (both are then set aside). The log says which.
+//   tables that are not ours, another program's database without our table, a folder in its
+//   place) is renamed aside with a time stamp, keeping its bytes. The last good copy (below) is
+//   then put in its place, or a fresh store is used when there is none or it is damaged too (both
+//   are then set aside). The log says which. Nothing is ever written into a file that is not ours.
+// - A store that is missing or empty, or of which only a journal is left, while a last good copy
+//   or that journal is there, is the player's progress gone astray, not a new player: the journal
+//   is set aside (SQLite would delete it) and the copy restored the same way.
+// - Every open for writing ends with a real write (a probe row written and removed in one
+//   commit). A store whose permissions allow writing but which SQLite refuses to write (a header
+//   from a newer or damaged writer) is set aside and its values, read whole, are carried into a
+//   new file. A probe that fails for want of space opens the store all the same: its values show,
+//   saving fails and is tried again at every flush (SaveFailing).
 // - A file that cannot be opened for another reason (descriptors exhausted, no permission to read
 //   it for now, locked by another program) is left where it is: the open is tried five times over
 //   about a second, then the store runs in memory only and says so (Mode::MemoryOnly).
@@ -24,6 +33,10 @@
 // "<file>.last-good" in the same folder; the copy is written aside, checked, and renamed into place.
 // The minute is counted from opening when the copy of the last close is there or the store is
 // fresh (nothing to lose yet); a store opened without a copy gets one at its first flush.
+//
+// While running, a flush first checks that the path still names the file it opened: when the
+// file or its whole folder was removed (or replaced), the folder is made again and everything the
+// store holds is written into a new file there, so what the player has is never lost with it.
 
 #include <chrono>
 #include <cstdint>
@@ -67,6 +80,15 @@ public:
         /// Whether a commit waits for the disk (synchronous=FULL). Only a test of what a store
         /// without it loses on power loss turns this off.
         bool syncCommits = true;
+        /// How long a write waits for another connection's lock (only ever a second copy of the game).
+        std::chrono::milliseconds busyTimeout{1000};
+    };
+
+    /// What opening had to do to give the player their progress.
+    enum class Recovery {
+        None,      ///< the store opened as it was (or a new player's store was made)
+        Restored,  ///< the store was damaged or gone astray; the last good copy or its own values came back
+        Fresh,     ///< the store was damaged and nothing could restore it: a new player's store is used
     };
 
     /// Opens the store at `file`, creating it and its folder when missing.
@@ -111,6 +133,13 @@ public:
     bool CanSave() const { return _mode == Mode::Persistent || _mode == Mode::InMemory; }
     /// Whether the store is backed by its file and writable.
     bool IsPersistent() const { return _mode == Mode::Persistent; }
+    /// What opening had to do.
+    Recovery GetRecovery() const { return _recovery; }
+    /// Whether the last attempt at writing (a flush, or the probe at open) failed on a store that can
+    /// save: the changes are held in memory and the next flush tries again.
+    bool SaveFailing() const { return _saveFailing; }
+    /// How many times saving started to fail this run (a failure after a success, or the first).
+    int SaveFailureCount() const { return _saveFailures; }
     /// The file the store was opened on (empty in memory).
     const std::filesystem::path& File() const { return _file; }
     /// The value of an SQLite pragma on the store's connection ("journal_mode", "synchronous"), or
@@ -126,8 +155,13 @@ private:
     OpenResult OpenFile();
     OpenResult TryOpen(Access access);
     OpenResult Recover();
+    OpenResult Rebuild(const std::filesystem::path& aside);
+    int ProbeWrite();
     void Close();
+    bool StillOurFile() const;
+    bool Reattach();
     bool WriteChanges();
+    void NoteSave(bool ok);
     int PrepareWrites();
     void FinalizeWrites();
     bool WriteLastGoodCopy();
@@ -142,6 +176,15 @@ private:
     std::map<std::string, Value, std::less<>> _values;
     std::set<std::string, std::less<>> _dirty;  // keys set or deleted since the last flush
     std::string _unavailableReason;              // why the last attempt at opening failed
+    std::string _damage;                         // why the file counts as damaged, for the log
+    // The values of a store that refused to be written, read whole: carried into its successor.
+    std::optional<std::map<std::string, Value, std::less<>>> _salvage;
+    Recovery _recovery = Recovery::None;
+    bool _saveFailing = false;
+    int _saveFailures = 0;
+    // The file opened for writing, by device and inode, to notice it being removed or replaced.
+    std::uint64_t _device = 0;
+    std::uint64_t _inode = 0;
     bool _warnedCannotSave = false;
     bool _fresh = false;    // opened without our table: nothing of the player's to lose yet
     bool _copyDue = false;  // a flush succeeded since the last good copy was written

@@ -21,10 +21,9 @@ PrefabContext::Scope::Scope(PrefabContext& context) : _previous(current) { curre
 PrefabContext::Scope::~Scope() { current = _previous; }
 
 std::string PrefabContext::PathOf(const GameObject& object) {
-    std::string path;
-    for (const Transform* t = &object.transform(); t->Parent(); t = t->Parent())
-        path = path.empty() ? t->gameObject().name : t->gameObject().name + "/" + path;
-    return path;
+    const Transform* root = &object.transform();
+    while (root->Parent()) root = root->Parent();
+    return root == &object.transform() ? std::string() : object.Path(&root->gameObject());
 }
 
 void PrefabContext::AfterTree(std::string where, std::function<void()> link) {

@@ -1,9 +1,6 @@
 #include "engine/routine/Routines.h"
 
-#include "engine/core/TypeName.h"
 #include "engine/log/Log.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 
 #include <algorithm>
 #include <exception>
@@ -40,16 +37,11 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const {
 
 Routines::~Routines() { Clear(); }
 
-RoutineHandle Routines::Start(Component& owner, Routine routine) {
-    const std::string& ownerName = TypeName(typeid(owner));
+RoutineHandle Routines::Start(const Component& owner, const std::string& ownerName,
+                              Routine routine) {
     if (!routine.Valid()) {
         Log::Error("{}: StartRoutine was given a routine that was already started or moved from",
                    ownerName);
-        return {};
-    }
-    if (!owner.gameObject().ActiveInHierarchy()) {
-        Log::Error("{}: a routine cannot start because the game object '{}' is inactive", ownerName,
-                   owner.gameObject().name);
         return {};
     }
     Routine::Handle h = routine.Release();

@@ -4,6 +4,7 @@
 
 #include "engine/routine/Routine.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -17,8 +18,9 @@ public:
     Routines& operator=(const Routines&) = delete;
     ~Routines();
 
-    /// Starts `routine` for `owner` and runs its first step at once.
-    RoutineHandle Start(Component& owner, Routine routine);
+    /// Starts `routine` for `owner` (named `ownerName` in errors; the name must outlive the
+    /// routine) and runs its first step at once. The owner checks that it may start one.
+    RoutineHandle Start(const Component& owner, const std::string& ownerName, Routine routine);
     /// Stops the routine; does nothing for a handle that names no running routine.
     void Stop(RoutineHandle handle);
     /// Stops every routine of `owner`.

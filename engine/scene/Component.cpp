@@ -4,7 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -20,7 +20,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                    TypeName(typeid(*this)));
         return {};
     }
-    return world().GetRoutines().Start(*this, std::move(routine));
+    const std::string& ownerName = TypeName(typeid(*this));
+    if (!_gameObject->ActiveInHierarchy()) {
+        Log::Error("{}: a routine cannot start because the game object '{}' is inactive", ownerName,
+                   _gameObject->name);
+        return {};
+    }
+    return world().GetRoutines().Start(*this, ownerName, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle handle) {

@@ -1,7 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include "engine/scene/Scene.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -12,6 +12,13 @@ GameObject::~GameObject() = default;
 
 std::unique_ptr<GameObject> GameObject::CreateTemplate(std::string name) {
     return std::unique_ptr<GameObject>(new GameObject(std::move(name), nullptr));
+}
+
+std::string GameObject::Path(const GameObject* ancestor) const {
+    std::string path = name;
+    for (const Transform* t = _transform.Parent(); t && &t->gameObject() != ancestor; t = t->Parent())
+        path = t->gameObject().name + "/" + path;
+    return path;
 }
 
 GameObject& GameObject::CreateChild(std::string childName) {

@@ -33,6 +33,10 @@ public:
     /// The scene this object lives in; null for a template.
     Scene* GetScene() const { return _scene; }
 
+    /// The names from the top of this object's tree down to it, joined by "/" ("Canvas/Main/Play"):
+    /// the path `Scene::Find` reads. With `ancestor`, only the names below that object.
+    std::string Path(const GameObject* ancestor = nullptr) const;
+
     /// Creates a child at the end of this object's children, in the same scene (or template).
     GameObject& CreateChild(std::string childName);
 

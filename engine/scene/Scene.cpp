@@ -3,7 +3,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/TypeName.h"
 #include "engine/log/Log.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 

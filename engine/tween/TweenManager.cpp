@@ -4,7 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Punch.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cmath>

@@ -22,7 +22,7 @@
 #include "engine/time/Clock.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
-#include "engine/world/FrameSystem.h"
+#include "engine/scene/FrameSystem.h"
 
 #include <algorithm>
 #include <array>

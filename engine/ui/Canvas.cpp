@@ -6,8 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiLayout.h"
-#include "engine/world/FrameSystem.h"
-#include "engine/world/World.h"
+#include "engine/scene/FrameSystem.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiLayout.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <glm/geometric.hpp>
 

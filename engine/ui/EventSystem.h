@@ -21,7 +21,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/UiEvent.h"
-#include "engine/world/FrameSystem.h"
+#include "engine/scene/FrameSystem.h"
 
 #include <map>
 

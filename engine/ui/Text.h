@@ -5,7 +5,7 @@
 // label to its text.
 
 #include "engine/ui/Graphic.h"
-#include "engine/ui/TextAnchor.h"
+#include "engine/render/TextAnchor.h"
 
 #include <glm/vec2.hpp>
 

@@ -7,7 +7,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 // runs it every frame in the Late phase, after scripts and tweens have moved things;
 // `Canvas::ForceUpdateCanvases()` runs it on demand.
 
-#include "engine/world/FrameSystem.h"
+#include "engine/scene/FrameSystem.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/video/VideoSystem.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <cmath>
 

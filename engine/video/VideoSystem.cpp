@@ -1,6 +1,6 @@
 #include "engine/video/VideoSystem.h"
 
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // The world's video decoding: holds the backend that video players open their streams with.
 
 #include "engine/video/VideoBackend.h"
-#include "engine/world/FrameSystem.h"
+#include "engine/scene/FrameSystem.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "engine/web/WebSystem.h"
 #include "engine/web/CurlLibrary.h"
 #include "engine/web/WebTransfer.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 #include "engine/web/CurlLibrary.h"
 #include "engine/web/UrlScheme.h"
 #include "engine/web/WebTransfer.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cmath>

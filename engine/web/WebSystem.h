@@ -4,7 +4,7 @@
 // sees it in that frame's updates and routines.
 
 #include "engine/web/WebRequest.h"
-#include "engine/world/FrameSystem.h"
+#include "engine/scene/FrameSystem.h"
 
 #include <cstddef>
 #include <vector>

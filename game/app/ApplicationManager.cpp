@@ -1,6 +1,6 @@
 #include "game/app/ApplicationManager.h"
 
-#include "game/app/MonoEx.h"
+#include "game/base/MonoEx.h"
 #include "game/app/TimeManager.h"
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"

@@ -1,7 +1,7 @@
 #include "game/app/Game.h"
 
 #include "game/app/SceneBuilder.h"
-#include "game/app/Utility.h"
+#include "game/base/Utility.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 #include "game/meta/RewardHandler.h"
@@ -22,7 +22,7 @@
 #include "engine/time/SystemClock.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cstdlib>

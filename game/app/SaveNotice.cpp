@@ -17,6 +17,21 @@ bool Showing(const engine::Ref<engine::GameObject>& object) {
     return o != nullptr && o->ActiveInHierarchy();
 }
 
+// What opening the store found that the player should hear, or nothing.
+std::string_view OpeningText(const engine::PrefsStore& store) {
+    switch (store.GetMode()) {
+    case engine::PrefsStore::Mode::ReadOnly: return SaveNotice::kReadOnlyText;
+    case engine::PrefsStore::Mode::MemoryOnly: return SaveNotice::kMemoryOnlyText;
+    default: break;
+    }
+    switch (store.GetRecovery()) {
+    case engine::PrefsStore::Recovery::Restored: return SaveNotice::kRestoredText;
+    case engine::PrefsStore::Recovery::Fresh: return SaveNotice::kFreshText;
+    case engine::PrefsStore::Recovery::None: break;
+    }
+    return {};
+}
+
 }  // namespace
 
 SaveNotice& SaveNotice::Create(engine::Transform& parent) {
@@ -42,17 +57,28 @@ void SaveNotice::OnCloned(const engine::CloneMap& map) {
 
 // Runs only while the main screen (its parent) is active.
 void SaveNotice::Update() {
-    if (_shown || !engine::Prefs::IsOpen()) return;
+    if (!engine::Prefs::IsOpen()) return;
     const engine::PrefsStore& store = engine::Prefs::Store();
-    if (store.CanSave()) return;
+    const std::string_view opening = _openingTold ? std::string_view() : OpeningText(store);
+    const bool newFailure = store.SaveFailing() && store.SaveFailureCount() > _failuresTold;
+    if (opening.empty() && !newFailure) {
+        _openingTold = true;
+        return;
+    }
     // Not under the splash or a moving curtain, where nobody reads it.
     if (const ViewManager* view = ViewManager::Instance;
         view && (Showing(view->splashObject) || view->CurrentTransition().IsActive()))
         return;
+    _openingTold = true;
+    _failuresTold = store.SaveFailureCount();
+    Show(newFailure ? kSaveFailedText : opening);
+}
+
+void SaveNotice::Show(std::string_view shown) {
     _shown = true;
-    if (engine::Text* text = message.Get())
-        text->text = std::string(store.GetMode() == engine::PrefsStore::Mode::ReadOnly ? kReadOnlyText : kMemoryOnlyText);
-    if (engine::GameObject* shown = panel.Get()) shown->SetActive(true);
+    if (engine::Text* text = message.Get()) text->text = std::string(shown);
+    if (engine::GameObject* object = panel.Get()) object->SetActive(true);
+    CancelInvoke();
     Invoke(&SaveNotice::Hide, kShowSeconds);
 }
 

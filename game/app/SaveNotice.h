@@ -1,7 +1,9 @@
 #pragma once
-// The small notice on the main screen that progress cannot be saved this run (the store is
-// read-only or could not be opened and lives in memory). It shows once per run, the first time the
-// main screen is up with no splash or curtain over it, and goes away after a few seconds.
+// The small notice on the main screen about the player's saved progress. What opening the store
+// found (read-only, could not be opened, damaged and restored, damaged beyond restoring) is said
+// once per run, the first time the main screen is up with no splash or curtain over it; a save
+// that fails later in the run (a full disk, say) is said as soon as the main screen is up again,
+// once for each time saving starts to fail. It goes away after a few seconds.
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
@@ -22,6 +24,12 @@ public:
     static constexpr std::string_view kReadOnlyText = "Progress cannot be saved: the game's data folder is read-only";
     /// The text for a store that could not be opened at all.
     static constexpr std::string_view kMemoryOnlyText = "Progress cannot be saved this time: the game's data could not be opened";
+    /// The text for a store that was damaged or gone astray and came back from its last good copy.
+    static constexpr std::string_view kRestoredText = "Your saved progress was damaged and has been restored";
+    /// The text for a store that was damaged with nothing to restore it from.
+    static constexpr std::string_view kFreshText = "Your saved progress was damaged and could not be restored";
+    /// The text for a save that failed during play; the game keeps the progress and tries again.
+    static constexpr std::string_view kSaveFailedText = "Progress could not be saved just now; the game keeps it and tries again";
 
     /// The notice's panel (inactive while not shown).
     engine::Ref<engine::GameObject> panel;
@@ -31,7 +39,7 @@ public:
     /// A copy of the notice's document under `parent` (the main screen), with this component on its
     /// root, bound.
     static SaveNotice& Create(engine::Transform& parent);
-    /// Shows the notice once, when the main screen is up and the store cannot save.
+    /// Shows what is to be said about the store, when the main screen is up.
     void Update() override;
     /// Points the references at the copied tree.
     void OnCloned(const engine::CloneMap& map) override;
@@ -39,8 +47,11 @@ public:
     bool WasShown() const { return _shown; }
 
 private:
+    void Show(std::string_view text);
     void Hide();
     bool _shown = false;
+    bool _openingTold = false;
+    int _failuresTold = 0;  // the store's save failures already said
 };
 
 }  // namespace Manager

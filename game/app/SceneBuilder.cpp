@@ -1,7 +1,7 @@
 #include "game/app/SceneBuilder.h"
 
 #include "game/app/ApplicationManager.h"
-#include "game/app/AudioManager.h"
+#include "game/base/AudioManager.h"
 #include "game/app/SaveNotice.h"
 #include "game/app/ViewManager.h"
 #include "game/app/WinPanel.h"

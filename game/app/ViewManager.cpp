@@ -1,9 +1,9 @@
 #include "game/app/ViewManager.h"
 
 #include "game/app/ApplicationManager.h"
-#include "game/app/AudioManager.h"
-#include "game/app/Utility.h"
 #include "game/app/WinPanel.h"
+#include "game/base/AudioManager.h"
+#include "game/base/Utility.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 #include "game/meta/ChallengingLevelsMenu.h"
@@ -13,7 +13,7 @@
 #include "game/services/VextAd.h"
 
 #include "engine/input/Input.h"
-#include "engine/time/Time.h"
+#include "engine/scene/Time.h"
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
@@ -44,10 +44,17 @@ std::string ClaimCaption() { return "Claim X" + std::to_string(Config::GlobalCon
 
 }  // namespace
 
-void ViewManager::Awake() { Instance = this; }
+void ViewManager::Awake() {
+    Instance = this;
+    VextAd::OnRewardedShowStarts = [] {
+        if (Instance) Instance->HideRewardedVideoLoadingPanel();
+    };
+}
 
 void ViewManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    VextAd::OnRewardedShowStarts = nullptr;
 }
 
 void ViewManager::Update() {

@@ -2,7 +2,7 @@
 
 #include "game/config/GlobalConfig.h"
 
-#include "engine/time/Time.h"
+#include "engine/scene/Time.h"
 
 #include <string>
 

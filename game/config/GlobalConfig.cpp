@@ -1,5 +1,7 @@
 #include "game/config/GlobalConfig.h"
 
+#include "game/config/TuningLimits.h"
+
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -105,6 +107,7 @@ bool GlobalConfig::SetData(std::string_view json) {
         return false;
     }
     GlobalConfig& config = Instance();
+    TuningLimits::Enforce(fresh, config.data, kSource);
     config.FillColors(fresh);
     config.data = std::move(fresh);
     SaveData(config.data);

@@ -4,7 +4,7 @@
 // applied document brings new placements whose rotation starts again at the first zone.
 
 #include "engine/json/JsonFields.h"
-#include "game/services/VextAdSegment.h"
+#include "game/config/VextAdSegment.h"
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,7 @@
 #include "engine/json/JsonUtility.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "game/app/MonoEx.h"
+#include "game/base/MonoEx.h"
 #include "game/config/ConfigResources.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "game/meta/Map.h"
 
-#include "game/app/Utility.h"
+#include "game/base/Utility.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 #include "game/meta/MapItems.h"

@@ -1,7 +1,7 @@
 #include "game/meta/RewardHandler.h"
 
 #include "game/app/ApplicationManager.h"
-#include "game/app/AudioManager.h"
+#include "game/base/AudioManager.h"
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
@@ -14,7 +14,7 @@
 #include "game/services/VextAnalytics.h"
 
 #include "engine/log/Log.h"
-#include "engine/time/Time.h"
+#include "engine/scene/Time.h"
 
 #include <limits>
 #include <string>

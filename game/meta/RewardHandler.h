@@ -4,6 +4,9 @@
 // again. The pending reward is counted into the total by a routine (one gem sound per step) and
 // whatever is left is added at once when the main view is shown.
 
+#include "game/puzzle/HintController.h"
+#include "game/services/VextAd.h"
+
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -22,7 +25,7 @@ public:
     static constexpr const char* kOfflinePlacement = "MultiplyOfflineGift";
     static constexpr const char* kSpinAgainPlacement = "SpinAgain";
     /// The challenging level's hint video (its flow is the hint controller's).
-    static constexpr const char* kHintPlacement = "Hint";
+    static constexpr const char* kHintPlacement = HintController::kPlacement;
     static constexpr const char* kPlaySource = "play";
     static constexpr const char* kAdSource = "ad";
     static constexpr const char* kWinItem = "Win";
@@ -32,8 +35,8 @@ public:
 
     static inline RewardHandler* Instance = nullptr;
     /// Set when the player gave up waiting for a rewarded video: the pending video shows do
-    /// nothing until the next rewarded request clears it.
-    inline static bool rewardedVideoRequestCancelled = false;
+    /// nothing until the next rewarded request clears it. The advert requests own the flag.
+    inline static bool& rewardedVideoRequestCancelled = VextAd::rewardedVideoRequestCancelled;
 
     /// Pending reward: granted, not yet in the total. May end slightly below zero after a count-in.
     std::int32_t _reward = 0;

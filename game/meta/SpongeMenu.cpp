@@ -10,7 +10,7 @@
 
 #include "game/meta/ExclamationMarkHandler.h"
 #include "game/services/VextAnalytics.h"
-#include "game/app/Utility.h"
+#include "game/base/Utility.h"
 
 #include "engine/log/Log.h"
 #include "engine/tween/Tween.h"

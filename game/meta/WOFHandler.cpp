@@ -1,7 +1,7 @@
 #include "game/meta/WOFHandler.h"
 
-#include "game/app/AudioManager.h"
-#include "game/app/Utility.h"
+#include "game/base/AudioManager.h"
+#include "game/base/Utility.h"
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
@@ -16,7 +16,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
-#include "engine/time/Time.h"
+#include "engine/scene/Time.h"
 #include "engine/tween/Tween.h"
 
 #include <algorithm>

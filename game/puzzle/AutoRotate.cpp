@@ -1,6 +1,6 @@
 #include "game/puzzle/AutoRotate.h"
 
-#include "engine/time/Time.h"
+#include "engine/scene/Time.h"
 
 namespace Vext {
 

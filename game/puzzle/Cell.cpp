@@ -1,6 +1,6 @@
 #include "game/puzzle/Cell.h"
 
-#include "game/app/Utility.h"
+#include "game/base/Utility.h"
 #include "game/puzzle/BuildingSide.h"
 #include "game/puzzle/CellCode.h"
 #include "game/puzzle/GameManager.h"

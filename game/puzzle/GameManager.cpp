@@ -1,8 +1,8 @@
 #include "game/puzzle/GameManager.h"
 
 #include "game/app/ApplicationManager.h"
-#include "game/app/AudioManager.h"
-#include "game/app/Utility.h"
+#include "game/base/AudioManager.h"
+#include "game/base/Utility.h"
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/puzzle/LevelLookup.h"

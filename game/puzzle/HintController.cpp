@@ -2,7 +2,6 @@
 
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
-#include "game/meta/RewardHandler.h"
 #include "game/puzzle/BuildingSide.h"
 #include "game/puzzle/Cell.h"
 #include "game/puzzle/GameManager.h"
@@ -25,7 +24,6 @@ namespace Manager {
 namespace {
 
 using RewardedEvents = VextAnalytics::Ad::Rewarded;
-constexpr const char* kPlacement = RewardHandler::kHintPlacement;
 
 Config::Segment& Placement() { return Config::GlobalConfig::Advertisement().hint; }
 
@@ -82,7 +80,7 @@ void HintController::ShowHintAd() {
     const GameManager* game = GameManager::instance;
     if (!Offered() || _waiting || !game) return;
     if (ViewManager* view = ViewManager::Instance) view->ShowRewardedVideoLoadingPanel();
-    RewardHandler::rewardedVideoRequestCancelled = false;
+    VextAd::rewardedVideoRequestCancelled = false;
     _waiting = true;
     const int wait = ++_waitSerial;
     const int play = game->PlaySerial();

@@ -21,6 +21,8 @@ namespace Manager {
 
 class HintController final : public engine::ComponentOf<HintController> {
 public:
+    /// The analytics placement of the hint's video.
+    static constexpr const char* kPlacement = "Hint";
     /// Picture of the arrow (points right as drawn).
     static constexpr const char* kArrowPicture = "Images/Hint/Arrow";
     /// How long the arrow stays on the wall.

@@ -1,6 +1,6 @@
 #include "game/puzzle/Roof.h"
 
-#include "game/app/Utility.h"
+#include "game/base/Utility.h"
 
 #include "engine/log/Log.h"
 #include "engine/render/Occluder.h"

@@ -1,7 +1,7 @@
 #include "game/puzzle/Sponge.h"
 
-#include "game/app/AudioManager.h"
-#include "game/app/Utility.h"
+#include "game/base/AudioManager.h"
+#include "game/base/Utility.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 #include "game/puzzle/GameManager.h"

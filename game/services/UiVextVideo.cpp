@@ -1,6 +1,6 @@
 #include "game/services/UiVextVideo.h"
 
-#include "game/app/MonoEx.h"
+#include "game/base/MonoEx.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 #include "game/services/VextAnalytics.h"
@@ -12,7 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Routines.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/WidgetFinder.h"
 

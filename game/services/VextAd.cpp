@@ -1,18 +1,17 @@
 #include "game/services/VextAd.h"
 
-#include "game/app/ViewManager.h"
-#include "game/meta/RewardHandler.h"
 #include "game/services/AdMono.h"
 #include "sdk/ads/HouseAdNetwork.h"
 
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <string>
 
 engine::Ref<VextAd::AdMono> VextAd::admono;
+std::function<void()> VextAd::OnRewardedShowStarts;
 VextAd::OnPreRequestCallback VextAd::OnPreRequest = [](Segment&) { return true; };
 VextAd::SegmentCallback VextAd::OnError;
 VextAd::SegmentCallback VextAd::OnLoaded;
@@ -23,7 +22,6 @@ std::unique_ptr<ads::AdNetwork> VextAd::_network;
 
 namespace {
 
-using Manager::RewardHandler;
 
 constexpr const char* kRelayObjectName = "VextAd";
 
@@ -66,6 +64,7 @@ void VextAd::ResetHooks() {
     OnLoaded = nullptr;
     OnOpen = nullptr;
     OnClose = nullptr;
+    OnRewardedShowStarts = nullptr;
 }
 
 void VextAd::OnRuntimeInitialized() {
@@ -119,7 +118,7 @@ void VextAd::Request(Kind kind, Segment& segment, ResultCallback callback) {
     };
     const KindRules& rules = kRules[static_cast<int>(kind)];
 
-    if (rules.resetsCancelFlag) RewardHandler::rewardedVideoRequestCancelled = false;
+    if (rules.resetsCancelFlag) rewardedVideoRequestCancelled = false;
     if (rules.consultsPreRequest && OnPreRequest && !OnPreRequest(segment)) return;
 
     const std::string zone = segment.ZoneId();
@@ -171,7 +170,7 @@ void VextAd::ShowAd(bool interestitial, Segment& segment, ResultCallback callbac
         Defer(std::move(callback), false);
         return;
     }
-    if (Manager::ViewManager::Instance) Manager::ViewManager::Instance->HideRewardedVideoLoadingPanel();
+    if (OnRewardedShowStarts) OnRewardedShowStarts();
 
     // Each show is answered once, by the first of its own closed, rewarded or error; whatever
     // the placement has loaded since is another advert's, and stays.
@@ -244,7 +243,7 @@ void VextAd::Rewarded::Request(Segment& segment, ResultCallback callback) {
 }
 
 void VextAd::Rewarded::Show(Segment& segment, ResultCallback callback) {
-    if (RewardHandler::rewardedVideoRequestCancelled) return;
+    if (rewardedVideoRequestCancelled) return;
     ShowAd(false, segment, std::move(callback));
 }
 
@@ -261,7 +260,7 @@ void VextAd::SidePainterAd::Request(Segment& segment, ResultCallback callback) {
 }
 
 void VextAd::SidePainterAd::Show(Segment& segment, ResultCallback callback) {
-    if (RewardHandler::rewardedVideoRequestCancelled) return;
+    if (rewardedVideoRequestCancelled) return;
     ShowAd(true, segment, std::move(callback));
 }
 
@@ -270,6 +269,6 @@ void VextAd::ExtraMovementsAd::Request(Segment& segment, ResultCallback callback
 }
 
 void VextAd::ExtraMovementsAd::Show(Segment& segment, ResultCallback callback) {
-    if (RewardHandler::rewardedVideoRequestCancelled) return;
+    if (rewardedVideoRequestCancelled) return;
     ShowAd(true, segment, std::move(callback));
 }

@@ -7,7 +7,7 @@
 // Four hooks watch every placement (loads, opens, closes, errors), and `OnPreRequest` may veto
 // interstitial-kind requests and banner shows.
 
-#include "game/services/VextAdSegment.h"
+#include "game/config/VextAdSegment.h"
 #include "sdk/ads/AdNetwork.h"
 
 #include "engine/core/Ref.h"
@@ -66,6 +66,12 @@ public:
     static engine::Ref<AdMono> admono;
     /// True while a full-screen advert is being shown: some show has not been answered yet.
     static bool ShowingAd() { return _showsOnScreen > 0; }
+    /// Set when the player gave up waiting for a rewarded video: the pending video shows do
+    /// nothing until the next rewarded request clears it (`RewardHandler` names it for the flows).
+    inline static bool rewardedVideoRequestCancelled = false;
+    /// Runs just before a rewarded video that is ready goes on screen (the screens hide their
+    /// loading panel); the app connects it.
+    static std::function<void()> OnRewardedShowStarts;
     static OnPreRequestCallback OnPreRequest;
     static SegmentCallback OnError;
     static SegmentCallback OnLoaded;

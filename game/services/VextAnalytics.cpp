@@ -1,6 +1,6 @@
 #include "game/services/VextAnalytics.h"
 
-#include "game/app/MonoEx.h"
+#include "game/base/MonoEx.h"
 #include "game/services/VextAd.h"
 #include "game/services/VextAnalyticsMono.h"
 #include "sdk/analytics/EventLogAnalytics.h"
@@ -11,7 +11,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,7 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/web/WebRequest.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <vector>

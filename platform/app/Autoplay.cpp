@@ -32,7 +32,6 @@ constexpr const char* kRateClose = "Close";
 using facadia::app::ShellView;
 
 bool Shown(const engine::GameObject* object) { return ShellView::Shown(object); }
-std::string PathOf(const engine::GameObject& object) { return ShellView::PathOf(object); }
 
 glm::vec2 Direction(char letter) {
     switch (letter) {
@@ -57,7 +56,7 @@ void Autoplay::Print(const std::string& line) {
 static bool PressIfUsable(GameLoop& loop, const engine::Button* control) {
     if (!control || !Shown(&control->gameObject()) || !control->IsInteractable()) return false;
     std::string covered;
-    return loop.Press(PathOf(control->gameObject()), covered);
+    return loop.Press(control->gameObject().Path(), covered);
 }
 
 // What stands between the player and the game is dealt with as a player would: an advert card is
@@ -75,7 +74,7 @@ static void DealWithInterruptions(GameLoop& loop) {
         }
     }
     if (const Manager::RateUs* prompt = Manager::RateUs::Instance; prompt && Shown(&prompt->gameObject())) {
-        const std::string close = PathOf(prompt->gameObject()) + "/" + kRateClose;
+        const std::string close = prompt->gameObject().Path() + "/" + kRateClose;
         if (Shown(scene.Find(close))) loop.Press(close, ignored);
     }
 }
@@ -100,7 +99,7 @@ bool Autoplay::StartLevel(std::string& why) {
             if (gm->state != GameState::NotPlaying) return true;
             DealWithInterruptions(_loop);
             std::string covered;
-            if (Shown(view->playBtn.Get())) _loop.Press(PathOf(*view->playBtn), covered);
+            if (Shown(view->playBtn.Get())) _loop.Press(view->playBtn->Path(), covered);
             return gm->state != GameState::NotPlaying;
         },
         30.0);

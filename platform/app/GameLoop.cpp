@@ -1,11 +1,7 @@
 #include "GameLoop.h"
 
-#include "engine/input/InputSystem.h"
-#include "engine/input/TestInput.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/drive/TestInput.h"
 #include "engine/ui/Screen.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -61,29 +57,11 @@ bool GameLoop::RunUntil(const std::function<bool()>& done, double seconds) {
 }
 
 void GameLoop::Pointer(engine::InputEventKind kind, glm::vec2 at) {
-    engine::InputSystem::Ensure(_world).Queue(engine::InputEvent::Pointer(kind, at));
-    Step();
+    engine::TestInput::Pointer(_world, kind, at, [this] { Step(); });
 }
 
 bool GameLoop::Press(std::string_view path, std::string& why) {
-    glm::vec2 center;
-    if (!engine::TestInput::WidgetCenter(_world, path, center)) {
-        why = _world.GetScene().Find(path) ? fmt::format("'{}' is not a widget", path)
-                                           : fmt::format("no widget at '{}'", path);
-        return false;
-    }
-    const auto* events = _world.GetSystem<engine::EventSystem>();
-    const engine::GameObject* hit = events ? events->Raycast(center) : nullptr;
-    const engine::GameObject* widget = _world.GetScene().Find(path);
-    const bool reached = hit && widget && hit->transform().IsChildOf(widget->transform());
-    Pointer(engine::InputEventKind::PointerDown, center);
-    Pointer(engine::InputEventKind::PointerUp, center);
-    if (!reached) {
-        why = !widget->ActiveInHierarchy() ? fmt::format("'{}' is hidden", path)
-              : hit                        ? fmt::format("'{}' is covered by '{}'", path, hit->name)
-                                           : fmt::format("'{}' takes no presses", path);
-    }
-    return reached;
+    return engine::TestInput::Press(_world, path, &why, [this] { Step(); });
 }
 
 void GameLoop::Swipe(glm::vec2 dir) {

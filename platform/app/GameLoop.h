@@ -5,7 +5,7 @@
 
 #include "engine/input/InputEvent.h"
 #include "engine/time/Clock.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <glm/vec2.hpp>
 
@@ -43,8 +43,8 @@ public:
     /// Runs frames until `done` holds, for at most `seconds` of game time; whether it held.
     bool RunUntil(const std::function<bool()>& done, double seconds);
 
-    /// Presses the widget at `path` as a finger would; false with `why` when there is no widget
-    /// there or something else lies on top of it (the press is made all the same then).
+    /// Presses the widget at `path` as a finger would (engine::TestInput::Press); false with
+    /// `why`, and nothing pressed, when no finger could reach it.
     bool Press(std::string_view path, std::string& why);
     /// A finger swipe of 55 pixels across the middle of the screen in direction `dir`.
     void Swipe(glm::vec2 dir);

@@ -2,6 +2,7 @@
 
 #include "ShellView.h"
 
+#include "engine/drive/TestInput.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -22,7 +23,7 @@ const engine::Text* LabelOf(const engine::GameObject& widget) {
 }
 
 // Checks one widget; the reason when the check fails.
-bool Holds(const engine::GameObject& widget, const ScriptStep& step, std::string& why) {
+bool Holds(engine::World& world, const engine::GameObject& widget, const ScriptStep& step, std::string& why) {
     switch (step.check) {
         case Check::Text:
         case Check::Contains: {
@@ -40,7 +41,7 @@ bool Holds(const engine::GameObject& widget, const ScriptStep& step, std::string
         }
         case Check::Visible:
         case Check::Hidden: {
-            const bool visible = widget.ActiveInHierarchy();
+            const bool visible = engine::TestInput::Drawn(world, widget);
             if (visible != (step.check == Check::Visible))
                 why = fmt::format("'{}' is {}", step.path, visible ? "visible" : "hidden");
             return visible == (step.check == Check::Visible);
@@ -101,7 +102,7 @@ ScriptRunner::Result ScriptRunner::Run(const Script& script, GameLoop& loop) {
                 const bool reached = loop.RunUntil(
                     [&] {
                         const engine::GameObject* w = scene.Find(step.path);
-                        return w && w->ActiveInHierarchy() == want;
+                        return w && engine::TestInput::Drawn(loop.World(), *w) == want;
                     },
                     step.seconds);
                 if (!reached && !loop.Ended())
@@ -128,7 +129,7 @@ ScriptRunner::Result ScriptRunner::Run(const Script& script, GameLoop& loop) {
             case Kind::Expect: {
                 const engine::GameObject* widget = scene.Find(step.path);
                 if (!widget) return fail(step, fmt::format("no widget at '{}'", step.path));
-                if (!Holds(*widget, step, why)) return fail(step, why);
+                if (!Holds(loop.World(), *widget, step, why)) return fail(step, why);
                 break;
             }
         }

@@ -18,11 +18,4 @@ bool ShellView::MainViewShown() {
     return gm->CurrentLevel().has_value() && Shown(view->playBtn.Get());
 }
 
-std::string ShellView::PathOf(const engine::GameObject& object) {
-    std::string path = object.name;
-    for (const engine::Transform* t = object.transform().Parent(); t; t = t->Parent())
-        path = t->gameObject().name + "/" + path;
-    return path;
-}
-
 }  // namespace facadia::app

@@ -4,16 +4,12 @@
 
 #include "engine/scene/GameObject.h"
 
-#include <string>
-
 namespace facadia::app {
 
 struct ShellView {
     /// The splash is over, the curtain gone, and the main screen offers the play control (or the
     /// coming-soon sign) with its level prepared.
     static bool MainViewShown();
-    /// The path a script would press to reach `object` ("Canvas/Main/Play").
-    static std::string PathOf(const engine::GameObject& object);
     /// The object exists and is active in its hierarchy.
     static bool Shown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
 };

@@ -6,7 +6,7 @@
 
 #include "platform/sdl/WindowModuleAbi.h"
 
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <filesystem>
 #include <string>

@@ -18,7 +18,7 @@
 // draws. A plain rectangle of colour over the whole screen (a panel's dimming backdrop) is not
 // blended over every pixel but applied to what lies under it as that is drawn.
 
-#include "engine/render/RenderList.h"
+#include "engine/draw/RenderList.h"
 
 #include "platform/gl/DamageTracker.h"
 #include "platform/gl/FontAtlas.h"

@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
-#include "engine/render/RenderList.h"
+#include "engine/draw/RenderList.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Screen.h"

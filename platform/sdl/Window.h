@@ -11,7 +11,7 @@
 // fullscreen toggle or a return from the background draws everything.
 // FACADIA_FULL_REDRAW=1 draws every frame in full.
 
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include "platform/gl/GlRenderer.h"
 

@@ -8,7 +8,7 @@
 #include "game/puzzle/GameManager.h"
 
 #include "engine/log/Log.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>

@@ -6,7 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 namespace ads {
 

@@ -6,7 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/SystemClock.h"
 #include "engine/web/WebRequest.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <fstream>
 

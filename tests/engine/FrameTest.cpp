@@ -3,7 +3,7 @@
 #include "support/TestWorld.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/time/Time.h"
+#include "engine/scene/Time.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/Time.h"
+#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "engine/resources/TextAsset.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderList.h"
+#include "engine/draw/RenderList.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh world on the timing-exact 1 ms step, torn down with the test.
 
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <memory>
 

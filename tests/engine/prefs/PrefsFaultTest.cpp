@@ -1,7 +1,9 @@
-// What the player keeps when the store's file misbehaves: each fault on a real file, in a child
-// process so that a dropped user, a file size limit or exhausted descriptors stay there.
+// What the player keeps when the store's file misbehaves: each fault on a real file, with a last
+// good copy beside it, in a child process so that a dropped user, a file size limit or exhausted
+// descriptors stay there.
 
 #include "ChildProcess.h"
+#include "CopyReader.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefsStore.h"
 #include "support/TempDir.h"
@@ -29,6 +31,7 @@ using engine::LogLevel;
 using engine::PrefsStore;
 using facadia::test::InChild;
 using facadia::test::ReadFile;
+using facadia::test::RecordInCopy;
 using facadia::test::TempDir;
 using facadia::test::WriteFile;
 
@@ -97,7 +100,7 @@ private:
 };
 
 enum class AtOpen { Nothing, NoDescriptorsForAWhile, NoDescriptors };
-enum class AtFlush { Nothing, FileSystemFull };
+enum class AtFlush { Nothing, FileSystemFull, DataFolderRemoved };
 
 struct Fault {
     const char* name;
@@ -118,6 +121,37 @@ struct Fault {
 
 void Nothing(const fs::path&, const fs::path&) {}
 
+// A run that crashed after a flush, whose store then went missing: only the journal is left.
+void OnlyTheJournalLeft(const fs::path&, const fs::path& f) {
+    facadia::test::InChild([&] {
+        auto store = PrefsStore::Open(f);
+        store->SetString("stats", kSaved);
+        store->SetInt("gems", 100);
+        if (!store->Flush()) return std::string("no flush");
+        _exit(0);
+    });
+    fs::remove(f);
+    fs::remove(f.string() + "-shm");
+}
+
+// Another program's database where the store should be.
+void ForeignDatabase(const fs::path&, const fs::path& f) {
+    fs::remove(f);
+    sqlite3* db = nullptr;
+    sqlite3_open(f.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('x', 1)", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+}
+
+// The header's write version (offset 18) past what SQLite writes: it reads the file and refuses
+// every write, though the file may be written.
+void WriteVersionOutOfRange(const fs::path&, const fs::path& f) {
+    std::string bytes = ReadFile(f);
+    bytes[18] = 3;
+    WriteFile(f, bytes);
+}
+
 // The child's side: open under the fault, read, flush twice under it and once after it.
 std::string OpenAndFlush(const Fault& fault, const fs::path& file) {
     if (fault.asNobody) facadia::test::BecomeNobody();
@@ -135,6 +169,7 @@ std::string OpenAndFlush(const Fault& fault, const fs::path& file) {
     report << ModeName(store->GetMode()) << "|" << store->GetString("stats", "(none)") << "|";
 
     store->SetString("stats", kLater);
+    if (fault.atFlush == AtFlush::DataFolderRemoved) fs::remove_all(file.parent_path());
     rlimit old{};
     if (fault.atFlush == AtFlush::FileSystemFull) {
         signal(SIGXFSZ, SIG_IGN);
@@ -178,6 +213,18 @@ TEST(PrefsFaults, NoFaultCostsAFlushedValue) {
         {"a truncation inside the last page",
          [](const fs::path&, const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 100); }, false,
          AtOpen::Nothing, AtFlush::Nothing, Nothing, PrefsStore::Mode::Persistent, kSaved, true, true, true, kLater},
+        {"a missing store", [](const fs::path&, const fs::path& f) { fs::remove(f); }, false, AtOpen::Nothing,
+         AtFlush::Nothing, Nothing, PrefsStore::Mode::Persistent, kSaved, true, true, false, kLater},
+        {"an empty store", [](const fs::path&, const fs::path& f) { fs::resize_file(f, 0); }, false, AtOpen::Nothing,
+         AtFlush::Nothing, Nothing, PrefsStore::Mode::Persistent, kSaved, true, true, true, kLater},
+        {"only the journal left", OnlyTheJournalLeft, false, AtOpen::Nothing, AtFlush::Nothing, Nothing,
+         PrefsStore::Mode::Persistent, kSaved, true, true, true, kLater},
+        {"another program's database", ForeignDatabase, false, AtOpen::Nothing, AtFlush::Nothing, Nothing,
+         PrefsStore::Mode::Persistent, kSaved, true, true, true, kLater},
+        {"a write version out of range", WriteVersionOutOfRange, false, AtOpen::Nothing, AtFlush::Nothing, Nothing,
+         PrefsStore::Mode::Persistent, kSaved, true, true, true, kLater},
+        {"the data folder removed while the game runs", Nothing, false, AtOpen::Nothing, AtFlush::DataFolderRemoved,
+         Nothing, PrefsStore::Mode::Persistent, kSaved, true, true, false, kLater},
         {"a folder in the store's place",
          [](const fs::path&, const fs::path& f) {
              fs::remove(f);
@@ -211,6 +258,9 @@ TEST(PrefsFaults, NoFaultCostsAFlushedValue) {
                                     fault.flushSaves ? "saves" : "fails", fault.flushSaves ? "saves" : "fails",
                                     fault.laterSaves ? "saves" : "fails", cannotSave))
             << "mode | record read | flushes under the fault | flush after it | 'cannot be saved' warnings";
+
+        const std::string copy = RecordInCopy(file);
+        EXPECT_TRUE(copy == kSaved || copy == kLater) << "the last good copy holds " << copy;
 
         const auto aside = AsideFiles(dir.Path());
         EXPECT_EQ(aside.size(), fault.setAside ? 1u : 0u);

@@ -1,12 +1,12 @@
 // The last good copy beside the store: when it is written, and what a damaged store gets back.
 
 #include "ChildProcess.h"
+#include "CopyReader.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefsStore.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -18,24 +18,9 @@ using engine::LogCapture;
 using engine::LogLevel;
 using engine::PrefsStore;
 using facadia::test::ReadFile;
+using facadia::test::RecordInCopy;
 using facadia::test::TempDir;
 using facadia::test::WriteFile;
-
-// The record held by the copy, read with SQLite alone so that nothing is written beside it.
-std::string RecordInCopy(const fs::path& store) {
-    sqlite3* db = nullptr;
-    std::string found = "(no copy)";
-    const std::string uri = "file:" + PrefsStore::LastGoodCopyOf(store).string() + "?mode=ro";
-    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'stats'", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            found = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return found;
-}
 
 int AsideCount(const fs::path& dir, const std::string& prefix) {
     int n = 0;
@@ -105,7 +90,11 @@ TEST(PrefsLastGoodCopy, ADamagedStoreIsRestoredFromTheCopyAndTheLogNamesIt) {
     });
     ASSERT_EQ(crashed, "");
     ASSERT_EQ(RecordInCopy(file), "copied");
+    // Both the file and its journal are lost (pages the journal held would otherwise stand in for
+    // the file's own).
     WriteFile(file, std::string(4096, 'G'));
+    fs::remove(file.string() + "-wal");
+    fs::remove(file.string() + "-shm");
 
     LogCapture log;
     auto store = PrefsStore::Open(file);

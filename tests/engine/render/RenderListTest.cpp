@@ -6,7 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Occluder.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/RenderList.h"
+#include "engine/draw/RenderList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"

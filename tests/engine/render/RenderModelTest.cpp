@@ -2,7 +2,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/RenderList.h"
+#include "engine/draw/RenderList.h"
 #include "engine/scene/Scene.h"
 #include "support/TestWorld.h"
 

@@ -1,7 +1,7 @@
 #include "ResourceRoots.h"
 
 #include "engine/fx/ParticleSystem.h"
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 #include "engine/log/Log.h"
 #include "engine/resources/PrefabReader.h"
 #include "engine/scene/Scene.h"

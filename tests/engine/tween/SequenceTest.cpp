@@ -1,5 +1,5 @@
 #include "engine/log/Log.h"
-#include "engine/time/Time.h"
+#include "engine/scene/Time.h"
 #include "TweenFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/time/Time.h"
+#include "engine/scene/Time.h"
 #include "engine/log/Log.h"
 #include "TweenFixture.h"
 

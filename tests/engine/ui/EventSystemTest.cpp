@@ -1,7 +1,7 @@
 #include "UiFixture.h"
 
 #include "engine/input/InputSystem.h"
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -54,10 +54,12 @@ TEST_F(Clicks, PressReachesTheTopmostButtonOnlyAndNotThroughBlockersOrWhenDisabl
     Drive::PressAt(*world, {540 - 90, 960});  // Under's uncovered part
     EXPECT_EQ(clicked, (std::vector<std::string>{"Over", "Over", "Under"}));
 
-    // Under's centre lies below Over: pressing "Under" hits Over.
+    // Under's centre lies below Over: no finger reaches "Under" there, so nothing is pressed.
     clicked.clear();
-    EXPECT_FALSE(Drive::Press(*world, "Canvas/Under"));
-    EXPECT_EQ(clicked, std::vector<std::string>{"Over"});
+    std::string why;
+    EXPECT_FALSE(Drive::Press(*world, "Canvas/Under", &why));
+    EXPECT_EQ(why, "'Canvas/Under' is covered by 'Canvas/Over'");
+    EXPECT_TRUE(clicked.empty());
 
     // A full-screen image with no handler blocks everything under it...
     clicked.clear();
@@ -76,6 +78,54 @@ TEST_F(Clicks, PressReachesTheTopmostButtonOnlyAndNotThroughBlockersOrWhenDisabl
     over->SetActive(false);
     Drive::PressAt(*world, {540 + 60, 960});
     EXPECT_EQ(clicked, std::vector<std::string>{"Under"});
+}
+
+TEST_F(Clicks, PressByPathTakesOnlyWhatAFingerReachesAndVisibleMeansDrawn) {
+    MakeButton("Under", {0, 0});
+    MakeButton("Over", {50, 0});
+    MakeButton("Away", {1200, 0});  // beyond the right edge
+    // A screen zoomed out of view, as the main screen is during play: scaled up seven times
+    // about the middle, its bottom button lands far below the screen.
+    engine::RectTransform& zoom = Widget("Zoomed", {1080, 1920});
+    MakeButton("Bottom", {0, -600}, &zoom.gameObject());
+    zoom.transform().SetLocalScale({7.0f, 7.0f, 0.0f});
+    engine::RectTransform& faded = Widget("Faded", {1080, 1920});
+    faded.gameObject().AddComponent<engine::CanvasGroup>().alpha = 0.0f;
+    engine::Button& ghost = MakeButton("Ghost", {0, 700}, &faded.gameObject());
+    MakeButton("Hidden", {0, -700}).gameObject().SetActive(false);
+    world->Step();
+
+    struct Case {
+        const char* path;
+        const char* why;  // "": pressed
+        bool drawn;
+        const char* clicked;  // what the press reached, if anything
+    };
+    const Case cases[] = {
+        {"Canvas/Over", "", true, "Over"},
+        {"Canvas/Under", "'Canvas/Under' is covered by 'Canvas/Over'", true, nullptr},
+        {"Canvas/Away", "'Canvas/Away' is off the screen (its centre is at 1740, 960)", false, nullptr},
+        {"Canvas/Zoomed/Bottom", "'Canvas/Zoomed/Bottom' is off the screen (its centre is at 540, -3240)", false, nullptr},
+        // Fully transparent, yet still there for a finger: pressed, never "visible".
+        {"Canvas/Faded/Ghost", "", false, "Ghost"},
+        {"Canvas/Hidden", "'Canvas/Hidden' is hidden", false, nullptr},
+        {"Canvas/Nowhere", "no widget at 'Canvas/Nowhere'", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        clicked.clear();
+        std::string why;
+        EXPECT_EQ(Drive::Press(*world, c.path, &why), *c.why == '\0');
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(Drive::Drawn(*world, c.path), c.drawn);
+        EXPECT_EQ(clicked, c.clicked ? std::vector<std::string>{c.clicked} : std::vector<std::string>{});
+    }
+    // Drawn from the moment it shows: faded in, or zoomed back into the screen.
+    ghost.gameObject().transform().Parent()->gameObject().GetComponent<engine::CanvasGroup>()->alpha = 0.5f;
+    zoom.transform().SetLocalScale(glm::vec3(1.0f));
+    EXPECT_TRUE(Drive::Drawn(*world, "Canvas/Faded/Ghost"));
+    EXPECT_TRUE(Drive::Drawn(*world, "Canvas/Zoomed"));
+    EXPECT_TRUE(Drive::Press(*world, "Canvas/Zoomed/Bottom"));
 }
 
 TEST_F(Clicks, ChildOfAButtonPassesThePressToItAndAReleaseElsewhereIsNoClick) {

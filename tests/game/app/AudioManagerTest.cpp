@@ -1,6 +1,6 @@
 // The pooled sound effects: sources taken and given back, mute, and a pool that runs dry.
 
-#include "game/app/AudioManager.h"
+#include "game/base/AudioManager.h"
 
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"

@@ -6,7 +6,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // String and array helpers, with the awkward inputs that reach them: signs, spaces, overflow,
 // byte-order marks, malformed UTF-8, absent values.
 
-#include "game/app/MonoEx.h"
+#include "game/base/MonoEx.h"
 
 #include <gtest/gtest.h>
 

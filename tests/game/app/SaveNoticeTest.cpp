@@ -1,17 +1,20 @@
-// The main screen tells the player, once per run, when progress cannot be saved.
+// The main screen tells the player what became of their saved progress: once per run for what
+// opening the store found, and again whenever saving starts to fail during play.
 
 #include "game/app/ApplicationManager.h"
 #include "game/app/Game.h"
 #include "game/app/SaveNotice.h"
 #include "game/app/ViewManager.h"
+#include "game/config/Stats.h"
 
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Text.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 
@@ -27,6 +30,14 @@ protected:
     // A game whose store can save, or one whose store could not be opened (memory only).
     void Start(bool canSave) {
         facadia::test::WriteFile(_dir / "blocker", "a file where the data folder should be");
+        Start(canSave ? std::function<void()>() : [this] {
+            engine::PrefsStore::Options quick;
+            quick.attempts = 1;
+            engine::Prefs::Use(engine::PrefsStore::Open(_dir / "blocker" / "prefs.db", quick));
+        });
+    }
+    // A game whose store `open` puts in place (none: a store in memory).
+    void Start(std::function<void()> open) {
         Manager::GameOptions options;
         options.dataDirectory = _dir.Path();
         options.inMemoryStore = true;
@@ -34,13 +45,9 @@ protected:
         options.quitOnSignals = false;
         options.configBaseAddress = "http://127.0.0.1:9/";  // refused: the splash ends at once
         options.houseAdSettings.fillRate = 0.0;
-        if (!canSave) {
-            options.steps.push_back({"UnsavableStore", std::string(Manager::Game::kPrefs), [this](Manager::Game&) {
-                                         engine::PrefsStore::Options quick;
-                                         quick.attempts = 1;
-                                         engine::Prefs::Use(engine::PrefsStore::Open(_dir / "blocker" / "prefs.db", quick));
-                                     }, nullptr});
-        }
+        if (open)
+            options.steps.push_back({"TheTestsStore", std::string(Manager::Game::kPrefs),
+                                     [open](Manager::Game&) { open(); }, nullptr});
         _game = std::make_unique<Manager::Game>(std::move(options));
         auto* app = Manager::ApplicationManager::instance;
         auto* view = Manager::ViewManager::Instance;
@@ -53,6 +60,13 @@ protected:
         World().Step();
     }
     engine::World& World() { return _game->World(); }
+    std::filesystem::path Dir() const { return _dir.Path(); }
+    void ShowMainAgain() {
+        Manager::ViewManager::Instance->HideMainObject();
+        World().Step();
+        Manager::ViewManager::Instance->ShowMainView();
+        World().Step();
+    }
     bool NoticeShown() {
         const engine::GameObject* panel = World().GetScene().Find("Canvas/Main/SaveNotice/Panel");
         return panel != nullptr && panel->ActiveInHierarchy();
@@ -62,7 +76,7 @@ protected:
         return text && text->GetComponent<engine::Text>() ? text->GetComponent<engine::Text>()->text : "(none)";
     }
 
-private:
+protected:
     TempDir _dir;
     std::unique_ptr<Manager::Game> _game;
 };
@@ -91,6 +105,62 @@ TEST_F(SaveNoticeTest, AStoreThatSavesShowsNoNotice) {
     EXPECT_TRUE(Manager::ViewManager::Instance->mainViewObject->gameObject().ActiveInHierarchy());
     EXPECT_FALSE(NoticeShown());
     EXPECT_NE(World().GetScene().Find("Canvas/Main/SaveNotice/Panel"), nullptr) << "the notice is in the scene";
+}
+
+// A store that went missing while its last good copy stayed: the copy comes back and is said.
+TEST_F(SaveNoticeTest, AStoreRestoredFromItsCopyIsSaid) {
+    const auto file = Dir() / "prefs.db";
+    {
+        auto store = engine::PrefsStore::Open(file);
+        store->SetString(std::string(Config::Stats::kPrefsKey), R"({"currentLevel":6,"gemCount":709})");
+        ASSERT_TRUE(store->Flush());
+    }
+    std::filesystem::remove(file);
+    Start([file] { engine::Prefs::Use(engine::PrefsStore::Open(file)); });
+    EXPECT_EQ(Config::Stats::Instance().currentLevel, 6);
+    EXPECT_EQ(Config::Stats::Instance().gemCount, 709);
+    EXPECT_TRUE(NoticeShown());
+    EXPECT_EQ(NoticeText(), SaveNotice::kRestoredText);
+}
+
+// Saving fails during play (here another program holds the store's write lock): the main screen
+// says so as soon as it is up, the record is held, and the next save once the store is free
+// writes it; a second failure later is said again.
+TEST_F(SaveNoticeTest, ASaveThatFailsDuringPlayIsSaidAtOnceAndTheRecordIsSavedLater) {
+    const auto file = Dir() / "prefs.db";
+    Start([file] {
+        engine::PrefsStore::Options noWait;
+        noWait.busyTimeout = std::chrono::milliseconds(0);
+        engine::Prefs::Use(engine::PrefsStore::Open(file, noWait));
+    });
+    ASSERT_FALSE(NoticeShown());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    auto hold = [&] { ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK); };
+    auto release = [&] { sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr); };
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        hold();
+        Manager::ApplicationManager::instance->SetGem(1000 + round);
+        ShowMainAgain();  // the main screen saves the record
+        EXPECT_TRUE(NoticeShown());
+        EXPECT_EQ(NoticeText(), SaveNotice::kSaveFailedText);
+        World().RunFrames(static_cast<int>(SaveNotice::kShowSeconds * kFramesPerSecond) + 2);
+        EXPECT_FALSE(NoticeShown());
+        ShowMainAgain();
+        EXPECT_FALSE(NoticeShown()) << "the same failure is said once";
+        Config::Stats::Load();  // a resume reloads the record from the store: it still holds the gems
+        EXPECT_EQ(Config::Stats::Instance().gemCount, 1000 + round);
+
+        release();
+        Config::Stats::Save();
+        EXPECT_FALSE(engine::Prefs::Store().SaveFailing());
+        auto reopened = engine::PrefsStore::Open(file);
+        EXPECT_NE(reopened->GetString(std::string(Config::Stats::kPrefsKey)).find(fmt::format("\"gemCount\":{}", 1000 + round)),
+                  std::string::npos);
+    }
+    sqlite3_close(other);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // reaching what they configure, and a teardown that puts every process-wide setting back.
 
 #include "game/app/ApplicationManager.h"
-#include "game/app/AudioManager.h"
+#include "game/base/AudioManager.h"
 #include "game/app/Game.h"
-#include "game/app/Utility.h"
+#include "game/base/Utility.h"
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
@@ -20,7 +20,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/time/SystemClock.h"
 #include "engine/ui/Screen.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // canvases — while the first's saved record is still there for the next game on its directory.
 
 #include "game/app/ApplicationManager.h"
-#include "game/app/AudioManager.h"
+#include "game/base/AudioManager.h"
 #include "game/app/Game.h"
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
@@ -16,7 +16,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/app/Utility.h"
+#include "game/base/Utility.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

@@ -2,11 +2,11 @@
 
 #include "support/TestWorld.h"
 
-#include "game/app/Utility.h"
+#include "game/base/Utility.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/SystemClock.h"
-#include "engine/time/Time.h"
+#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 

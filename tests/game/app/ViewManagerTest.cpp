@@ -9,7 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 #include "engine/ui/Toggle.h"
 
 namespace facadia::test {

@@ -116,10 +116,10 @@ TEST_F(GlobalConfigTest, AuthoredValuesReplaceDefaultsAndTheKeyCarriesTheVersion
 TEST_F(GlobalConfigTest, GroupPicksTheSameRowInEveryListAndWrapsShortLists) {
     ASSERT_TRUE(GlobalConfig::SetData(R"({
         "gamePlay": [{"joyLimit":0},{"joyLimit":1},{"joyLimit":2}],
-        "WOF": [{"totalSteps":0},{"totalSteps":1}],
+        "WOF": [{"totalSteps":1},{"totalSteps":2}],
         "rewards": [{"paintedCellBias":0}],
         "advertises": [{"noThanksDelayTime":0},{"noThanksDelayTime":1}],
-        "notification": [{"items":[]},{"items":[{"delay":1}]}]})"));
+        "notification": [{"items":[]},{"items":[{"delay":60}]}]})"));
     struct Case {
         int group, gamePlay, wof, rewards, ads, notif;
     };
@@ -132,7 +132,7 @@ TEST_F(GlobalConfigTest, GroupPicksTheSameRowInEveryListAndWrapsShortLists) {
         SCOPED_TRACE(c.group);
         GlobalConfig::SetGroup(c.group);
         EXPECT_EQ(GlobalConfig::GamePlay().joyLimit, c.gamePlay);
-        EXPECT_EQ(GlobalConfig::WOF().totalSteps, c.wof);
+        EXPECT_EQ(GlobalConfig::WOF().totalSteps, c.wof + 1);
         EXPECT_EQ(GlobalConfig::Rewards().paintedCellBias, c.rewards);
         EXPECT_EQ(GlobalConfig::Advertisement().noThanksDelayTime, c.ads);
         EXPECT_EQ(GlobalConfig::Notifications().items.size(), static_cast<std::size_t>(c.notif));

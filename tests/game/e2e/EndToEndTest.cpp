@@ -112,6 +112,8 @@ TEST_F(EndToEndTest, TheFirstLevelIsPlayedClaimedAndKeptAcrossARestart) {
 
     // No video is ready: the plain claim.
     ASSERT_TRUE(RunUntil([&] { return Shown(&view->winClaimButton->gameObject()); }, 3.0));
+    // The panel zooms in from three times its size: the claim comes on screen as it settles.
+    ASSERT_TRUE(RunUntil([&] { return Reachable("Canvas/Win/Reward/Claim"); }, 2.0));
     ASSERT_TRUE(Press("Canvas/Win/Reward/Claim"));
     ASSERT_TRUE(RunUntil([&] { return app->Gem() == before + reward; }, 10.0)) << "the balance counts in";
     ASSERT_TRUE(RunUntil([&] { return Shown(&view->mainViewObject->gameObject()) && !view->CurrentTransition().IsActive(); }, 10.0));
@@ -145,6 +147,7 @@ TEST_F(EndToEndTest, AboveTheMinimumTheInterstitialsPlayAndTheMultiplierVideoPay
     ASSERT_TRUE(RunUntil([&] { return Shown(&view->winAdButton->gameObject()); }, 3.0)) << "the video is ready";
     EXPECT_FALSE(Shown(&view->winClaimButton->gameObject()));
     const std::size_t shown = cards.size();
+    ASSERT_TRUE(RunUntil([&] { return Reachable("Canvas/Win/Reward/ClaimAd"); }, 2.0));
     ASSERT_TRUE(Press("Canvas/Win/Reward/ClaimAd"));
     ASSERT_TRUE(RunUntil([&] { return cards.size() == shown + 1; }, 5.0)) << "the video plays to its reward";
     ASSERT_TRUE(RunUntil([&] { return app->Gem() == before + reward * multiplier; }, 15.0))

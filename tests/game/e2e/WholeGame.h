@@ -13,10 +13,10 @@
 #include "game/services/VextAd.h"
 
 #include "engine/input/InputSystem.h"
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 #include "support/FingerSwipe.h"
 #include "support/TestWorld.h"
 
@@ -82,15 +82,16 @@ protected:
     bool MainShown() const {
         return Shown(&view->mainViewObject->gameObject()) && view->mainViewObject->transform().LocalScale().x == 1.0f;
     }
-    bool Press(const std::string& path) {
-        const bool pressed = engine::TestInput::Press(*world, path);
+    /// A finger could press the widget at `path` now (on the screen, nothing over it).
+    bool Reachable(const std::string& path) const { return engine::TestInput::Reach(*world, path).has_value(); }
+    /// Presses the widget at `path` as a finger would, then runs a frame; a press no finger could
+    /// make fails the test with the reason.
+    ::testing::AssertionResult Press(const std::string& path) {
+        std::string why;
+        const bool pressed = engine::TestInput::Press(*world, path, &why);
         world->Step();
-        return pressed;
-    }
-    static std::string PathOf(const engine::GameObject& object) {
-        std::string path = object.name;
-        for (const engine::Transform* t = object.transform().Parent(); t; t = t->Parent()) path = t->gameObject().name + "/" + path;
-        return path;
+        if (pressed) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << why;
     }
 
     void Pointer(engine::InputEventKind kind, glm::vec2 at) {

@@ -8,7 +8,7 @@
 #include "game/app/ApplicationManager.h"
 #include "game/app/Game.h"
 #include "game/app/SceneBuilder.h"
-#include "game/app/Utility.h"
+#include "game/base/Utility.h"
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
@@ -29,7 +29,7 @@
 
 #include "engine/app/DataPaths.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/resources/Resources.h"
@@ -172,20 +172,14 @@ protected:
             world->Step();
             if (label && (seen.empty() || seen.back() != label->text)) seen.push_back(label->text);
         };
-        engine::InputSystem& input = engine::InputSystem::Ensure(*world);
         const std::int64_t n = FramesFor(seconds, step);
         std::int64_t cardUpAt = -1;
         for (std::int64_t i = 0; i < n; ++i) {
             frame();
             if (VextAd::ShowingAd() && cardUpAt < 0) cardUpAt = i;
-            glm::vec2 close;
             if (cardUpAt >= 0 && i - cardUpAt > FramesFor(network->settings.rewardedSeconds + 0.1, step) &&
-                engine::TestInput::WidgetCenter(*world, "HouseAds/Card/Close", close)) {
+                engine::TestInput::Press(*world, "HouseAds/Card/Close", nullptr, frame)) {
                 // Pressed frame by frame, so that no frame of the count goes unseen.
-                input.Queue(engine::InputEvent::Pointer(engine::InputEventKind::PointerDown, close));
-                frame();
-                input.Queue(engine::InputEvent::Pointer(engine::InputEventKind::PointerUp, close));
-                frame();
                 cardUpAt = -2 - n;
             }
         }
@@ -217,17 +211,10 @@ protected:
     bool Sent(const std::string& event) const {
         return std::find(analytics->events.begin(), analytics->events.end(), event) != analytics->events.end();
     }
-    /// The scene path of an object ("Canvas/OfflineGift/Claim"), for pressing it.
-    static std::string PathOf(const engine::GameObject& object) {
-        std::string path = object.name;
-        for (const engine::Transform* t = object.transform().Parent(); t; t = t->Parent())
-            path = t->gameObject().name + "/" + path;
-        return path;
-    }
     /// Presses the widget at `path` below `root`, as a finger would; false when it was not the
     /// topmost widget there.
     bool Press(const engine::GameObject& root, const std::string& path) {
-        const bool pressed = engine::TestInput::Press(*world, PathOf(root) + "/" + path);
+        const bool pressed = engine::TestInput::Press(*world, root.Path() + "/" + path);
         world->Step();
         return pressed;
     }

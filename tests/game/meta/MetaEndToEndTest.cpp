@@ -71,7 +71,7 @@ TEST_F(MetaEndToEndTest, AChallengingLevelLostWithNoVideoIsRetriedWithItsFullBud
     ASSERT_TRUE(Press("Canvas/Main/Challenging"));
     const auto& buttons = Manager::ChallengingLevelsMenu::allChallengingLevelButtons;
     ASSERT_FALSE(buttons.empty());
-    ASSERT_TRUE(Press(PathOf(buttons[0]->gameObject())));
+    ASSERT_TRUE(Press(buttons[0]->gameObject().Path()));
     ASSERT_EQ(app->state, Manager::State::Playing);
     ASSERT_TRUE(Manager::GameManager::currentLevelIsChallenging);
     const int budget = gm->CurrentLevel()->totalAllowedMovements;
@@ -124,14 +124,14 @@ TEST_F(MetaEndToEndTest, AnEpicWinsWheelGemsBuyTheSpongeTheNextLevelUsesAndARest
 
     // The first spin; a video is ready for the spin again.
     network->settings.fillRate = 1.0;
-    ASSERT_TRUE(Press(PathOf(wheel->spinBtn->gameObject())));
+    ASSERT_TRUE(Press(wheel->spinBtn->gameObject().Path()));
     ASSERT_TRUE(RunUntil([&] { return Shown(&wheel->spinAgainBtn->gameObject()); }, 15.0)) << "the offer after the decision";
     const int first = wheel->SelectedReward();
     const int firstPrize = Manager::WOFHandler::Prize(first);
     EXPECT_TRUE(RunUntil([&] { return app->Gem() == firstPrize; }, 5.0)) << "counted in: " << app->Gem();
 
     // The video watched: the second spin skips the first slot; its gems come in with the main view.
-    ASSERT_TRUE(Press(PathOf(wheel->spinAgainBtn->gameObject())));
+    ASSERT_TRUE(Press(wheel->spinAgainBtn->gameObject().Path()));
     ASSERT_TRUE(RunUntil([&] { return wheel->rewards[static_cast<std::size_t>(first)]->IsSelected(); }, 10.0));
     ASSERT_TRUE(RunUntil([&] { return MainShown() && !view->CurrentTransition().IsActive(); }, 20.0));
     const int second = wheel->SelectedReward();

@@ -21,7 +21,7 @@ protected:
     }
 
     /// Presses `widget` by its scene path, as a finger would; false when something else was on top.
-    bool PressWidget(const engine::Component& widget) { return PressPath(PathOf(widget.gameObject())); }
+    bool PressWidget(const engine::Component& widget) { return PressPath(widget.gameObject().Path()); }
     bool PressPath(const std::string& path) {
         const bool pressed = engine::TestInput::Press(*world, path);
         world->Step();

@@ -38,7 +38,7 @@ TEST_F(RateUsTest, AnyRatingIsSavedAndClosesThePromptAndThreeStarsOrMoreOpenTheS
         prompt->Init();
         prompt->Show();
         ASSERT_TRUE(Shown(&prompt->gameObject()));
-        PressPath(PathOf(prompt->gameObject()) + "/Rate");
+        PressPath(prompt->gameObject().Path() + "/Rate");
         EXPECT_TRUE(prompt->IsShown()) << "the confirm control waits for a star";
         EXPECT_FALSE(Config::Stats::Instance().rated);
         const int openings = page->openings;

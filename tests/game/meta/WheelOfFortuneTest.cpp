@@ -53,7 +53,7 @@ protected:
         return spin;
     }
     Spin PressSpin(WOFHandler& wheel) {
-        return Follow(wheel, [&] { ASSERT_TRUE(engine::TestInput::Press(*world, PathOf(wheel.spinBtn->gameObject()))); });
+        return Follow(wheel, [&] { ASSERT_TRUE(engine::TestInput::Press(*world, wheel.spinBtn->gameObject().Path())); });
     }
 };
 

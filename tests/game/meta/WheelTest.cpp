@@ -1,6 +1,6 @@
 // The wheel of fortune's spin and prizes, on the win panel of the built scene.
 
-#include "game/app/Utility.h"
+#include "game/base/Utility.h"
 #include "game/meta/SpongeMenu.h"
 #include "game/meta/WOFHandler.h"
 

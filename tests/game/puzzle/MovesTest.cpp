@@ -4,7 +4,7 @@
 #include "PuzzleFixture.h"
 
 #include "engine/fx/TextMesh.h"
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 #include "engine/tween/Tween.h"
 
 #include <glm/gtc/epsilon.hpp>

@@ -8,7 +8,7 @@
 
 #include "sdk/ads/HouseAdScreen.h"
 
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 #include "engine/ui/Text.h"
 
 namespace facadia::test {

@@ -7,9 +7,9 @@
 // 'S' the start cell, '$' the start cell on a gem.
 
 #include "game/app/ApplicationManager.h"
-#include "game/app/AudioManager.h"
+#include "game/base/AudioManager.h"
 #include "game/app/Game.h"
-#include "game/app/Utility.h"
+#include "game/base/Utility.h"
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
@@ -21,7 +21,7 @@
 #include "sdk/analytics/AnalyticsService.h"
 
 #include "engine/input/InputSystem.h"
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 #include "engine/resources/Resources.h"
 #include "support/FingerSwipe.h"
 #include "support/LoopbackServer.h"

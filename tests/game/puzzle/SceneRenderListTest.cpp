@@ -10,7 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Occluder.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/RenderList.h"
+#include "engine/draw/RenderList.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "PuzzleFixture.h"
 
 #include "engine/log/Log.h"
-#include "engine/time/Time.h"
+#include "engine/scene/Time.h"
 
 #include <glm/gtc/epsilon.hpp>
 

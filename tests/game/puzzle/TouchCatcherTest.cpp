@@ -3,7 +3,7 @@
 #include "PuzzleFixture.h"
 
 #include "engine/input/InputSystem.h"
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 #include "engine/log/Log.h"
 
 namespace facadia::test {

@@ -1,6 +1,6 @@
 #include "AdFixture.h"
 
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

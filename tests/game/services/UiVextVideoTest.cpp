@@ -10,7 +10,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/DataPaths.h"
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"

@@ -2,7 +2,7 @@
 
 #include "game/app/ViewManager.h"
 
-#include "engine/input/TestInput.h"
+#include "engine/drive/TestInput.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 

@@ -1,3 +1,3 @@
 // Must not compile: the engine cannot see the game.
-#include "game/app/Utility.h"
+#include "game/base/Utility.h"
 int EngineProbe() { return Manager::Utility::Random(1); }

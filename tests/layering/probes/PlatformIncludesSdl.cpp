@@ -1,4 +1,4 @@
 // Compiles: the platform layer sees SDL and the game.
 #include <SDL.h>
-#include "game/app/Utility.h"
+#include "game/base/Utility.h"
 int PlatformProbe() { return SDL_INIT_VIDEO + Manager::Utility::Random(1); }

@@ -1,4 +1,4 @@
-#include "engine/render/RenderList.h"
+#include "engine/draw/RenderList.h"
 
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/TextMesh.h"
@@ -14,7 +14,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cmath>

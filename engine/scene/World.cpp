@@ -1,4 +1,4 @@
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 #include "engine/core/Guard.h"
 #include "engine/core/TypeName.h"

@@ -25,7 +25,7 @@
 #include "engine/routine/Routines.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
-#include "engine/world/FrameSystem.h"
+#include "engine/scene/FrameSystem.h"
 
 #include <memory>
 #include <typeindex>

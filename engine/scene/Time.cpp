@@ -1,6 +1,6 @@
-#include "engine/time/Time.h"
+#include "engine/scene/Time.h"
 
-#include "engine/world/World.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {

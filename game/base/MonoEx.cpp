@@ -1,4 +1,4 @@
-#include "game/app/MonoEx.h"
+#include "game/base/MonoEx.h"
 
 #include <charconv>
 #include <cwctype>

@@ -1,4 +1,4 @@
-#include "game/app/AudioManager.h"
+#include "game/base/AudioManager.h"
 
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
