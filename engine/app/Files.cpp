@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,12 @@ namespace engine {
 bool Files::Exists(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
+}
+
+std::optional<std::uint64_t> Files::FreeBytes(const std::filesystem::path& folder) {
+    struct statvfs fs {};
+    if (::statvfs(folder.c_str(), &fs) != 0) return std::nullopt;
+    return std::uint64_t{fs.f_bavail} * std::uint64_t{fs.f_frsize};
 }
 
 bool Files::WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {

@@ -250,8 +250,11 @@ void ApplicationManager::StartLevelRequest() {
 std::int32_t ApplicationManager::LevelReward(int paintedCells, int inLevelGainedGems) {
     const Config::GlobalConfig::Data::Rewards& rewards = Config::GlobalConfig::Rewards();
     const float raw = rewards.paintedCellFactor * static_cast<float>(paintedCells) + static_cast<float>(rewards.paintedCellBias);
-    // The default rounding mode sends halves to the even neighbour: 27.5 -> 28, 28.5 -> 28.
-    return static_cast<std::int32_t>(std::nearbyint(raw)) + inLevelGainedGems;
+    // The default rounding mode sends halves to the even neighbour: 27.5 -> 28, 28.5 -> 28. A float
+    // beyond a gem count has no conversion: the tuning's limits keep it far inside, and so does this.
+    const float rounded = std::nearbyint(raw);
+    const float kept = std::isfinite(rounded) ? std::clamp(rounded, 0.0f, kMaxLevelReward) : 0.0f;
+    return static_cast<std::int32_t>(kept) + std::clamp(inLevelGainedGems, 0, static_cast<int>(kMaxLevelReward));
 }
 
 void ApplicationManager::LevelCompleted(int paintedCells, bool isEpic, int inLevelGainedGems) {

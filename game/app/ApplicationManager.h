@@ -113,6 +113,8 @@ public:
 
     /// The reward of a won level: factor x cells + bias in 32-bit float, rounded half to even, plus gems.
     static std::int32_t LevelReward(int paintedCells, int inLevelGainedGems);
+    /// The most either part of a level's reward (painted cells, gems collected) may come to.
+    static constexpr float kMaxLevelReward = 100'000'000.0f;
     /// The offline gift for `secondsAway`: multiplier x seconds in 32-bit float, capped, truncated;
     /// 0 when the absence is shorter than the minimum.
     static std::int32_t OfflineGiftFor(std::int32_t secondsAway);

@@ -230,7 +230,10 @@ std::vector<Game::Step> Game::Steps() {
             attribution::JavaBridge::Install(nullptr);
         });
     add(kVextVideoCache, [] { VextVideoCache::OnRuntimeInitialized(); },
-        [] { VextVideoCache::maxVideoBytes = VextVideoCache::kDefaultMaxVideoBytes; });
+        [] {
+            VextVideoCache::maxVideoBytes = VextVideoCache::kDefaultMaxVideoBytes;
+            VextVideoCache::freeBytes = nullptr;
+        });
     add(kScene, [this] { SceneBuilder::BuildScene(_world->GetScene()); },
         // Every object goes now, while the record, the tuning and the services its
         // OnDestroy may reach are still this game's.

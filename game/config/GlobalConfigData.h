@@ -119,6 +119,9 @@ struct GlobalConfigData {
         Segment hint = ZonedSegment(kHintZone);
         std::int32_t crossVideoMinLevel = 4;
         std::vector<CrossVideo> crossVideos;
+        /// Free space, in MiB, that downloading the cross-promotion videos always leaves on the
+        /// player's storage, so that saving progress never runs out of room because of them.
+        std::int32_t crossVideoReserveMegabytes = 64;
 
         static constexpr auto JsonFields() {
             return engine::JsonFieldList(
@@ -137,7 +140,8 @@ struct GlobalConfigData {
                 engine::JsonField("challengingLevel", &Advertisement::challengingLevel),
                 engine::JsonField("hint", &Advertisement::hint),
                 engine::JsonField("crossVideoMinLevel", &Advertisement::crossVideoMinLevel),
-                engine::JsonField("crossVideos", &Advertisement::crossVideos));
+                engine::JsonField("crossVideos", &Advertisement::crossVideos),
+                engine::JsonField("crossVideoReserveMegabytes", &Advertisement::crossVideoReserveMegabytes));
         }
     };
 

@@ -6,6 +6,7 @@
 #include "game/config/ConfigResources.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace Config {
 
@@ -34,19 +35,38 @@ void Stats::Load() {
         const std::string stored = engine::Prefs::GetString(kPrefsKey);
         engine::Log::Info("{}", stored);
         auto record = std::make_unique<Stats>();
+        std::string why;
         if (engine::ApplyJson(stored, *record, kPrefsKey)) {
-            _instance = std::move(record);
-            return;
+            why = record->OutOfRange();
+            if (why.empty()) {
+                _instance = std::move(record);
+                return;
+            }
         }
         // A record that cannot be read would start at a level that does not exist and be saved
         // over at once; start as a new player instead, keeping the text for anyone who can mend it.
-        engine::Log::Error("The saved record under '{}' cannot be read; it is kept under '{}' and the "
+        engine::Log::Error("The saved record under '{}' cannot be read{}; it is kept under '{}' and the "
                            "default record is used",
-                           kPrefsKey, kUnreadableKey);
+                           kPrefsKey, why.empty() ? std::string() : " (" + why + ")", kUnreadableKey);
         engine::Prefs::SetString(kUnreadableKey, stored);
     }
     _instance = FromDefaultResource();
     Save();
+}
+
+std::string Stats::OutOfRange() const {
+    const struct {
+        const char* name;
+        std::int32_t value;
+        std::int32_t most;
+    } counters[] = {
+        {"currentLevel", currentLevel, kMaxLevel},
+        {"currentChallengingLevel", currentChallengingLevel, kMaxLevel},
+        {"gemCount", gemCount, INT32_MAX},
+    };
+    for (const auto& c : counters)
+        if (c.value < 0 || c.value > c.most) return fmt::format("{} is {}, outside 0..{}", c.name, c.value, c.most);
+    return {};
 }
 
 void Stats::Save() {

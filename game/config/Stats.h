@@ -22,6 +22,9 @@ public:
     static constexpr std::string_view kUnreadableKey = "stats.unreadable";
     /// The packaged record a first run starts from.
     static constexpr std::string_view kDefaultResource = "Configs/DefaultStats";
+    /// The highest level counter a record may hold; a record beyond it (or with a negative counter
+    /// or balance) is damaged, and is kept aside like one that cannot be read.
+    static constexpr std::int32_t kMaxLevel = 1'000'000;
 
     std::int32_t currentLevel = 0;
     std::int32_t currentChallengingLevel = 0;
@@ -55,6 +58,9 @@ public:
                                      engine::JsonField("unlockedSponges", &Stats::unlockedSponges),
                                      engine::JsonField("rated", &Stats::rated));
     }
+
+    /// Why this record cannot be the player's (a counter or the balance out of range), or empty.
+    std::string OutOfRange() const;
 
 private:
     static std::unique_ptr<Stats> FromDefaultResource();

@@ -1,5 +1,7 @@
 #include "game/config/TuningLimits.h"
 
+#include "game/config/Stats.h"
+
 #include "engine/log/Log.h"
 #include "sdk/notifications/NotificationFacility.h"
 
@@ -11,7 +13,7 @@ namespace Config::TuningLimits {
 namespace {
 
 constexpr double kYearSeconds = 365.0 * 24 * 60 * 60;
-constexpr double kMaxLevel = 1'000'000;
+constexpr double kMaxLevel = Stats::kMaxLevel;
 
 class Checker {
 public:
@@ -92,6 +94,8 @@ void Check(Checker& c, std::size_t i, GlobalConfigData::Advertisement& e, const 
     c.Range(Where("advertises", i, "interstitialMinLevel"), e.interstitialMinLevel, p.interstitialMinLevel, 0,
             kMaxLevel);
     c.Range(Where("advertises", i, "crossVideoMinLevel"), e.crossVideoMinLevel, p.crossVideoMinLevel, 0, kMaxLevel);
+    c.Range(Where("advertises", i, "crossVideoReserveMegabytes"), e.crossVideoReserveMegabytes,
+            p.crossVideoReserveMegabytes, 0, 1 << 20);
     // Multipliers of a reward, and the gems of the shop's video.
     const struct {
         const char* name;

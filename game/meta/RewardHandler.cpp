@@ -16,6 +16,9 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Time.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -31,11 +34,18 @@ Placements& Ads() { return Config::GlobalConfig::Advertisement(); }
 
 ViewManager* View() { return ViewManager::Instance; }
 
+// The balance saturates rather than wrap: a sum past a gem count would be undefined, and a wrapped
+// one a negative balance.
+std::int32_t Plus(std::int32_t balance, std::int32_t amount) {
+    const std::int64_t sum = std::int64_t{balance} + amount;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, INT32_MAX));
+}
+
 void AddToTotal(std::int32_t amount) {
     if (ApplicationManager* app = ApplicationManager::instance)
-        app->SetGem(app->Gem() + amount);
+        app->SetGem(Plus(app->Gem(), amount));
     else
-        Config::Stats::Instance().gemCount += amount;
+        Config::Stats::Instance().gemCount = Plus(Config::Stats::Instance().gemCount, amount);
 }
 
 void PlayGemSound() {

@@ -160,7 +160,8 @@ engine::Routine WOFHandler::Spin() {
             counter = 0.0f;
             ++step;
             const float exponent = multiplier * static_cast<float>(step) + drift;
-            nextItemDelay = std::exp(static_cast<double>(exponent)) + bias;
+            // Capped, so that no tuning within its limits can make the wheel turn for ever.
+            nextItemDelay = std::min(std::exp(static_cast<double>(exponent)) + bias, kLongestHopSeconds);
             // At most one slot is ever crossed out, so this ends within two hops.
             for (int tries = 0; tries < 4; ++tries) {
                 _selectedReward = (_selectedReward + 1) % 4;

@@ -25,6 +25,8 @@ public:
     static constexpr std::string_view kDocument = "UI/WheelOfFortune";
     /// Slot 3's picture when every reward sponge is owned and it offers gems.
     static constexpr std::string_view kGemSlotPicture = "Images/Icons/Gem";
+    /// The longest the arrow rests on one slot while the wheel slows down, in seconds.
+    static constexpr double kLongestHopSeconds = 5.0;
 
     engine::Ref<engine::Button> spinBtn;
     engine::Ref<engine::Button> spinAgainBtn;

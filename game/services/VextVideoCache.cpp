@@ -56,7 +56,41 @@ void VextVideoCache::Start() {
         _walkOver = true;
         return;
     }
+    RemoveLeftovers();
     Iterate();
+}
+
+// Files written aside for a listed video ("<name>.partXXXXXX") that a crash left behind.
+void VextVideoCache::RemoveLeftovers() {
+    std::set<std::string> names;
+    for (const auto& video : CrossVideos())
+        if (const auto path = UrlToFilename(video.url)) names.insert(path->filename().string() + ".part");
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::DataPaths::PersistentDataPath(), ec)) {
+        const std::string name = entry.path().filename().string();
+        constexpr std::size_t kTempSuffix = 6;  // the X's of the temporary's pattern
+        if (name.size() <= kTempSuffix || !names.count(name.substr(0, name.size() - kTempSuffix))) continue;
+        std::error_code removed;
+        if (entry.is_regular_file(removed) && std::filesystem::remove(entry.path(), removed))
+            engine::Log::Info("VextVideoCache: removed '{}', a video left half written", name);
+    }
+}
+
+// Whether `bytes` more can be written where the videos go and still leave the reserve free; said
+// once a run when not.
+bool VextVideoCache::RoomFor(const std::string& url, std::uint64_t bytes) {
+    const std::int32_t megabytes = Config::GlobalConfig::Advertisement().crossVideoReserveMegabytes;
+    const std::uint64_t reserve = static_cast<std::uint64_t>(std::max(megabytes, 0)) << 20;
+    const auto ask = freeBytes ? freeBytes : &engine::Files::FreeBytes;
+    const std::optional<std::uint64_t> free = ask(engine::DataPaths::PersistentDataPath());
+    if (!free || *free >= reserve + bytes) return true;
+    if (!_noRoomSaid) {
+        _noRoomSaid = true;
+        engine::Log::Warning("VextVideoCache: {} MiB free, and {} MiB are kept free for the game's progress; '{}' "
+                             "is not downloaded now and is tried again later",
+                             *free >> 20, megabytes, url);
+    }
+    return false;
 }
 
 bool VextVideoCache::EntryDone(const std::string& url) {
@@ -117,6 +151,11 @@ engine::Routine VextVideoCache::DoDownloadOrCache(std::string url, Completed onC
     }
 
     ++_passAttempts;
+    if (!RoomFor(url, 0)) {
+        ++_passFailures;
+        complete(nullptr);
+        co_return;
+    }
     engine::WebRequest request = engine::WebRequest::Get(url);
     request.SetRequestHeader("Accept", "*/*");
     request.SetMaxBodyBytes(maxVideoBytes);
@@ -125,8 +164,10 @@ engine::Routine VextVideoCache::DoDownloadOrCache(std::string url, Completed onC
 
     bool cached = false;
     if (request.ResponseCode() == 200) {
-        cached = engine::Files::WriteAllBytes(*target, request.Data());
-        if (!cached) engine::Log::Warning("VextVideoCache: '{}' downloaded but not kept; tried again later", url);
+        if (RoomFor(url, request.Data().size())) {
+            cached = engine::Files::WriteAllBytes(*target, request.Data());
+            if (!cached) engine::Log::Warning("VextVideoCache: '{}' downloaded but not kept; tried again later", url);
+        }
     } else if (!request.IsNetworkError()) {
         engine::Log::Warning("VextVideoCache: '{}' answered {}; tried again later", url, request.ResponseCode());
     } else if (!_unreachableSaid) {

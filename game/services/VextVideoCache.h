@@ -11,6 +11,12 @@
 //
 // A URL's last segment names its file. A segment that cannot be a plain file name there (empty,
 // "..", control characters, ...) is skipped with a warning and counts as done.
+//
+// The videos share the player's storage with the saved progress: no video is fetched while less
+// than the reserve (the tuning's crossVideoReserveMegabytes, 64 MiB by default) is free, and none is
+// kept whose bytes would leave less; such a video counts as a failed download. A file is written
+// aside and renamed into place, so none is ever left half written under a video's name, and what a
+// crash left aside is removed when the walk starts.
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -34,6 +40,8 @@ public:
 
     /// A longer answer is abandoned as a failed download (per request).
     inline static std::size_t maxVideoBytes = kDefaultMaxVideoBytes;
+    /// Asks for the free bytes where the videos go (replaceable so that a test can fill the disk).
+    inline static std::function<std::optional<std::uint64_t>(const std::filesystem::path&)> freeBytes;
 
     /// Position in the configured list of the next video to try.
     std::int32_t index = 0;
@@ -58,6 +66,8 @@ private:
     void DownloadOrCache(const std::string& url, Completed onCompleted);
     engine::Routine DoDownloadOrCache(std::string url, Completed onCompleted);
     engine::Routine Rest(double seconds);
+    bool RoomFor(const std::string& url, std::uint64_t bytes);
+    void RemoveLeftovers();
     void Iterate();
     bool EntryDone(const std::string& url);
     void EndOfPass();
@@ -67,5 +77,6 @@ private:
     int _passFailures = 0;
     double _retryDelay = kFirstRetryDelaySeconds;
     bool _unreachableSaid = false;
+    bool _noRoomSaid = false;
     std::set<std::string> _refusedWarned;
 };

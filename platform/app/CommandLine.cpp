@@ -7,8 +7,31 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <cmath>
 
 namespace facadia::app {
+namespace {
+
+// The longest run --seconds and --screenshot-after may ask for: a year of game time, far inside
+// what the clock's ticks count.
+constexpr double kMaxRunSeconds = 365.0 * 24 * 60 * 60;
+// The farthest --clock-offset may move the system clock: a thousand years either way, far inside
+// the tick arithmetic of time stones (about 29,000 years from 1601).
+constexpr std::int64_t kMaxClockOffsetSeconds = 1000LL * 365 * 24 * 60 * 60;
+
+// A number of seconds from 0 to kMaxRunSeconds; "nan" and "inf" are no number.
+CLI::Validator RunSeconds() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double value = 0;
+            if (CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value >= 0 && value <= kMaxRunSeconds)
+                return {};
+            return fmt::format("'{}' is not a number of seconds from 0 to {}", text, kMaxRunSeconds);
+        },
+        "");
+}
+
+}  // namespace
 
 std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, AppOptions& options) {
     CLI::App cli{"Facadia: swipe, and a sponge slides across a wall painting every cell it passes.\n"
@@ -54,7 +77,8 @@ std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, Ap
         ->type_name("N");
     cli.add_option("--clock-offset", options.clockOffsetSeconds,
                    "Seconds added to the system clock, e.g. 600 = ten minutes later (default: 0)")
-        ->type_name("S");
+        ->type_name("S")
+        ->check(CLI::Range(-kMaxClockOffsetSeconds, kMaxClockOffsetSeconds).description(""));
     cli.add_option("--log-level", options.logLevel,
                    "Log shown on standard error: debug, info, warning, error, off (default: warning)")
         ->type_name("LEVEL")
@@ -72,7 +96,7 @@ std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, Ap
         ->check(CLI::IsMember({"auto", "always", "never"}).description(""));
     cli.add_option("--seconds", options.seconds, "Stop after S seconds of game time (default: 0, until the game quits)")
         ->type_name("S")
-        ->check(CLI::NonNegativeNumber.description(""));
+        ->check(RunSeconds());
     auto* screenshot = cli.add_option("--screenshot", options.screenshot,
                                       "Open the window, write a PNG of it to FILE and stop: at the end of\n"
                                       "--script, else after --screenshot-after (default: none)")
@@ -80,7 +104,7 @@ std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, Ap
     cli.add_option("--screenshot-after", options.screenshotAfter,
                    "Seconds of game time before the screenshot when no script runs (default: 2)")
         ->type_name("S")
-        ->check(CLI::NonNegativeNumber.description(""));
+        ->check(RunSeconds());
     screenshot->excludes(cli.get_option("--headless"))->excludes(cli.get_option("--autoplay"));
 
     try {

@@ -12,10 +12,23 @@ namespace {
 using Kind = ScriptStep::Kind;
 using Check = ScriptStep::Check;
 
+// The longest wait a line may ask for, in seconds of game time (a day): far beyond any run, and
+// far inside what the clock's ticks can count.
+constexpr double kMaxSeconds = 24.0 * 60 * 60;
+// The farthest a drag may start or go from the screen's corner, in pixels.
+constexpr double kMaxPixels = 100'000;
+
 bool Number(const std::string& word, double& value) {
     const char* end = word.data() + word.size();
     auto [ptr, ec] = std::from_chars(word.data(), end, value);
     return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+// A number of seconds from 0 to kMaxSeconds; the reason when `word` is not one.
+bool Seconds(const std::string& word, double& value, std::string& why) {
+    if (Number(word, value) && value >= 0 && value <= kMaxSeconds) return true;
+    why = fmt::format("'{}' is not a number of seconds from 0 to {}", word, kMaxSeconds);
+    return false;
 }
 
 const std::map<std::string, Check, std::less<>>& Checks() {
@@ -58,8 +71,9 @@ bool MakeStep(const std::vector<std::string>& w, ScriptStep& step, std::string& 
         if (args != 4) return wrongCount("four numbers: X Y DX DY (pixels)");
         double v[4];
         for (int i = 0; i < 4; ++i)
-            if (!Number(w[static_cast<std::size_t>(i) + 1], v[i])) {
-                why = fmt::format("'{}' is not a number of pixels", w[static_cast<std::size_t>(i) + 1]);
+            if (!Number(w[static_cast<std::size_t>(i) + 1], v[i]) || std::abs(v[i]) > kMaxPixels) {
+                why = fmt::format("'{}' is not a number of pixels from -{} to {}", w[static_cast<std::size_t>(i) + 1],
+                                  kMaxPixels, kMaxPixels);
                 return false;
             }
         step.kind = Kind::Drag;
@@ -69,10 +83,7 @@ bool MakeStep(const std::vector<std::string>& w, ScriptStep& step, std::string& 
     }
     if (action == "wait") {
         if (args != 1) return wrongCount("a number of seconds");
-        if (!Number(w[1], step.seconds) || step.seconds < 0) {
-            why = fmt::format("'{}' is not a number of seconds", w[1]);
-            return false;
-        }
+        if (!Seconds(w[1], step.seconds, why)) return false;
         step.kind = Kind::Wait;
         return true;
     }
@@ -80,10 +91,7 @@ bool MakeStep(const std::vector<std::string>& w, ScriptStep& step, std::string& 
         if (args > 2) return wrongCount("main-view and at most seconds");
         step.kind = Kind::WaitMainView;
         step.seconds = 30.0;
-        if (args == 2 && (!Number(w[2], step.seconds) || step.seconds < 0)) {
-            why = fmt::format("'{}' is not a number of seconds", w[2]);
-            return false;
-        }
+        if (args == 2 && !Seconds(w[2], step.seconds, why)) return false;
         return true;
     }
     if (action == "wait-until") {
@@ -96,10 +104,7 @@ bool MakeStep(const std::vector<std::string>& w, ScriptStep& step, std::string& 
         step.path = w[1];
         step.check = w[2] == "visible" ? Check::Visible : Check::Hidden;
         step.seconds = 30.0;
-        if (args == 3 && (!Number(w[3], step.seconds) || step.seconds < 0)) {
-            why = fmt::format("'{}' is not a number of seconds", w[3]);
-            return false;
-        }
+        if (args == 3 && !Seconds(w[3], step.seconds, why)) return false;
         return true;
     }
     if (action == "pause" || action == "resume" || action == "quit") {

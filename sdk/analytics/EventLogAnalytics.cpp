@@ -1,6 +1,7 @@
 #include "EventLogAnalytics.h"
 
 #include "engine/app/DataPaths.h"
+#include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -70,6 +71,7 @@ void EventLogAnalytics::Initialize() {
     world->GetScene().DontDestroyOnLoad(host);
     auto request = std::make_shared<engine::WebRequest>(engine::WebRequest::Get(_settings.remoteConfigUrl));
     request->SetTimeout(_settings.fetchTimeoutSeconds);
+    request->SetMaxBodyBytes(kMaxRemoteConfigBytes);
     request->Send();
     _fetcher = &host.AddComponent<RemoteConfigFetcher>(_alive, this, std::move(request));
     _fetchPending = true;
@@ -86,17 +88,22 @@ void EventLogAnalytics::OnFetched(const engine::WebRequest& request) {
                            request.ResponseCode());
         return;
     }
-    std::string_view body = request.Text();
-    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
-    const nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    // Through the engine's parser: its depth and size limits keep a hostile answer from
+    // overflowing the stack or taking minutes.
+    engine::Json doc;
+    if (const engine::JsonResult parsed = engine::ParseJson(request.Text(), doc); !parsed) {
+        engine::Log::Error("Analytics: remote configuration from {} is not a JSON object of key-value pairs: {}",
+                           request.Url(), parsed.error);
+        return;
+    }
+    if (!doc.is_object()) {
         engine::Log::Error("Analytics: remote configuration from {} is not a JSON object of key-value pairs",
                            request.Url());
         return;
     }
     std::map<std::string, std::string> values;
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        values[it.key()] = it->is_string() ? it->get<std::string>() : it->dump();
+        values[it.key()] = it->is_string() ? it->get<std::string>() : engine::DumpJson(*it);
     _remote = std::move(values);
     _ready = true;
     engine::Log::Info("Analytics: remote configuration received, {} values", _remote.size());

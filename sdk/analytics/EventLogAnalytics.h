@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,6 +45,8 @@ struct EventLogSettings {
 class EventLogAnalytics final : public AnalyticsService {
 public:
     static constexpr const char* kDefaultLogName = "analytics.jsonl";
+    /// A longer remote-configuration answer is refused (a few key-value pairs are expected).
+    static constexpr std::size_t kMaxRemoteConfigBytes = std::size_t{1} << 20;
 
     explicit EventLogAnalytics(EventLogSettings settings = {});
     ~EventLogAnalytics() override;

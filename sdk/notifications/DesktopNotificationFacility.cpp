@@ -4,6 +4,7 @@
 
 #include "engine/app/DataPaths.h"
 #include "engine/app/Files.h"
+#include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "engine/time/SystemClock.h"
 
@@ -11,6 +12,8 @@
 
 #include <unistd.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -35,6 +38,43 @@ std::string FindOnPath(const std::string& program) {
 bool Exists(const std::filesystem::path& p) {
     std::error_code ec;
     return std::filesystem::exists(p, ec);
+}
+
+// A schedule of kMaxScheduled short reminders is a few kilobytes; anything far larger is not ours.
+constexpr std::size_t kMaxScheduleBytes = 1 << 20;
+
+// Reads the string under `key` of `r` into `out` (a missing key leaves it); false when it is there
+// but not a string.
+bool ReadText(const engine::Json& r, const char* key, std::string& out, std::string& why) {
+    const auto it = r.find(key);
+    if (it == r.end()) return true;
+    if (it->is_string()) {
+        out = it->get<std::string>();
+        return true;
+    }
+    why = fmt::format("'{}' is not a text", key);
+    return false;
+}
+
+// One reminder of the file, or nothing with `why` when one of its values has the wrong type.
+std::optional<DesktopNotificationFacility::Entry> ReadEntry(const engine::Json& r, std::string& why) {
+    if (!r.is_object()) {
+        why = "it is not an object";
+        return std::nullopt;
+    }
+    DesktopNotificationFacility::Entry e;
+    if (!ReadText(r, "unit", e.unit, why) || !ReadText(r, "channel", e.channelId, why) ||
+        !ReadText(r, "title", e.title, why) || !ReadText(r, "text", e.text, why))
+        return std::nullopt;
+    if (const auto it = r.find("fireTimeLocalTicks"); it != r.end()) {
+        // Whole ticks only: a float such as 1e300 has no 64-bit value.
+        if (!it->is_number_integer() || (it->is_number_unsigned() && it->get<std::uint64_t>() > INT64_MAX)) {
+            why = "'fireTimeLocalTicks' is not a whole number of ticks";
+            return std::nullopt;
+        }
+        e.fireTimeLocalTicks = it->get<std::int64_t>();
+    }
+    return e;
 }
 
 }  // namespace
@@ -107,27 +147,36 @@ std::vector<std::string> DesktopNotificationFacility::CancelCommand(const std::v
 
 std::vector<DesktopNotificationFacility::Entry> DesktopNotificationFacility::Schedule() const {
     std::vector<Entry> entries;
-    std::ifstream in(_scheduleFile);
+    std::ifstream in(_scheduleFile, std::ios::binary);
     if (!in) return entries;
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (!doc.is_object() || !doc.contains("reminders") || !doc["reminders"].is_array()) {
-        engine::Log::Warning("Notifications: {} is not a schedule; ignored", _scheduleFile.string());
+    std::string text(kMaxScheduleBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    engine::Json doc;
+    const engine::JsonResult parsed =
+        text.size() > kMaxScheduleBytes ? engine::JsonResult::Fail("it is larger than a megabyte") : engine::ParseJson(text, doc);
+    if (!parsed || !doc.is_object() || !doc.contains("reminders") || !doc["reminders"].is_array()) {
+        engine::Log::Warning("Notifications: {} is not a schedule ({}); ignored", _scheduleFile.string(),
+                             parsed ? "no list of reminders" : parsed.error);
         return entries;
     }
+    bool dropped = false;
+    std::size_t index = 0;
     for (const auto& r : doc["reminders"]) {
-        if (!r.is_object()) continue;
-        Entry e;
-        e.unit = r.value("unit", "");
-        e.channelId = r.value("channel", "");
-        e.title = r.value("title", "");
-        e.text = r.value("text", "");
-        e.fireTimeLocalTicks = r.value("fireTimeLocalTicks", std::int64_t{0});
-        // Only names this facility makes are ever handed to systemctl.
-        if (e.unit.rfind(kUnitPrefix, 0) != 0 ||
-            e.unit.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") != std::string::npos)
-            continue;
-        entries.push_back(std::move(e));
+        std::string why;
+        std::optional<Entry> e = ReadEntry(r, why);
+        if (!e) {
+            // Said once: the file is written again without it.
+            engine::Log::Warning("Notifications: reminder {} of {} is dropped: {}", index, _scheduleFile.string(), why);
+            dropped = true;
+        } else if (e->unit.rfind(kUnitPrefix, 0) == 0 &&
+                   e->unit.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") == std::string::npos) {
+            // Only names this facility makes are ever handed to systemctl.
+            entries.push_back(std::move(*e));
+        }
+        ++index;
     }
+    if (dropped) SaveSchedule(entries);
     return entries;
 }
 

@@ -36,6 +36,14 @@ TEST(FacadiaCommandLine, BadOptionsFailWithTheirCode) {
         {"--ads volume=3", "--ads"},
         {"--resources /no/such/folder", "--resources"},
         {"--script /no/such/script.txt", "cannot read the script '/no/such/script.txt'"},
+        // Numbers beyond what the game can count are refused, never taken as "no limit".
+        {"--seconds 1e300", "--seconds: '1e300' is not a number of seconds"},
+        {"--seconds nan", "--seconds: 'nan' is not a number of seconds"},
+        {"--seconds -1", "--seconds"},
+        {"--screenshot-after inf", "--screenshot-after: 'inf' is not a number of seconds"},
+        {"--clock-offset 920000000000", "--clock-offset"},
+        {"--clock-offset -920000000000", "--clock-offset"},
+        {"--seed 4294967296", "--seed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -57,6 +65,12 @@ TEST(FacadiaScript, AScriptThatCannotBeUsedFailsNamingItsLine) {
         {"wait 0.1\njump 3\nswipe sideways\n", "standard input:3: unknown swipe direction 'sideways'"},
         {"# a comment\n\nexpect Canvas/Hud/LevelText text \"Level 1\n", "standard input:3: a quoted text is not closed"},
         {"wait soon\n", "standard input:1: 'soon' is not a number of seconds"},
+        {"wait 1e13\n", "standard input:1: '1e13' is not a number of seconds from 0 to 86400"},
+        {"wait 0.1\nwait nan\n", "standard input:2: 'nan' is not a number of seconds"},
+        {"wait-until main-view 1e300\n", "standard input:1: '1e300' is not a number of seconds"},
+        {"wait-until Canvas/Main visible -2\n", "standard input:1: '-2' is not a number of seconds"},
+        {"drag 0 0 1e39 0\n", "standard input:1: '1e39' is not a number of pixels from -100000 to 100000"},
+        {"drag 0 inf 10 0\n", "standard input:1: 'inf' is not a number of pixels"},
         // Checked when the line runs.
         {"wait 0.1\n# nothing here\npress Canvas/NoSuchButton\n", "standard input:3: no widget at 'Canvas/NoSuchButton'"},
         {"expect Canvas/NoSuchLabel visible\n", "standard input:1: no widget at 'Canvas/NoSuchLabel'"},

@@ -154,5 +154,47 @@ TEST_F(DesktopNotificationFacilityTest, AScheduleFileNamingForeignUnitsNeverReac
     EXPECT_EQ(commands[0], (Command{"/usr/bin/systemctl", "--user", "stop", "--", "facadia-reminder-7-1.timer"}));
 }
 
+// One reminder with a value of the wrong type is dropped with one line, the others stay, and the
+// file is written again without it, so the next run does not meet it again.
+TEST_F(DesktopNotificationFacilityTest, AWrongTypedReminderIsDroppedWithALineAndTheFileRewritten) {
+    const struct {
+        const char* entry;
+        const char* line;
+    } cases[] = {
+        {R"({"unit":7})", "'unit' is not a text"},
+        {R"({"unit":"facadia-reminder-1-1","title":null})", "'title' is not a text"},
+        {R"({"unit":"facadia-reminder-1-1","text":5})", "'text' is not a text"},
+        {R"({"unit":"facadia-reminder-1-1","fireTimeLocalTicks":1e300})", "'fireTimeLocalTicks' is not a whole number"},
+        {R"({"unit":"facadia-reminder-1-1","fireTimeLocalTicks":18446744073709551615})", "'fireTimeLocalTicks' is not a whole number"},
+        {R"("a text")", "it is not an object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        commands.clear();
+        WriteFile(dir / "notifications.json",
+                  std::string(R"({"reminders":[)") + c.entry + R"(,{"unit":"facadia-reminder-7-1","title":"Kept"}]})");
+        engine::LogCapture log;
+        auto facility = Make();
+        const auto schedule = facility->Schedule();
+        ASSERT_EQ(schedule.size(), 1u);
+        EXPECT_EQ(schedule[0].title, "Kept");
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(std::string("reminder 0 of ") + (dir / "notifications.json").string() + " is dropped: " + c.line,
+                                 engine::LogLevel::Warning));
+        {
+            engine::LogCapture again;
+            EXPECT_EQ(Make()->Schedule().size(), 1u);
+            EXPECT_EQ(again.Count(engine::LogLevel::Warning), 0) << "the file was written again without it";
+        }
+
+        facility->SendNotification(In(3600, "New", "one"), "com.facadia.game");
+        EXPECT_EQ(facility->Schedule().size(), 2u);
+        facility->CancelAllNotifications();
+        ASSERT_FALSE(commands.empty());
+        ASSERT_EQ(commands.back().size(), 6u) << "both reminders are stopped";
+        EXPECT_EQ(commands.back()[4], "facadia-reminder-7-1.timer");
+    }
+}
+
 }  // namespace
 }  // namespace facadia::test

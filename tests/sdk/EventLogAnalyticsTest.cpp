@@ -43,6 +43,13 @@ protected:
     std::unique_ptr<engine::World> world = MakeWorld();
 };
 
+// An object of `n` distinct keys.
+std::string ManyMembers(int n) {
+    std::string text = "{";
+    for (int i = 0; i < n; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    return text + "}";
+}
+
 TEST_F(EventLog, RemoteConfigurationIsReadyOnlyAfterAGoodDocument) {
     struct Case {
         const char* what;
@@ -56,6 +63,11 @@ TEST_F(EventLog, RemoteConfigurationIsReadyOnlyAfterAGoodDocument) {
         {"not found", Answer(404, R"({"group":"2"})"), false, "answered HTTP 404"},
         {"an array", Answer(200, R"(["group"])"), false, "not a JSON object"},
         {"not JSON", Answer(200, "group=2"), false, "not a JSON object"},
+        // Hostile answers: refused by the engine's limits, never a crash or minutes of work.
+        {"nested 100,000 deep", Answer(200, std::string(100'000, '[')), false, "nesting deeper than"},
+        {"too many members", Answer(200, ManyMembers(5000)), false, "more than"},
+        {"over a megabyte", Answer(200, "{\"group\":\"2\",\"pad\":\"" + std::string(2 << 20, 'x') + "\"}"), false,
+         "the body is larger than"},
     };
     // One server for every case, each case at its own path.
     LoopbackServer server([&](const HttpRequestSeen& seen) {

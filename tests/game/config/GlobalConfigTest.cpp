@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -251,6 +252,54 @@ TEST_F(GlobalConfigTest, RefusedDocumentsKeepThePreviousTree) {
         EXPECT_EQ(engine::ToJson(GlobalConfig::CurrentData()), before);
         EXPECT_EQ(Prefs::GetString("GlobalConfig2"), savedBefore);
     }
+}
+
+// A served number outside what the game can use is refused with one line naming it, and the value
+// in force before the document stays; the rest of the document applies. Colour channels clamp.
+TEST_F(GlobalConfigTest, HostileNumbersAreRefusedOneByOneWithALineAndThePreviousValueKept) {
+    const struct {
+        const char* document;
+        const char* line;
+        std::function<double()> value;
+        double kept;
+    } cases[] = {
+        {R"({"rewards":[{"paintedCellBias":2147483647}]})", "rewards[0].paintedCellBias = 2147483647 is outside 0..10000",
+         [] { return GlobalConfig::Rewards().paintedCellBias; }, 15},
+        {R"({"rewards":[{"paintedCellFactor":3e38}]})", "rewards[0].paintedCellFactor = 3e+38 is outside 0..100",
+         [] { return GlobalConfig::Rewards().paintedCellFactor; }, 0.5},
+        {R"({"rewards":[{"maxPossibleOfflineGift":-5}]})", "rewards[0].maxPossibleOfflineGift = -5 is outside",
+         [] { return GlobalConfig::Rewards().maxPossibleOfflineGift; }, 200},
+        {R"({"gamePlay":[{"spongeMovingDuration":0}]})", "gamePlay[0].spongeMovingDuration = 0 is outside",
+         [] { return GlobalConfig::GamePlay().spongeMovingDuration; }, 0.03f},
+        {R"({"WOF":[{"totalSteps":-1}]})", "WOF[0].totalSteps = -1 is outside 1..200",
+         [] { return GlobalConfig::WOF().totalSteps; }, 20},
+        {R"({"WOF":[{"multiplier":1000}]})", "WOF[0].multiplier = 1000 is outside 0..5",
+         [] { return GlobalConfig::WOF().multiplier; }, 0.8f},
+        {R"({"advertises":[{"winMultiplyRewarded":{"reward":2147483647}}]})",
+         "advertises[0].winMultiplyRewarded.reward = 2147483647 is outside 0..100",
+         [] { return GlobalConfig::Advertisement().winMultiplyRewarded.reward; }, 0},
+        {R"({"advertises":[{"crossVideoReserveMegabytes":-64}]})", "advertises[0].crossVideoReserveMegabytes = -64",
+         [] { return GlobalConfig::Advertisement().crossVideoReserveMegabytes; }, 64},
+        {R"({"notification":[{"items":[{"delay":-1,"texts":["a|b"]}]}]})",
+         "notification[0].items[0].delay = -1 is outside 60..2592000",
+         [] { return GlobalConfig::Notifications().items.at(0).delay; }, 86400},
+        {R"({"gamePlay":[{"availableColors":[{"r":7,"g":0,"b":-1,"a":1}]}]})",
+         "gamePlay[0].availableColors[0].r = 7 is outside 0..1; 1 is used",
+         [] { return GlobalConfig::GamePlay().availableColors.at(0).r; }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        GlobalConfig::Unload();
+        engine::LogCapture log;
+        ASSERT_TRUE(GlobalConfig::SetData(c.document)) << "the rest of the document applies";
+        EXPECT_TRUE(log.Contains(c.line, engine::LogLevel::Error));
+        EXPECT_DOUBLE_EQ(c.value(), c.kept);
+    }
+    GlobalConfig::Unload();
+    ASSERT_TRUE(GlobalConfig::SetData(R"({"rewards":[{"paintedCellBias":40}]})"));
+    ASSERT_TRUE(GlobalConfig::SetData(R"({"rewards":[{"paintedCellBias":-1,"paintedCellFactor":2}]})"));
+    EXPECT_EQ(GlobalConfig::Rewards().paintedCellBias, 40) << "the value of the document in force stays";
+    EXPECT_FLOAT_EQ(GlobalConfig::Rewards().paintedCellFactor, 2.0f);
 }
 
 TEST_F(GlobalConfigTest, AcceptedOddDocuments) {

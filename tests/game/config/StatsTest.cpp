@@ -36,14 +36,14 @@ TEST_F(StatsTest, FirstRunCopiesTheDefaultRecordAndSavesItAtOnce) {
 TEST_F(StatsTest, SavedFormHasTheFieldsInOrderWithoutWhiteSpace) {
     Stats& stats = Stats::Instance();
     stats.currentLevel = 12;
-    stats.currentChallengingLevel = -3;
+    stats.currentChallengingLevel = 3;
     stats.gemCount = 2147483647;
     stats.selectedSpongeId = "say \"hi\"";
     stats.unlockedSponges = {"b", "a", "b"};
     stats.rated = true;
     Stats::Save();
     EXPECT_EQ(Prefs::GetString("stats"),
-              R"({"currentLevel":12,"currentChallengingLevel":-3,"gemCount":2147483647,)"
+              R"({"currentLevel":12,"currentChallengingLevel":3,"gemCount":2147483647,)"
               R"("selectedSpongeId":"say \"hi\"","unlockedSponges":["b","a","b"],"rated":true})");
 
     const Stats saved = stats;
@@ -93,6 +93,31 @@ TEST_F(StatsTest, UnreadableRecordStartsFromTheDefaultAndKeepsTheText) {
         EXPECT_EQ(Prefs::GetString("stats.unreadable"), text);
         EXPECT_EQ(Prefs::GetString("stats"), kDefault);
     }
+}
+
+// A balance or counter no game can reach is a damaged record: kept aside like an unreadable one,
+// with a line that names it.
+TEST_F(StatsTest, ARecordOutOfRangeIsDamagedAndKeptAside) {
+    const struct {
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {R"({"currentLevel":6,"gemCount":-2147483524})", "gemCount is -2147483524, outside 0..2147483647"},
+        {R"({"currentLevel":2147483647,"gemCount":10})", "currentLevel is 2147483647, outside 0..1000000"},
+        {R"({"currentLevel":3,"currentChallengingLevel":-1})", "currentChallengingLevel is -1, outside 0..1000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Prefs::SetString("stats", c.text);
+        engine::LogCapture log;
+        Stats::Load();
+        EXPECT_TRUE(log.Contains(c.line, engine::LogLevel::Error));
+        EXPECT_EQ(Stats::Instance().currentLevel, 1);
+        EXPECT_EQ(Prefs::GetString("stats.unreadable"), c.text);
+    }
+    Prefs::SetString("stats", R"({"currentLevel":1000000,"gemCount":2147483647})");
+    Stats::Load();
+    EXPECT_EQ(Stats::Instance().gemCount, 2147483647) << "the ends of the ranges are a record";
 }
 
 TEST_F(StatsTest, MissingDefaultRecordIsLoggedAndAFreshRecordSaved) {

@@ -41,6 +41,7 @@ protected:
     ~VextVideoCacheTest() override {
         world.reset();
         VextVideoCache::maxVideoBytes = VextVideoCache::kDefaultMaxVideoBytes;
+        VextVideoCache::freeBytes = nullptr;
         Config::GlobalConfig::Unload();
         engine::DataPaths::SetRoot({});
     }
@@ -189,6 +190,45 @@ TEST_F(VextVideoCacheTest, CutOffAndOversizedAnswersLeaveNoFile) {
     EXPECT_EQ(ReadFile(Cached("small.mp4")), big.substr(0, 1000));
     for (const auto& entry : fs::directory_iterator(engine::DataPaths::PersistentDataPath()))
         EXPECT_EQ(entry.path().filename(), "small.mp4");  // no temporary left either
+}
+
+// The videos never take the room the saved progress needs: with too little free, no request is
+// sent; with room for the request but not for its bytes, nothing is written; the tuning sets the
+// reserve. What a crash left written aside goes when the walk starts.
+TEST_F(VextVideoCacheTest, DownloadsLeaveTheReserveFreeAndNoPartialFile) {
+    constexpr std::uint64_t kMiB = 1 << 20;
+    const struct {
+        const char* name;
+        std::int32_t reserveMegabytes;
+        std::uint64_t free;
+        bool requested;
+        bool kept;
+    } cases[] = {
+        {"room to spare", 64, 65 * kMiB, true, true},
+        {"less than the reserve free", 64, 64 * kMiB - 1, false, false},
+        {"room for less than the video", 64, 64 * kMiB + 500, true, false},
+        {"the tuning keeps nothing free", 0, 2000, true, true},
+    };
+    const std::string video(1000, 'v');
+    Serve("/clip.mp4", Answer(200, video));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(Cached("clip.mp4"));
+        WriteFile(Cached("clip.mp4.partQx81Za"), "half a video from a crash");
+        const std::size_t seenBefore = server.Seen().size();
+        world = MakeWorld(engine::FixedStepClock::kPlayStep);
+        Config::GlobalConfig::Advertisement().crossVideoReserveMegabytes = c.reserveMegabytes;
+        const std::uint64_t free = c.free;
+        VextVideoCache::freeBytes = [free](const fs::path&) { return std::optional<std::uint64_t>(free); };
+        SetVideos({server.Url("/clip.mp4")});
+        VextVideoCache& cache = StartCache();
+        RunUntil([&] { return cache.IsWalkOver() || cache.RetryDelaySeconds() > 1.0; });
+
+        EXPECT_EQ(server.Seen().size() > seenBefore, c.requested);
+        EXPECT_EQ(fs::exists(Cached("clip.mp4")), c.kept);
+        for (const auto& entry : fs::directory_iterator(engine::DataPaths::PersistentDataPath()))
+            EXPECT_EQ(entry.path().filename(), "clip.mp4") << "nothing but the whole video";
+    }
 }
 
 TEST_F(VextVideoCacheTest, AWriteThatFailsCountsAsAFailedDownload) {
