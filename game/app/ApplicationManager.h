@@ -41,9 +41,12 @@ public:
 
         /// Base address of the configuration server, ending with "/"; empty: the asset's `address`.
         std::string configAddress;
-        /// Limits of the tuning request; reaching any of them counts as a network failure.
-        double configConnectTimeoutSeconds = 3.0;
-        double configTimeoutSeconds = 5.0;
+        /// Limits of the tuning request; reaching any of them counts as a network failure. A
+        /// player without a network sees the main screen at most five seconds after start: about
+        /// 0.2 s to the splash, 2.5 s for the request whatever the server does, and 1.7 s of the
+        /// curtain until Play is uncovered.
+        double configConnectTimeoutSeconds = 2.5;
+        double configTimeoutSeconds = 2.5;
         std::size_t configMaxBodyBytes = std::size_t{1} << 20;
 
         /// The eighteen identifiers, in the order above.

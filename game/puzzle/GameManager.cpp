@@ -93,7 +93,15 @@ void GameManager::Init(int lvlId, bool itsAChallengignLevel) {
     _currentLevelNum = lvlId;
     LevelLookup::Result found = LevelLookup::Find(lvlId, itsAChallengignLevel, levelGroup, LevelText);
     if (found.ComingSoon()) {
+        // Nothing further to play: the building last shown stays behind the sign as a still
+        // preview, neither playing nor won, so that every screen after a last win sees the main
+        // screen at rest.
         if (ViewManager* view = ViewManager::Instance) view->ShowComingSoon(true);
+        CancelSideChange();
+        buildingRotationIsActive = false;
+        ResetCamera();
+        ResetBuilding();
+        state = GameState::NotPlaying;
         return;
     }
     if (ViewManager* view = ViewManager::Instance) view->ShowComingSoon(false);

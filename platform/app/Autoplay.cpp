@@ -6,6 +6,7 @@
 #include "game/app/ViewManager.h"
 #include "game/meta/OfflineGift.h"
 #include "game/meta/RateUs.h"
+#include "game/meta/RewardHandler.h"
 #include "game/meta/WOFHandler.h"
 #include "game/config/Stats.h"
 #include "game/puzzle/GameManager.h"
@@ -59,31 +60,50 @@ static bool PressIfUsable(GameLoop& loop, const engine::Button* control) {
     return loop.Press(control->gameObject().Path(), covered);
 }
 
-// What stands between the player and the game is dealt with as a player would: an advert card is
-// closed as soon as it lets the player (a rewarded one pays first), the offline gift is claimed,
-// and the rate prompt is closed without rating, so no review page opens.
-static void DealWithInterruptions(GameLoop& loop) {
-    engine::Scene& scene = loop.World().GetScene();
+// An advert card is closed as soon as it lets the player (a rewarded one pays first).
+void Autoplay::CloseAdvertCard() {
+    engine::Scene& scene = _loop.World().GetScene();
     std::string ignored;
-    if (Shown(scene.Find(kAdCard)) && Shown(scene.Find(kAdClose))) loop.Press(kAdClose, ignored);
-    if (const Manager::OfflineGift* gift = Manager::OfflineGift::Instance; gift && Shown(&gift->gameObject())) {
+    if (Shown(scene.Find(kAdCard)) && Shown(scene.Find(kAdClose))) _loop.Press(kAdClose, ignored);
+}
+
+// What stands between the player and the game is dealt with as a player would: an advert card is
+// closed, the offline gift is claimed
+// and its gems printed once counted in, and the rate prompt is closed without rating, so no review
+// page opens.
+void Autoplay::DealWithInterruptions() {
+    engine::Scene& scene = _loop.World().GetScene();
+    std::string ignored;
+    CloseAdvertCard();
+    const Manager::OfflineGift* gift = Manager::OfflineGift::Instance;
+    const Manager::RewardHandler* rewards = Manager::RewardHandler::Instance;
+    if (gift && rewards && Shown(&gift->gameObject()) && !rewards->OfflineGiftCollected()) {
+        if (!_giftFrom) _giftFrom = Config::Stats::Instance().gemCount;
+        // Pressed until taken: the plain claim gives way to the video's as soon as one is ready.
         const engine::GameObject* claim = gift->offlineGiftClaimButton.Get();
-        if (!PressIfUsable(loop, claim ? claim->GetComponent<engine::Button>() : nullptr)) {
-            const engine::GameObject* video = gift->offlineGiftClaimButtonAd.Get();
-            PressIfUsable(loop, video ? video->GetComponent<engine::Button>() : nullptr);
-        }
+        const engine::GameObject* video = gift->offlineGiftClaimButtonAd.Get();
+        if (!PressIfUsable(_loop, claim ? claim->GetComponent<engine::Button>() : nullptr))
+            PressIfUsable(_loop, video ? video->GetComponent<engine::Button>() : nullptr);
+    }
+    // The gems count in while the panel closes; printed once they are all in the balance.
+    if (_giftFrom && rewards && rewards->OfflineGiftCollected() && !(gift && Shown(&gift->gameObject())) &&
+        rewards->_reward <= 0) {
+        const int balance = Config::Stats::Instance().gemCount;
+        _gifts += balance - *_giftFrom;
+        Print(fmt::format("offline gift: {} gems, balance {}", balance - *_giftFrom, balance));
+        _giftFrom.reset();
     }
     if (const Manager::RateUs* prompt = Manager::RateUs::Instance; prompt && Shown(&prompt->gameObject())) {
         const std::string close = prompt->gameObject().Path() + "/" + kRateClose;
-        if (Shown(scene.Find(close))) loop.Press(close, ignored);
+        if (Shown(scene.Find(close))) _loop.Press(close, ignored);
     }
 }
 
 bool Autoplay::WaitForMainScreen(std::string& why) {
     const bool up = _loop.RunUntil(
         [&] {
-            DealWithInterruptions(_loop);
-            return ShellView::MainViewShown();
+            DealWithInterruptions();
+            return ShellView::MainViewShown(_loop.World());
         },
         120.0);
     if (!up) why = _loop.Ended() ? "the game ended" : "the main screen did not come up within 120 s of game time";
@@ -97,7 +117,7 @@ bool Autoplay::StartLevel(std::string& why) {
     const bool started = _loop.RunUntil(
         [&] {
             if (gm->state != GameState::NotPlaying) return true;
-            DealWithInterruptions(_loop);
+            DealWithInterruptions();
             std::string covered;
             if (Shown(view->playBtn.Get())) _loop.Press(view->playBtn->Path(), covered);
             return gm->state != GameState::NotPlaying;
@@ -124,7 +144,7 @@ bool Autoplay::PlayWalls(LevelResult& result, std::string& why) {
         }
         const bool ready = _loop.RunUntil(
             [&] {
-                DealWithInterruptions(_loop);
+                DealWithInterruptions();
                 result.gems = std::max(result.gems, gm->inLevelGainedGems);
                 // An advert card over the wall would take the swipes.
                 return gm->CurrentSideIndex() == k && gm->state == GameState::Playing && !gm->SpongeMoving() &&
@@ -152,7 +172,7 @@ bool Autoplay::PlayWalls(LevelResult& result, std::string& why) {
     }
     const bool won = _loop.RunUntil(
         [&] {
-            DealWithInterruptions(_loop);
+            DealWithInterruptions();
             if (gm->state != GameState::Win) result.gems = std::max(result.gems, gm->inLevelGainedGems);
             return gm->state == GameState::Win;
         },
@@ -164,6 +184,7 @@ bool Autoplay::PlayWalls(LevelResult& result, std::string& why) {
 bool Autoplay::TakeReward(LevelResult& result, std::string& why) {
     ViewManager* view = ViewManager::Instance;
     const int before = Config::Stats::Instance().gemCount;
+    const int giftsBefore = _gifts;
     if (!_loop.RunUntil([&] { return Shown(view->winObject.Get() ? &view->winObject->gameObject() : nullptr); }, 60.0)) {
         why = "the win panel did not open";
         return false;
@@ -174,16 +195,20 @@ bool Autoplay::TakeReward(LevelResult& result, std::string& why) {
     bool spun = false, left = false, claimed = false;
     const bool back = _loop.RunUntil(
         [&] {
-            DealWithInterruptions(_loop);
-            if (ShellView::MainViewShown()) return true;
+            DealWithInterruptions();
+            if (ShellView::MainViewShown(_loop.World())) return true;
             const Manager::WOFHandler* wheel = view->wof.Get();
             if (wheel && Shown(&wheel->gameObject())) {
-                if (!spun) spun = PressIfUsable(_loop, wheel->spinBtn.Get());
-                else if (!left) left = PressIfUsable(_loop, wheel->noThanks.Get());
+                // Once: the prize is in when the wheel offers its second spin for a video, and
+                // that offer is declined. Without a video the wheel leaves by itself.
+                if (!spun)
+                    spun = PressIfUsable(_loop, wheel->spinBtn.Get());
+                else if (!left && Shown(wheel->spinAgainBtn.Get() ? &wheel->spinAgainBtn->gameObject() : nullptr))
+                    left = PressIfUsable(_loop, wheel->noThanks.Get());
             } else if (!claimed) {
                 claimed = PressIfUsable(_loop, view->winClaimButton.Get()) || PressIfUsable(_loop, view->winAdButton.Get());
             }
-            return ShellView::MainViewShown();
+            return ShellView::MainViewShown(_loop.World());
         },
         120.0);
     if (!back) {
@@ -191,18 +216,22 @@ bool Autoplay::TakeReward(LevelResult& result, std::string& why) {
         return false;
     }
     result.balance = Config::Stats::Instance().gemCount;
-    result.reward = result.balance - before;
+    result.reward = result.balance - before - (_gifts - giftsBefore);
+    result.wheel = spun;
     return true;
 }
 
 ExitCode Autoplay::Run(int levels, std::string& why) {
     const auto wallStart = std::chrono::steady_clock::now();
     const engine::Ticks gameStart = _loop.World().Clock().now;
+    Print(fmt::format("autoplay: from level {}, balance {}", Config::Stats::Instance().currentLevel,
+                      Config::Stats::Instance().gemCount));
     int played = 0, slides = 0, gems = 0, rewards = 0;
+    bool allPlayed = false;
     for (int i = 0; i < levels; ++i) {
         if (!WaitForMainScreen(why)) return _loop.Ended() ? ExitCode::Ok : ExitCode::Aborted;
         if (Shown(ViewManager::Instance->comingSoon.Get())) {
-            Print(fmt::format("level {}: not made yet; every level is played", Config::Stats::Instance().currentLevel));
+            allPlayed = true;
             break;
         }
         LevelResult result;
@@ -211,9 +240,10 @@ ExitCode Autoplay::Run(int levels, std::string& why) {
             why = fmt::format("level {}: {}", result.level, why);
             return _loop.Ended() ? ExitCode::Ok : ExitCode::Aborted;
         }
-        Print(fmt::format("level {}: {} walls, {} slides, {} gems collected, reward {}, balance {}", result.level,
+        Print(fmt::format("level {}: {} walls, {} slides, {} gems collected, reward {}{}, balance {}", result.level,
                           result.walls, result.slides, result.gems,
-                          result.reward < 0 ? std::string("none") : std::to_string(result.reward), result.balance));
+                          result.reward < 0 ? std::string("none") : std::to_string(result.reward),
+                          result.wheel ? " (the wheel spun once)" : "", result.balance));
         ++played;
         slides += result.slides;
         gems += result.gems;
@@ -221,10 +251,13 @@ ExitCode Autoplay::Run(int levels, std::string& why) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double game = engine::TicksToSeconds(_loop.World().Clock().now - gameStart);
-    Print(fmt::format("autoplay: {} levels, {} slides, {} gems collected, {} gems rewarded, balance {}; "
-                      "next level {}; {:.1f} s of game time in {:.2f} s",
-                      played, slides, gems, rewards, Config::Stats::Instance().gemCount,
-                      Config::Stats::Instance().currentLevel, game, wall));
+    const Config::Stats& stats = Config::Stats::Instance();
+    Print(fmt::format("autoplay: {} levels, {} slides, {} gems collected, {} gems rewarded, {} gems of offline gifts, "
+                      "balance {}; {}; {:.1f} s of game time in {:.2f} s",
+                      played, slides, gems, rewards, _gifts, stats.gemCount,
+                      allPlayed ? fmt::format("every level is played (level {} is not made yet)", stats.currentLevel)
+                                : fmt::format("next level {}", stats.currentLevel),
+                      game, wall));
     return ExitCode::Ok;
 }
 

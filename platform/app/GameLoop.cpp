@@ -2,6 +2,7 @@
 
 #include "engine/drive/TestInput.h"
 #include "engine/ui/Screen.h"
+#include "engine/web/WebSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,7 @@ void GameLoop::Step() {
             return;
         }
     } else {
+        KeepBehindTheNetwork();
         _world.Step();
     }
     ++_frames;
@@ -32,6 +34,23 @@ void GameLoop::Step() {
         // together without making game time depend on how long a frame took.
         std::this_thread::sleep_until(_started + std::chrono::microseconds(_frames * _step));
     }
+}
+
+void GameLoop::KeepBehindTheNetwork() {
+    const auto* web = _world.GetSystem<engine::WebSystem>();
+    if (_realtime || !web || web->ActiveCount() == 0) {
+        _networkWait.reset();
+        return;
+    }
+    // A server answers in real time: game time spent waiting on it may not run ahead, or a wait
+    // of thirty seconds would be over before a slow answer had a chance. Between frames the loop
+    // sleeps, so the wait costs no CPU.
+    const engine::Ticks now = _world.Clock().now;
+    if (!_networkWait) {
+        _networkWait = NetworkWait{std::chrono::steady_clock::now(), now};
+        return;
+    }
+    std::this_thread::sleep_until(_networkWait->since + std::chrono::microseconds(now + _step - _networkWait->gameTime));
 }
 
 bool GameLoop::OutOfTime() const { return _limit > 0 && _world.Clock().now >= _limit; }

@@ -1,5 +1,6 @@
 #pragma once
-// The frame loop of one `facadia` run: steps the world, paces it to the wall clock when asked,
+// The frame loop of one `facadia` run: steps the world, paces it to the wall clock when asked
+// (and always while a network request is out, so that game time never runs ahead of a server),
 // stops at the game-time limit, and lets observers (the text drawing of the walls) look at every
 // frame. Finger input goes through it too, so no frame escapes the observers or the pacing.
 
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +54,15 @@ public:
     void Drag(glm::vec2 from, glm::vec2 by);
 
 private:
+    struct NetworkWait {
+        std::chrono::steady_clock::time_point since;
+        engine::Ticks gameTime = 0;
+    };
+
     void Pointer(engine::InputEventKind kind, glm::vec2 at);
+    /// Sleeps before a frame as long as the frame would take game time past the real time spent
+    /// waiting on the network.
+    void KeepBehindTheNetwork();
 
     engine::World& _world;
     engine::Ticks _step;
@@ -63,6 +73,7 @@ private:
     std::vector<std::function<void()>> _observers;
     std::function<bool()> _stepper;
     bool _stopped = false;
+    std::optional<NetworkWait> _networkWait;
 };
 
 }  // namespace facadia::app

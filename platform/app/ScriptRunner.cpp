@@ -111,7 +111,7 @@ ScriptRunner::Result ScriptRunner::Run(const Script& script, GameLoop& loop) {
                 break;
             }
             case Kind::WaitMainView:
-                if (!loop.RunUntil(ShellView::MainViewShown, step.seconds) && !loop.Ended())
+                if (!loop.RunUntil([&loop] { return ShellView::MainViewShown(loop.World()); }, step.seconds) && !loop.Ended())
                     return fail(step, fmt::format("the main screen did not come up within {} s", step.seconds));
                 break;
             case Kind::Pause:

@@ -3,13 +3,14 @@
 // script or the autoplay asks before it acts.
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace facadia::app {
 
 struct ShellView {
-    /// The splash is over, the curtain gone, and the main screen offers the play control (or the
-    /// coming-soon sign) with its level prepared.
-    static bool MainViewShown();
+    /// The splash is over and the main screen offers, with its level prepared, the play control
+    /// where a finger can press it (or the coming-soon sign, the curtain gone).
+    static bool MainViewShown(engine::World& world);
     /// The object exists and is active in its hierarchy.
     static bool Shown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
 };

@@ -186,13 +186,21 @@ TEST_F(GameManagerTest, TwoGemsAreCountedHiddenAndTheirEffectsGoneAfterTwoAndAHa
     EXPECT_EQ(effects(), 0);
 }
 
-TEST_F(GameManagerTest, ANumberWithoutALevelShowsComingSoonAndKeepsTheBuilding) {
+TEST_F(GameManagerTest, ANumberWithoutALevelShowsComingSoonAndKeepsTheBuildingAtRest) {
     Play({Plain(3, 2), Plain(2, 2), Plain(3, 2), Plain(2, 2)}, 1, false);
     EXPECT_TRUE(view->playBtn->ActiveSelf());
+    // As after the last level's win: the building spinning, the controller in its win state.
+    gm->state = GameState::Win;
+    gm->buildingRotationIsActive = true;
     engine::LogCapture log;
     gm->Init(900, false);
     EXPECT_TRUE(view->comingSoon->ActiveSelf());
     EXPECT_FALSE(view->playBtn->ActiveSelf());
+    EXPECT_EQ(gm->state, GameState::NotPlaying) << "the main screen at rest, not a win";
+    const glm::quat still = gm->building->transform().LocalRotation();
+    gm->RotateBuilding(30.0f);
+    Run(1.0);
+    EXPECT_EQ(gm->building->transform().LocalRotation(), still) << "no spin, by hand or by itself";
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "past the last level is not an error";
     EXPECT_EQ(Manager::GameManager::_currentLevelNum, 900);
     EXPECT_EQ(gm->Footprint(), glm::ivec3(3, 2, 2));
