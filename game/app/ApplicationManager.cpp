@@ -8,6 +8,7 @@
 #include "game/meta/ChallengingLevelsMenu.h"
 #include "game/meta/ExclamationMarkHandler.h"
 #include "game/meta/Map.h"
+#include "game/meta/OfflineGift.h"
 #include "game/meta/RateUs.h"
 #include "game/meta/RewardHandler.h"
 #include "game/puzzle/GameManager.h"
@@ -17,6 +18,7 @@
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/SystemClock.h"
 #include "engine/web/WebRequest.h"
@@ -57,6 +59,8 @@ bool CloseTopmostPanel(ViewManager& view) {
     };
     if (Map::IsShown()) consider(Map::mapPanel.Get(), [] { Map::Hide(); });
     consider(view.challenginLevelsMenu.Get(), [&view] { view.HideChallengingLevelsMenu(); });
+    // The settings stay open under a quit warning cancelled from them.
+    consider(view.setting.Get(), [&view] { view.HideSetting(); });
     if (SpongeMenu* shop = view.spongeMenu.Get()) {
         consider(shop->watchAdPopup.Get(), [shop] { shop->HideNoMoneyPopup(); });
         consider(&shop->gameObject(), [&view] { view.HideSpongeMenu(); });
@@ -162,7 +166,19 @@ void ApplicationManager::OnBackKey() {
 
 void ApplicationManager::SetGem(std::int32_t value) {
     _gem = value;
-    Config::Stats::Instance().gemCount = value;
+    Config::Stats::Instance().gemCount = value + _countingIn;
+    if (ViewManager* view = View()) view->UpdateGemText();
+}
+
+void ApplicationManager::CreditUnshown(std::int32_t amount) {
+    Config::Stats::Instance().gemCount += amount;
+    _countingIn += amount;
+}
+
+void ApplicationManager::ShowCredited(std::int32_t amount) {
+    const std::int32_t shown = std::clamp(amount, 0, std::max(_countingIn, 0));
+    _countingIn -= shown;
+    _gem += shown;
     if (ViewManager* view = View()) view->UpdateGemText();
 }
 
@@ -203,7 +219,11 @@ engine::Routine ApplicationManager::UpdateConfigData() {
         co_return;
     }
     const std::string text(request->Text());
-    if (!text.empty()) {
+    // Only a document the server answers as found is tuning: an error page that carries one is not.
+    const long code = request->ResponseCode();
+    if (code < 200 || code > 299)
+        engine::Log::Warning("ApplicationManager: the tuning server answered HTTP {}; the tuning in force stays", code);
+    else if (!text.empty()) {
         engine::Log::Info("Config file downloaded: {}", text);
         Config::GlobalConfig::SetData(MonoEx::GetWithoutBOM(text));
     }
@@ -274,7 +294,7 @@ void ApplicationManager::LevelCompleted(int paintedCells, bool isEpic, int inLev
 
     const std::int32_t reward = LevelReward(paintedCells, inLevelGainedGems);
     if (ViewManager* view = View()) view->ShowWinObject(reward, isEpic);
-    if (RewardHandler* rewards = RewardHandler::Instance) rewards->_reward = reward;
+    if (RewardHandler* rewards = RewardHandler::Instance) rewards->PrepareWinReward(reward);
 
     joy += reward;
     engine::Log::Info("player enjoyed game for {} much", joy);
@@ -310,21 +330,26 @@ std::int32_t ApplicationManager::OfflineGiftFor(std::int32_t secondsAway) {
     return static_cast<std::int32_t>(gift);
 }
 
-void ApplicationManager::OnApplicationPause(bool paused) { OnPauseOrQuit(paused); }
+void ApplicationManager::OnApplicationPause(bool paused) {
+    if (paused) BankUnclaimedWin();
+    OnPauseOrQuit(paused);
+}
 
 void ApplicationManager::OnApplicationQuit() {
-    SettleUnclaimedWin();
+    BankUnclaimedWin();
     OnPauseOrQuit(true);
 }
 
-void ApplicationManager::SettleUnclaimedWin() {
-    // Progress is otherwise saved only by the next main view, which a closed game never reaches:
-    // the counter advanced by the win and whatever of the reward is still pending are kept.
+void ApplicationManager::BankUnclaimedWin() {
+    // Progress is otherwise saved only by the next main view, which a closed game never reaches,
+    // and a phone may end a paused one: the counter advanced by the win and the reward offered
+    // are kept. A claim made after coming back pays only what it adds.
     GameManager* game = GameManager::instance;
     RewardHandler* rewards = RewardHandler::Instance;
     if (!game || game->state != GameState::Win || _completions.empty() || !rewards) return;
-    engine::Log::Info("ApplicationManager: closing on a won level; its progress and reward are saved");
-    rewards->AddRemainingReward();
+    engine::Log::Info("ApplicationManager: leaving on a won level; its progress and reward are saved");
+    rewards->BankPendingReward();
+    Config::Stats::Save();
 }
 
 void ApplicationManager::OnPauseOrQuit(bool paused) {
@@ -335,13 +360,22 @@ void ApplicationManager::OnPauseOrQuit(bool paused) {
     if (paused) {
         intrupted = true;
         App::TimeManager::SetTimeStone(kLeaveStone);
+        // A phone may end a paused game without a word: the stone is written down now.
+        engine::Prefs::Save();
         return;
     }
     Config::Stats::Load();
     RewardHandler* rewards = RewardHandler::Instance;
     if (rewards) rewards->SetOfflineGiftCollected(true);
+    // A gift that was offered and not claimed is dropped with the return: its panel goes too,
+    // or its claim would pay a gift that is no longer there.
+    if (OfflineGift* gift = OfflineGift::Instance) gift->SetOfflineGiftActive(false);
     if (!App::TimeManager::HasTimeStone(kLeaveStone)) return;
     const std::int32_t away = App::TimeManager::TimePassed(kLeaveStone);
+    // A stone measures one absence: the next return is measured from a stone of its own, never
+    // from this one again.
+    App::TimeManager::RemoveTimeStone(kLeaveStone);
+    engine::Prefs::Save();
     if (away >= Config::GlobalConfig::Rewards().minOfflineGiftLeaveTime && rewards)
         rewards->PrepareOfflineGift(OfflineGiftFor(away));
 }

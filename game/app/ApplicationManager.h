@@ -83,14 +83,23 @@ public:
     void Update() override;
     /// Writes the "leave" stone on a pause and prepares the offline gift on a resume.
     void OnApplicationPause(bool paused) override;
-    /// As a pause; a win still on its panel is counted and saved first.
+    /// As a pause.
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
     /// Gem balance on display.
     std::int32_t Gem() const { return _gem; }
-    /// Sets the balance, copies it into the record and refreshes the gem counter (does not save).
+    /// Sets the balance on display and refreshes the gem counter; the record holds it plus what
+    /// is still counting in (does not save).
     void SetGem(std::int32_t value);
+    /// Gems the record holds that the counter does not show yet: claimed, still counting in.
+    std::int32_t CountingIn() const { return _countingIn; }
+    /// Puts `amount` into the record at once and leaves it to the count-in to show (does not save).
+    void CreditUnshown(std::int32_t amount);
+    /// Brings up to `amount` of what is counting in onto the counter.
+    void ShowCredited(std::int32_t amount);
+    /// The counter shows the record's balance.
+    void ShowAllCredited() { ShowCredited(_countingIn); }
     /// Level counter on display.
     std::int32_t CurrentLevel() const { return _currentLevel; }
     /// Sets the counter, refreshes the caption of a normal level and stores it in the record's
@@ -134,10 +143,11 @@ private:
     void SendAttribution(const std::string& a, const std::string& b);
     void InstallAdHooks();
     void OnPauseOrQuit(bool paused);
-    void SettleUnclaimedWin();
+    void BankUnclaimedWin();
     std::string ConfigAddress() const;
 
     std::int32_t _gem = 0;
+    std::int32_t _countingIn = 0;
     std::int32_t _currentLevel = 0;
     bool _configFetchEnded = false;
     std::string _lastConfigAddress;

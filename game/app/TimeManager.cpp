@@ -26,6 +26,8 @@ bool TimeManager::HasTimeStone(std::string_view timeStoneId) {
     return engine::Prefs::HasKey(KeyOf(timeStoneId));
 }
 
+void TimeManager::RemoveTimeStone(std::string_view timeStoneId) { engine::Prefs::DeleteKey(KeyOf(timeStoneId)); }
+
 std::int32_t TimeManager::TimePassed(std::string_view timeStoneId) {
     const std::string key = KeyOf(timeStoneId);
     if (!engine::Prefs::HasKey(key)) return -1;

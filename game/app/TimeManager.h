@@ -22,6 +22,8 @@ public:
     static void SetTimeStone(std::string_view timeStoneId, std::int32_t offset = 0);
     /// Whether the stone has been set.
     static bool HasTimeStone(std::string_view timeStoneId);
+    /// Removes the stone (in memory until the store's next save).
+    static void RemoveTimeStone(std::string_view timeStoneId);
     /// Seconds from the stone to now (low 32 bits of the difference); -1 when the stone is absent
     /// or its stored text is not a number (that text is logged).
     static std::int32_t TimePassed(std::string_view timeStoneId);

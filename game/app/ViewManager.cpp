@@ -258,7 +258,8 @@ void ViewManager::ShowWinObject(int reward, bool withWOF) {
         Play(AudioManager::Win());
     }
     SetShown(noThanksButton, false);
-    StartRoutine(Utility::Delayed([self = engine::Ref<ViewManager>(*this)] {
+    StopRoutine(_noThanksCall);
+    _noThanksCall = StartRoutine(Utility::Delayed([self = engine::Ref<ViewManager>(*this)] {
         if (ViewManager* v = self.Get()) v->ShowNoThanks();
     }, static_cast<float>(Config::GlobalConfig::Advertisement().noThanksDelayTime)));
     SetShown(winObject, true);
@@ -281,6 +282,11 @@ void ViewManager::ActiveClaim() {
 }
 
 void ViewManager::InactiveClaim() {
+    // The claim is made: the decline control's delayed call must not bring it back, or a press
+    // on it would claim a second time.
+    StopRoutine(_noThanksCall);
+    _noThanksCall = {};
+    showNoThanks = false;
     for (const auto* control : {&winClaimButton, &winAdButton, &noThanksButton}) SetShown(*control, false);
 }
 

@@ -193,6 +193,7 @@ private:
 
     engine::RoutineHandle _loseTimer;
     engine::RoutineHandle _fillRoutine;
+    engine::RoutineHandle _noThanksCall;
     engine::Sequence _seq;
 };
 

@@ -39,8 +39,11 @@ void ExclamationMarkHandler::CheckForExclamationMark() {
 }
 
 bool ExclamationMarkHandler::CheckBuyableSponges() {
-    const std::int32_t gems = ApplicationManager::instance ? ApplicationManager::instance->Gem() : 0;
-    return SpongeMenu::CalculateUnlockPrice() < gems;
+    // The mark promises a purchase that the buy control makes: gems at the price do buy, and
+    // with every buyable sponge owned there is nothing left to buy. The record's balance is what
+    // pays, also while the counter is still counting a claim in.
+    if (SpongeMenu::LockedBuyableSponges().empty()) return false;
+    return SpongeMenu::CalculateUnlockPrice() <= Config::Stats::Instance().gemCount;
 }
 
 bool ExclamationMarkHandler::CheckRewardSponges() {

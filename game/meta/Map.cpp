@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetFinder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -240,11 +241,11 @@ void Map::InstantiateTreesAndFlowers() {
 
 void Map::GoToLastActiveLevel() {
     engine::Canvas::ForceUpdateCanvases();
-    const int c = Config::Stats::Instance().currentLevel;
+    // Past the last button (every level reached) the map shows the last one.
+    const int c = std::min(Config::Stats::Instance().currentLevel, static_cast<int>(allLvelsButtons.size()) - 1);
     engine::Button* target = ButtonAt(c);
     engine::RectTransform* content = contentPanel.Get();
     engine::RectTransform* view = scrollRect.Get();
-    // Past the last button there is nothing to scroll to.
     if (!target || !content || !view) return;
     const float a = view->transform().InverseTransformPoint(content->transform().Position()).y;
     const float t = view->transform().InverseTransformPoint(target->transform().Position()).y;

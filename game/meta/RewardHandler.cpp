@@ -34,19 +34,15 @@ Placements& Ads() { return Config::GlobalConfig::Advertisement(); }
 
 ViewManager* View() { return ViewManager::Instance; }
 
-// The balance saturates rather than wrap: a sum past a gem count would be undefined, and a wrapped
-// one a negative balance.
-std::int32_t Plus(std::int32_t balance, std::int32_t amount) {
-    const std::int64_t sum = std::int64_t{balance} + amount;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, INT32_MAX));
+// Brings `amount` of what the record holds onto the counter on screen.
+void ShowOnCounter(std::int32_t amount) {
+    if (ApplicationManager* app = ApplicationManager::instance) app->ShowCredited(amount);
 }
 
-void AddToTotal(std::int32_t amount) {
-    if (ApplicationManager* app = ApplicationManager::instance)
-        app->SetGem(Plus(app->Gem(), amount));
-    else
-        Config::Stats::Instance().gemCount = Plus(Config::Stats::Instance().gemCount, amount);
-}
+// Gem sums and products saturate rather than wrap: past a gem count they would be undefined, and a
+// wrapped one a negative balance.
+std::int32_t Saturated(std::int64_t value) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, INT32_MAX)); }
+std::int32_t Times(std::int32_t amount, std::int32_t factor) { return Saturated(std::int64_t{amount} * factor); }
 
 void PlayGemSound() {
     if (AudioManager* audio = AudioManager::Instance) audio->PlayNewSfx(AudioManager::GemCollected(), 1.0f, 1.0f);
@@ -88,24 +84,27 @@ std::int32_t RewardHandler::StepAmount(std::int32_t amount) {
 
 // --- counting in ---
 
-engine::Routine RewardHandler::AddGem(bool withAd, std::int32_t firstAmount, engine::Ref<engine::Text> rewardText) {
+engine::Routine RewardHandler::AddGem(bool withAd, std::int32_t firstAmount, std::int32_t amount,
+                                      engine::Ref<engine::Text> rewardText) {
     if (withAd) {
-        StartRoutine(AddRewardGem(rewardText, firstAmount - 1));
+        StartRoutine(AddRewardGem(rewardText, firstAmount - 1, amount));
         co_await engine::WaitForSeconds{3.0f};
     } else {
         co_await engine::WaitForSeconds{1.0f};
     }
-    const std::int32_t total = _reward;
-    const float step = StepTime(total);
-    const std::int32_t s = StepAmount(total);
+    const float step = StepTime(amount);
+    const std::int32_t s = StepAmount(amount);
+    std::int32_t left = amount;
     float d = 0.0f;
-    while (_reward > 0) {
+    while (left > 0) {
         co_await engine::NextFrame{};
         d += engine::Time::deltaTime();
         if (d > step) {
             d -= step;
-            AddToTotal(s);
-            _reward -= s;
+            // The last step takes only what is left: the counter ends on the record, never past it.
+            const std::int32_t taken = std::min(s, left);
+            ShowOnCounter(taken);
+            left -= taken;
             PlayGemSound();
         }
     }
@@ -113,13 +112,14 @@ engine::Routine RewardHandler::AddGem(bool withAd, std::int32_t firstAmount, eng
     ExclamationMarkHandler::CheckForExclamationMark();
 }
 
-engine::Routine RewardHandler::AddRewardGem(engine::Ref<engine::Text> rewardText, std::int32_t firstAmount) {
+engine::Routine RewardHandler::AddRewardGem(engine::Ref<engine::Text> rewardText, std::int32_t firstAmount,
+                                            std::int32_t total) {
     auto praise = [&rewardText] {
         if (engine::Text* label = rewardText.Get())
             if (ViewManager* view = View()) view->ShowPraiseParticle(label->transform().Position());
     };
     praise();
-    std::int32_t a = _reward - firstAmount;
+    std::int32_t a = total - firstAmount;
     const float step = StepTime(a);
     const std::int32_t s = StepAmount(a);
     float d = 0.0f;
@@ -128,25 +128,63 @@ engine::Routine RewardHandler::AddRewardGem(engine::Ref<engine::Text> rewardText
         d += engine::Time::deltaTime();
         if (d > step) {
             d -= step;
-            if (engine::Text* label = rewardText.Get()) label->text = std::to_string(_reward - a);
+            if (engine::Text* label = rewardText.Get()) label->text = std::to_string(total - a);
             a -= s;
             PlayGemSound();
         }
     }
-    if (engine::Text* label = rewardText.Get()) label->text = std::to_string(_reward);
+    if (engine::Text* label = rewardText.Get()) label->text = std::to_string(total);
     praise();
 }
 
-void RewardHandler::StartCountIn(bool withAd, std::int32_t firstAmount, engine::Ref<engine::Text> rewardText) {
-    _countIn = StartRoutine(AddGem(withAd, firstAmount, std::move(rewardText)));
+void RewardHandler::StartCountIn(bool withAd, std::int32_t firstAmount, std::int32_t amount,
+                                 engine::Ref<engine::Text> rewardText) {
+    _countIn = StartRoutine(AddGem(withAd, firstAmount, amount, std::move(rewardText)));
+}
+
+void RewardHandler::Credit(std::int32_t amount, const char* itemType, const char* itemId) {
+    const std::int32_t balance = Config::Stats::Instance().gemCount;
+    amount = Saturated(std::int64_t{balance} + amount) - balance;
+    if (ApplicationManager* app = ApplicationManager::instance)
+        app->CreditUnshown(amount);
+    else
+        Config::Stats::Instance().gemCount += amount;
+    VextAnalytics::SourceGem(itemType, amount, itemId);
+    Config::Stats::Save();
+}
+
+std::int32_t RewardHandler::TakePending(std::int32_t payout) {
+    const std::int32_t owed = std::max(0, payout - _rewardBanked);
+    _reward = 0;
+    _rewardBanked = 0;
+    return owed;
+}
+
+int RewardHandler::BeginVideoWait() {
+    LoadingPanel();
+    return ++_videoWait;
 }
 
 void RewardHandler::AddRemainingReward() {
     StopRoutine(_countIn);
     _countIn = {};
-    AddToTotal(_reward);
-    _reward = 0;
+    // A reward left unclaimed (the wheel left without a spin, a game closed on the win panel)
+    // is paid as the plain win reward.
+    if (const std::int32_t owed = TakePending(_reward); owed > 0) Credit(owed, kPlaySource, kWinItem);
+    if (ApplicationManager* app = ApplicationManager::instance) app->ShowAllCredited();
     Config::Stats::Save();
+}
+
+void RewardHandler::PrepareWinReward(std::int32_t amount) {
+    _reward = amount;
+    _rewardBanked = 0;
+    _winClaimed = false;
+}
+
+void RewardHandler::BankPendingReward() {
+    if (_reward <= _rewardBanked) return;
+    Credit(_reward - _rewardBanked, kPlaySource, kWinItem);
+    _rewardBanked = _reward;
 }
 
 // --- win reward ---
@@ -154,36 +192,52 @@ void RewardHandler::AddRemainingReward() {
 void RewardHandler::PrepareWinAd() {
     if (ViewManager* view = View()) view->ShowClaimButton(false);
     RewardedEvents::Requested(kWinPlacement);
-    VextAd::Rewarded::Request(Ads().winMultiplyRewarded, [](bool loaded) {
+    const engine::Ref<RewardHandler> self(*this);
+    const int request = ++_winAdRequest;
+    VextAd::Rewarded::Request(Ads().winMultiplyRewarded, [self, request](bool loaded) {
         if (!loaded) RewardedEvents::Failed(kWinPlacement);
         engine::Log::Info("requesting ad for multiply win reward");
+        // An answer for an earlier level, or one that comes after the claim, chooses nothing: it
+        // would bring a claim control back onto a claimed panel.
+        const RewardHandler* handler = self.Get();
+        if (!handler || handler->_winAdRequest != request || handler->_winClaimed) return;
         if (ViewManager* view = View()) view->ShowClaimButton(loaded);
     });
 }
 
 void RewardHandler::ShowMultiplyWinAd() {
-    LoadingPanel();
+    if (_winClaimed) return;
+    const int wait = BeginVideoWait();
     RewardedEvents::Showed(kWinPlacement);
     const engine::Ref<RewardHandler> self(*this);
-    VextAd::Rewarded::Request(Ads().winMultiplyRewarded, [self](bool loaded) {
+    auto current = [self, wait]() -> RewardHandler* {
+        RewardHandler* handler = self.Get();
+        return handler && handler->VideoWaitCurrent(wait) ? handler : nullptr;
+    };
+    VextAd::Rewarded::Request(Ads().winMultiplyRewarded, [current](bool loaded) {
+        if (!current()) return;
         if (!loaded) return NoAdNotice();
-        VextAd::Rewarded::Show(Ads().winMultiplyRewarded, [self](bool rewarded) {
-            RewardHandler* handler = self.Get();
-            if (!rewarded || !handler) return NoAdNotice();
+        VextAd::Rewarded::Show(Ads().winMultiplyRewarded, [current](bool rewarded) {
+            RewardHandler* handler = current();
+            if (!handler) return;
+            if (!rewarded) return NoAdNotice();
             handler->ClaimWinReward(true);
         });
     });
 }
 
 void RewardHandler::ClaimWinReward(bool withAd) {
+    // One claim per won level, whichever control or late answer asks for a second.
+    if (_winClaimed) return;
+    _winClaimed = true;
     if (withAd) RewardedEvents::Succeeded(kWinPlacement);
     ViewManager* view = View();
     if (view) view->InactiveClaim();
     const std::int32_t first = _reward;
-    if (withAd) _reward = _reward * Ads().winMultiplyRewarded.reward;
-    if (view) view->EmitGem(_reward, completeLevelGem.Get(), withAd ? 2.0f : 0.0f);
-    StartCountIn(withAd, first, view ? view->levelReward : engine::Ref<engine::Text>{});
-    VextAnalytics::SourceGem(kPlaySource, _reward, kWinItem);
+    const std::int32_t total = withAd ? Times(_reward, Ads().winMultiplyRewarded.reward) : _reward;
+    if (view) view->EmitGem(total, completeLevelGem.Get(), withAd ? 2.0f : 0.0f);
+    Credit(TakePending(total), kPlaySource, kWinItem);
+    StartCountIn(withAd, first, total, view ? view->levelReward : engine::Ref<engine::Text>{});
     if (view) {
         const bool challenging = GameManager::currentLevelIsChallenging;
         view->ShowTransition(
@@ -204,19 +258,25 @@ void RewardHandler::ClaimWinReward(bool withAd) {
 // --- gems for a video ---
 
 void RewardHandler::RewardedAdRequested() {
-    LoadingPanel();
+    const int wait = BeginVideoWait();
     RewardedEvents::Requested(kShopPlacement);
     const engine::Ref<RewardHandler> self(*this);
-    VextAd::Rewarded::Request(Ads().getGemRewarded, [self](bool loaded) {
+    auto current = [self, wait]() -> RewardHandler* {
+        RewardHandler* handler = self.Get();
+        return handler && handler->VideoWaitCurrent(wait) ? handler : nullptr;
+    };
+    VextAd::Rewarded::Request(Ads().getGemRewarded, [current](bool loaded) {
         engine::Log::Info("ad Requested");
+        if (!current()) return;
         if (!loaded) {
             RewardedEvents::Failed(kShopPlacement);
             return NoAdNotice();
         }
         RewardedEvents::Showed(kShopPlacement);
-        VextAd::Rewarded::Show(Ads().getGemRewarded, [self](bool rewarded) {
-            RewardHandler* handler = self.Get();
-            if (!rewarded || !handler) return NoAdNotice();
+        VextAd::Rewarded::Show(Ads().getGemRewarded, [current](bool rewarded) {
+            RewardHandler* handler = current();
+            if (!handler) return;
+            if (!rewarded) return NoAdNotice();
             handler->ClaimAdReward(true);
         });
     });
@@ -225,10 +285,10 @@ void RewardHandler::RewardedAdRequested() {
 void RewardHandler::ClaimAdReward(bool succeeded) {
     if (!succeeded) return;
     RewardedEvents::Succeeded(kShopPlacement);
-    _reward = Ads().getGemRewarded.reward;
-    if (ViewManager* view = View()) view->EmitGem(_reward, spongeMenuAdButton.Get(), 0.0f);
-    StartCountIn(false, 0, {});
-    VextAnalytics::SourceGem(kAdSource, _reward, kShopItem);
+    const std::int32_t amount = Ads().getGemRewarded.reward;
+    if (ViewManager* view = View()) view->EmitGem(amount, spongeMenuAdButton.Get(), 0.0f);
+    Credit(amount, kAdSource, kShopItem);
+    StartCountIn(false, 0, amount, {});
     engine::Log::Info("ad watched successfully");
 }
 
@@ -256,26 +316,45 @@ void RewardHandler::RequestMultiplyOfflineGift() {
 }
 
 void RewardHandler::ShowMultiplyOfflineGiftAd() {
-    LoadingPanel();
+    if (_offlineGiftCollected) return;
+    const int wait = BeginVideoWait();
     rewardedVideoRequestCancelled = false;
     RewardedEvents::Showed(kOfflinePlacement);
     const engine::Ref<RewardHandler> self(*this);
-    VextAd::Rewarded::Show(Ads().offlineGiftRewarded, [self](bool rewarded) {
+    auto current = [self, wait]() -> RewardHandler* {
         RewardHandler* handler = self.Get();
-        if (!rewarded || !handler) return NoAdNotice();
-        handler->ClaimOfflineReward(true);
+        return handler && handler->VideoWaitCurrent(wait) && !handler->OfflineGiftCollected() ? handler : nullptr;
+    };
+    // No video to watch: the plain claim takes the video control's place, so the panel, which
+    // covers the screen, can always be claimed and left.
+    auto noVideo = [] {
+        NoAdNotice();
+        if (OfflineGift* gift = OfflineGift::Instance) gift->ShowOfflineGiftClaimBtn(false);
+    };
+    // Asked again at every press: the video of the panel's background request may have been
+    // shown and closed already.
+    VextAd::Rewarded::Request(Ads().offlineGiftRewarded, [current, noVideo](bool loaded) {
+        if (!current()) return;
+        if (!loaded) return noVideo();
+        VextAd::Rewarded::Show(Ads().offlineGiftRewarded, [current, noVideo](bool rewarded) {
+            RewardHandler* handler = current();
+            if (!handler) return;
+            if (!rewarded) return noVideo();
+            handler->ClaimOfflineReward(true);
+        });
     });
 }
 
 void RewardHandler::ClaimOfflineReward(bool withAd) {
+    if (_offlineGiftCollected) return;
     if (withAd) RewardedEvents::Succeeded(kOfflinePlacement);
     _offlineGiftCollected = true;
-    _reward = withAd ? _offlineReward * Ads().offlineGiftRewarded.reward : _offlineReward;
-    engine::Log::Info("reward = {} and offlineReward = {}", _reward, _offlineReward);
+    const std::int32_t amount = withAd ? Times(_offlineReward, Ads().offlineGiftRewarded.reward) : _offlineReward;
+    engine::Log::Info("reward = {} and offlineReward = {}", amount, _offlineReward);
+    Credit(amount, kPlaySource, kOfflineItem);
     OfflineGift* gift = OfflineGift::Instance;
-    StartCountIn(withAd, _offlineReward, gift ? gift->offlineGiftAmount : engine::Ref<engine::Text>{});
-    VextAnalytics::SourceGem(kPlaySource, _reward, kOfflineItem);
-    if (ViewManager* view = View()) view->EmitGem(_reward, offlineGiftGem.Get(), withAd ? 2.0f : 0.0f);
+    StartCountIn(withAd, _offlineReward, amount, gift ? gift->offlineGiftAmount : engine::Ref<engine::Text>{});
+    if (ViewManager* view = View()) view->EmitGem(amount, offlineGiftGem.Get(), withAd ? 2.0f : 0.0f);
     if (gift) StartRoutine(gift->HideOfflineGift(withAd ? 3.0f : 1.0f));
     ExclamationMarkHandler::CheckForExclamationMark();
 }
@@ -292,10 +371,11 @@ void RewardHandler::ClaimSpinReward(bool spongeRewarded, std::int32_t amount, en
                 2.0f);
         return;
     }
-    _reward = amount;
+    // The prize replaces the level's plain reward.
     if (ViewManager* view = View()) view->EmitGem(amount, startPoint, 0.0f);
-    StartCountIn(false, 0, {});
-    VextAnalytics::SourceGem(kPlaySource, _reward, kSpinItem);
+    const std::int32_t owed = TakePending(amount);
+    Credit(owed, kPlaySource, kSpinItem);
+    StartCountIn(false, 0, owed, {});
     RequestSpinAgainAd();
 }
 
@@ -307,19 +387,33 @@ void RewardHandler::RequestSpinAgainAd() {
         if (RewardHandler* handler = self.Get()) handler->requestSucceeded = loaded;
         if (!loaded) RewardedEvents::Failed(kSpinAgainPlacement);
     });
-    Invoke(&RewardHandler::RequestSpinAgainAdNext, 5.0f);
+    CancelInvoke(_spinAgainDecision);
+    _spinAgainDecision = Invoke(&RewardHandler::RequestSpinAgainAdNext, 5.0f);
 }
 
 void RewardHandler::RequestSpinAgainAdNext() {
-    if (WOFHandler* wheel = WOFHandler::instance) wheel->SetSpinAgainActive(requestSucceeded);
+    _spinAgainDecision = {};
+    // A wheel left meanwhile is told nothing: the player has moved on.
+    if (WOFHandler* wheel = WOFHandler::instance; wheel && !wheel->Left()) wheel->SetSpinAgainActive(requestSucceeded);
 }
 
 void RewardHandler::ShowSpinAgainAd() {
-    LoadingPanel();
+    const int wait = BeginVideoWait();
     RewardedEvents::Showed(kSpinAgainPlacement);
-    VextAd::Rewarded::Show(Ads().spinAgainRewarded, [](bool rewarded) {
-        if (!rewarded) return NoAdNotice();
-        if (WOFHandler* wheel = WOFHandler::instance) wheel->SpinAgain(true);
+    const engine::Ref<RewardHandler> self(*this);
+    auto current = [self, wait] {
+        const RewardHandler* handler = self.Get();
+        const WOFHandler* wheel = WOFHandler::instance;
+        return handler && handler->VideoWaitCurrent(wait) && wheel && !wheel->Left();
+    };
+    VextAd::Rewarded::Request(Ads().spinAgainRewarded, [current](bool loaded) {
+        if (!current()) return;
+        if (!loaded) return NoAdNotice();
+        VextAd::Rewarded::Show(Ads().spinAgainRewarded, [current](bool rewarded) {
+            if (!current()) return;
+            if (!rewarded) return NoAdNotice();
+            if (WOFHandler* wheel = WOFHandler::instance) wheel->SpinAgain(true);
+        });
     });
 }
 
@@ -327,6 +421,8 @@ void RewardHandler::ShowSpinAgainAd() {
 
 void RewardHandler::CancelRewardedVideoRequest() {
     rewardedVideoRequestCancelled = true;
+    // Answers of the wait given up find it over: a retry's request must not let them show a video.
+    ++_videoWait;
     if (ViewManager* view = View()) view->HideRewardedVideoLoadingPanel();
     // Giving up on a hint is no reason to lose the level: only the extra-moves wait ends in Lose.
     if (HintController* hint = HintController::Instance; hint && hint->WaitingForVideo()) return hint->CancelWait();

@@ -1,8 +1,9 @@
 #pragma once
 // Brings earned gems to the player's total and runs the economy's rewarded-video flows: the win
 // multiplier, gems for a video in the shop, the offline-gift multiplier and the wheel's spin
-// again. The pending reward is counted into the total by a routine (one gem sound per step) and
-// whatever is left is added at once when the main view is shown.
+// again. A claim credits the record and saves it at once, with its analytics event; the count-in
+// that follows (one gem sound per step) only brings the counter on screen up to the record, and
+// the main view finishes it at once.
 
 #include "game/puzzle/HintController.h"
 #include "game/services/VextAd.h"
@@ -38,7 +39,7 @@ public:
     /// nothing until the next rewarded request clears it. The advert requests own the flag.
     inline static bool& rewardedVideoRequestCancelled = VextAd::rewardedVideoRequestCancelled;
 
-    /// Pending reward: granted, not yet in the total. May end slightly below zero after a count-in.
+    /// Pending reward: the won level's reward offered on the win panel and not claimed yet.
     std::int32_t _reward = 0;
     /// Where the gem burst of a win claim starts (scene).
     engine::Ref<engine::RectTransform> completeLevelGem;
@@ -65,8 +66,11 @@ public:
     // --- win reward ---
     /// Level start: the plain claim control, and the win-multiply video requested in the background.
     void PrepareWinAd();
-    /// Sets the pending reward.
-    void PrepareWinReward(std::int32_t amount) { _reward = amount; }
+    /// A level was won: `amount` is offered on the win panel, to be claimed once.
+    void PrepareWinReward(std::int32_t amount);
+    /// The application leaves while the win panel waits: the offered reward goes into the record
+    /// and is saved; a later claim pays only what it adds to it.
+    void BankPendingReward();
     /// The multiply control: the video, then the multiplied claim.
     void ShowMultiplyWinAd();
     /// Claims the level's reward, multiplied by the video's factor when `withAd`.
@@ -99,11 +103,13 @@ public:
     void ShowSpinAgainAd();
 
     // --- counting in ---
-    /// The count-in routine; the caller starts it and keeps its handle.
-    engine::Routine AddGem(bool withAd, std::int32_t firstAmount, engine::Ref<engine::Text> rewardText);
-    /// The label count-up routine, from before the multiplication to the multiplied amount.
-    engine::Routine AddRewardGem(engine::Ref<engine::Text> rewardText, std::int32_t firstAmount);
-    /// Stops the count-in and adds what is left at once, then saves.
+    /// The count-in routine: brings `amount` gems, credited already, onto the counter in steps of
+    /// at most `StepAmount`; the caller starts it and keeps its handle.
+    engine::Routine AddGem(bool withAd, std::int32_t firstAmount, std::int32_t amount, engine::Ref<engine::Text> rewardText);
+    /// The label count-up routine, from before the multiplication to the multiplied `total`.
+    engine::Routine AddRewardGem(engine::Ref<engine::Text> rewardText, std::int32_t firstAmount, std::int32_t total);
+    /// Stops the count-in, credits a reward still pending, brings the counter up to the record and
+    /// saves.
     void AddRemainingReward();
 
     /// The waiting panel's cancel control: abandons the current video wait.
@@ -113,10 +119,24 @@ public:
     static std::int32_t StepAmount(std::int32_t amount);
 
 private:
-    void StartCountIn(bool withAd, std::int32_t firstAmount, engine::Ref<engine::Text> rewardText);
+    void StartCountIn(bool withAd, std::int32_t firstAmount, std::int32_t amount, engine::Ref<engine::Text> rewardText);
+    // Puts `amount` into the record with its gem-source event and saves.
+    void Credit(std::int32_t amount, const char* itemType, const char* itemId);
+    // What a payout that replaces the pending reward still has to credit; the pending reward is
+    // settled by it.
+    std::int32_t TakePending(std::int32_t payout);
+    // A new video wait (the waiting panel is up); its answers count only while it is current.
+    int BeginVideoWait();
+    bool VideoWaitCurrent(int wait) const { return wait == _videoWait; }
 
     bool _offlineGiftCollected = true;
+    // The part of `_reward` already in the record (banked by a pause on the win panel).
+    std::int32_t _rewardBanked = 0;
+    bool _winClaimed = false;
+    int _winAdRequest = 0;
+    int _videoWait = 0;
     engine::RoutineHandle _countIn;
+    engine::DelayedCallHandle _spinAgainDecision;
 };
 
 }  // namespace Manager

@@ -188,12 +188,19 @@ void SpongeMenu::BuySponge() {
     Config::Stats::Save();
     VextAnalytics::SinkGem(RewardHandler::kPlaySource, price, id);
     UpdateUnlockPrice();
+    // What is left may no longer buy the next sponge: the mark says so now.
+    ExclamationMarkHandler::CheckForExclamationMark();
 }
 
-std::string SpongeMenu::GetRandomLockedSpongeId() {
+std::vector<std::string> SpongeMenu::LockedBuyableSponges() {
     std::vector<std::string> locked;
     for (const Config::SpongeData& sponge : Config::GlobalConfig::Shop().GetBuyableSpongeList())
         if (!Owned(sponge.id)) locked.push_back(sponge.id);
+    return locked;
+}
+
+std::string SpongeMenu::GetRandomLockedSpongeId() {
+    const std::vector<std::string> locked = LockedBuyableSponges();
     if (locked.empty()) return std::string(kNone);
     return locked[static_cast<std::size_t>(Utility::Random(static_cast<int>(locked.size())))];
 }

@@ -97,6 +97,8 @@ public:
     void MoveToPage2();
     /// A random locked buyable sponge id, or "none".
     static std::string GetRandomLockedSpongeId();
+    /// The buyable sponges not owned yet, in the catalogue's order.
+    static std::vector<std::string> LockedBuyableSponges();
 
     /// Refreshes the video-gems and price labels.
     void UpdateUnlockPrice();

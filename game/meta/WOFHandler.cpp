@@ -104,7 +104,14 @@ void WOFHandler::Init() {
     SetShown(spinBtn, true);
     SetInteractable(spinAgainBtn, true);
     SetShown(spinAgainBtn, false);
+    // Shown again: a wheel left from its spin-again offer hid it.
     SetInteractable(noThanks, true);
+    SetShown(noThanks, true);
+    StopRoutine(_spin);
+    StopRoutine(_showDecline);
+    _spin = {};
+    _showDecline = {};
+    _left = false;
 
     std::vector<std::string> candidates;
     for (const Config::SpongeData& sponge : Config::GlobalConfig::Shop().GetRewardSpongeList())
@@ -134,9 +141,12 @@ void WOFHandler::Init() {
 }
 
 void WOFHandler::StartSpin() {
+    if (_left) return;
     SetInteractable(spinBtn, false);
+    // Nothing is usable while the arrow hops and the prize is decided.
+    SetInteractable(noThanks, false);
     if (engine::RectTransform* a = arrow.Get()) a->gameObject().SetActive(true);
-    StartRoutine(Spin());
+    _spin = StartRoutine(Spin());
 }
 
 engine::Routine WOFHandler::Spin() {
@@ -195,8 +205,11 @@ void WOFHandler::ChooseRewardVisually(int index) {
 
 void WOFHandler::RewardChosen() {
     RewardHandler* handler = RewardHandler::Instance;
-    if (!handler) return;
+    if (!handler || _left) return;
+    _spin = {};
     if (_selectedReward == 3 && OffersSponge()) {
+        // The sponge ends the wheel: its own transition leaves it.
+        _left = true;
         engine::Log::Info("{}", _rewardedSponge);
         Config::Stats::UnlockSponge(_rewardedSponge);
         if (SpongeMenu* shop = SpongeMenu::instance) shop->SelectSponge(_rewardedSponge, true);
@@ -213,32 +226,49 @@ std::int32_t WOFHandler::Prize(int slot) {
 }
 
 void WOFHandler::SetSpinAgainActive(bool withAd) {
+    if (_left) return;
     if (!_spinAgainActive || !withAd) return NoThanks(1.0f);
     SetInteractable(spinAgainBtn, true);
     SetShown(noThanks, false);
     const engine::Ref<engine::Button> decline = noThanks;
-    StartRoutine(Utility::Delayed([decline] { SetShown(decline, true); },
-                                  static_cast<float>(Config::GlobalConfig::Advertisement().noThanksDelayTime)));
+    StopRoutine(_showDecline);
+    _showDecline = StartRoutine(Utility::Delayed([decline] { SetShown(decline, true); },
+                                                 static_cast<float>(Config::GlobalConfig::Advertisement().noThanksDelayTime)));
     SetInteractable(noThanks, true);
     SetShown(spinAgainBtn, true);
     SetShown(spinBtn, false);
 }
 
 void WOFHandler::RequestSpinAgain() {
+    if (_left) return;
     if (RewardHandler* handler = RewardHandler::Instance) handler->ShowSpinAgainAd();
 }
 
 void WOFHandler::SpinAgain(bool succeeded) {
+    if (_left) return;
     if (!succeeded) return NoThanks(0.0f);
     VextAnalytics::Ad::Rewarded::Succeeded(RewardHandler::kSpinAgainPlacement);
     _spinAgainActive = false;
     if (WOFItem* slot = rewards[static_cast<std::size_t>(_selectedReward)].Get()) slot->Check();
     SetInteractable(spinAgainBtn, false);
     SetInteractable(noThanks, false);
-    StartRoutine(Spin());
+    StopRoutine(_showDecline);
+    _showDecline = {};
+    _spin = StartRoutine(Spin());
 }
 
 void WOFHandler::NoThanks(float interval) {
+    // Left once: a second decline, or a decision that comes after the decline, starts no second
+    // curtain over the level the player has gone on to.
+    if (_left) return;
+    _left = true;
+    StopRoutine(_spin);
+    StopRoutine(_showDecline);
+    _spin = {};
+    _showDecline = {};
+    SetInteractable(spinBtn, false);
+    SetInteractable(spinAgainBtn, false);
+    SetInteractable(noThanks, false);
     if (ViewManager* view = ViewManager::Instance)
         view->ShowTransition(
             [] {

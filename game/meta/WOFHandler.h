@@ -80,11 +80,17 @@ public:
     int SelectedReward() const { return _selectedReward; }
     /// The second spin has not been used.
     bool SpinAgainActive() const { return _spinAgainActive; }
+    /// The wheel is being left (declined, or its last prize decided): its delayed decisions and
+    /// late answers do nothing.
+    bool Left() const { return _left; }
 
 private:
     std::string _rewardedSponge;
     int _selectedReward = 0;
     bool _spinAgainActive = true;
+    bool _left = false;
+    engine::RoutineHandle _spin;
+    engine::RoutineHandle _showDecline;
 };
 
 }  // namespace Manager

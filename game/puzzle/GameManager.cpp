@@ -443,7 +443,8 @@ void GameManager::InstantiatetMovementsCounter() {
 
 void GameManager::ReduceRemainingMovements() {
     remainingMovements -= 1;
-    SetCounterText(movementsCounter.Get(), remainingMovements);
+    // The slide refused for want of a move leaves the count at -1 inside; the wall says 0.
+    SetCounterText(movementsCounter.Get(), std::max(remainingMovements, 0));
     if (remainingMovements < 0) {
         state = GameState::NotPlaying;
         CancelSideChange();

@@ -31,15 +31,17 @@ void NoAdNotice() {
     if (ViewManager* view = ViewManager::Instance) view->ShowThereIsNoAdText();
 }
 
-// The arrow's turn about the wall's normal: the picture points right.
+// The arrow's turn about the wall's normal. The picture points right, and the quad lays the
+// picture's right along its local -x, which a wall's columns count the other way (column 0 on the
+// left seen from the front): unturned, the arrow would point left.
 float Degrees(Building::Dir d) {
     switch (d) {
-        case Building::Dir::Up: return 90.0f;
-        case Building::Dir::Left: return 180.0f;
-        case Building::Dir::Down: return -90.0f;
+        case Building::Dir::Up: return -90.0f;
+        case Building::Dir::Left: return 0.0f;
+        case Building::Dir::Down: return 90.0f;
         case Building::Dir::Right: break;
     }
-    return 0.0f;
+    return 180.0f;
 }
 
 // Just in front of the cell's face (the gem stands 0.3 out): the arrow is never hidden by it.

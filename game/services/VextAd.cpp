@@ -172,13 +172,20 @@ void VextAd::ShowAd(bool interestitial, Segment& segment, ResultCallback callbac
     }
     if (OnRewardedShowStarts) OnRewardedShowStarts();
 
-    // Each show is answered once, by the first of its own closed, rewarded or error; whatever
-    // the placement has loaded since is another advert's, and stays.
+    // Each show is answered once, when its card has gone (closed, or failed): a reward reported
+    // while the card is still up is kept for that answer, so that what it pays for is presented
+    // to a player who can see it, and an advert stays "on screen" until it is. Whatever the
+    // placement has loaded since is another advert's, and stays.
     struct Show {
         bool answered = false;
+        bool rewarded = false;
     };
     auto show = std::make_shared<Show>();
     segment._showOnScreen = show;
+    // The loaded advert is used up by this show: a request made while its card is up loads the
+    // next one, which the close must not forget.
+    const std::string shownZone = segment.ResponseZone;
+    segment.ResponseZone.clear();
     ++_showsOnScreen;
     const SegmentHandle handle(segment);
     auto settle = [handle, callback, show](bool result, const SegmentCallback& hook) {
@@ -186,10 +193,7 @@ void VextAd::ShowAd(bool interestitial, Segment& segment, ResultCallback callbac
         show->answered = true;
         --_showsOnScreen;
         Segment* s = handle.Get();
-        if (s) {
-            s->ResponseZone.clear();
-            s->_showOnScreen.reset();
-        }
+        if (s) s->_showOnScreen.reset();
         if (callback) callback(result);
         Fire(hook, handle);
     };
@@ -198,19 +202,19 @@ void VextAd::ShowAd(bool interestitial, Segment& segment, ResultCallback callbac
         engine::Log::Info("{}: advert opened, zone {}", NetworkName(), zone);
         Fire(OnOpen, handle);
     };
-    callbacks.closed = [settle, interestitial](const std::string& zone) {
+    callbacks.closed = [settle, interestitial, show](const std::string& zone) {
         engine::Log::Info("{}: advert closed, zone {}", NetworkName(), zone);
-        settle(interestitial, OnClose);
+        settle(interestitial || show->rewarded, OnClose);
     };
-    callbacks.rewarded = [settle](const std::string& zone) {
+    callbacks.rewarded = [show](const std::string& zone) {
         engine::Log::Info("{}: advert rewarded, zone {}", NetworkName(), zone);
-        settle(true, OnClose);
+        show->rewarded = true;
     };
-    callbacks.error = [settle](const ads::AdError& error) {
+    callbacks.error = [settle, show](const ads::AdError& error) {
         engine::Log::Info("{}: advert show error: {}", NetworkName(), error.message);
-        settle(false, OnError);
+        settle(show->rewarded, OnError);
     };
-    Network().Show(segment.ResponseZone, std::move(callbacks));
+    Network().Show(shownZone, std::move(callbacks));
 }
 
 void VextAd::Banner::Show(Segment& segment) {

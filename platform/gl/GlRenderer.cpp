@@ -50,7 +50,10 @@ out vec4 fragColor;
 void main() {
     vec4 base = vColor;
 #if TEXTURED
-    base *= texture(uTexture, mix(uTextureRect.xy, uTextureRect.zw, vec2(vUV.x, 1.0 - vUV.y)));
+    vec4 picture = texture(uTexture, mix(uTextureRect.xy, uTextureRect.zw, vec2(vUV.x, 1.0 - vUV.y)));
+    // Where a picture laid on a surface is transparent, the surface behind it shows.
+    if (picture.a < 0.5) discard;
+    base *= picture;
 #endif
     fragColor = vec4(min(base.rgb, vec3(1.0)) * uTint.a + uTint.rgb, 1.0);
 }

@@ -10,6 +10,7 @@
 #include "game/meta/Map.h"
 #include "game/puzzle/BuildingSide.h"
 #include "game/puzzle/Cell.h"
+#include "game/puzzle/HintController.h"
 #include "game/puzzle/PuzzleFixture.h"
 
 #include "game/puzzle/LevelAsset.h"
@@ -32,6 +33,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -187,6 +189,63 @@ TEST_F(WindowRenderTest, APaintedWallShowsThePaintOverItsCells) {
         if (!(cell->x == 0 && cell->y == 1)) {
             EXPECT_TRUE(Near(whole.At(OnScreen(*cell, whole.size)), paint, 0.06f));
         }
+    }
+}
+
+// Challenge 1's first wall, whose shortest line starts with a slide up: the hint's arrow is drawn
+// with its head beyond the sponge along that slide, and where its picture is transparent the wall
+// shows through (the same pixels as once the arrow has gone).
+TEST_F(WindowRenderTest, TheHintsArrowPointsAlongTheSlideFromTheSpongeAndIsSeeThroughAroundItsShape) {
+    const std::filesystem::path shipped =
+        std::filesystem::path(std::getenv("FACADIA_SOURCE_DIR")) / "content/Resources/ChallengingLevels_0/0001.json";
+    std::ifstream in(shipped);
+    WriteLevel("ChallengingLevels_0", 1, std::string((std::istreambuf_iterator<char>(in)), {}));
+    gm->Init(1, true);
+    Begin();
+    Manager::HintController* hint = Manager::HintController::Instance;
+    ASSERT_NE(hint, nullptr);
+    Picture with, without;
+    const engine::Camera* camera = engine::Camera::Main(world->GetScene());
+    // Points of the picture (256 px square) as the quad lays it, u across local -x, v up local y,
+    // on the screen while the arrow is up.
+    glm::mat4 arrowToWorld(0.0f);
+    auto at = [&](float px, float py) {
+        const glm::vec4 local(0.5f - px / 256.0f, py / 256.0f - 0.5f, 0.0f, 1.0f);
+        return glm::vec2(camera->WorldToScreenPoint(glm::vec3(arrowToWorld * local), glm::vec2(with.size)));
+    };
+    bool shown = false;
+    std::int64_t shownAt = 0, playingAt = 0;
+    RunWindow([&](WindowSession& s) {
+        // The camera frames the building as the level starts: the two pictures need it still.
+        if (!playingAt && gm->state == Manager::GameState::Playing) playingAt = s.Frame();
+        if (!shownAt && playingAt && s.Frame() == playingAt + 90) {
+            hint->ShowHint();
+            shownAt = s.Frame();
+        }
+        if (shownAt && s.Frame() == shownAt + 3) {
+            const engine::GameObject* arrow = world->GetScene().Find("Building/Side0/Cells/HintArrow");
+            if (!arrow) return false;
+            shown = true;
+            arrowToWorld = arrow->transform().LocalToWorldMatrix();
+            with = Take(s, "hint-arrow");
+        }
+        if (shown && s.Frame() > shownAt + 3 && !hint->ShownSlide()) {
+            without = Take(s, "hint-arrow-gone");
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(shown) << hint->MessageShown();
+    ASSERT_EQ(with.size, glm::ivec2(540, 960));
+    ASSERT_EQ(without.size, with.size);
+    ASSERT_EQ(gm->state, Manager::GameState::Playing);
+    const glm::vec2 sponge = OnScreen(Side(0).CellAt(SpongeAt().x, SpongeAt().y), with.size);
+    const glm::vec2 head = at(175, 80);  // in the head, clear of the shaft
+    EXPECT_GT(head.y - sponge.y, std::abs(head.x - sponge.x)) << "the head lies above the sponge: the slide is up";
+    EXPECT_FALSE(Near(with.At(head), without.At(head), 0.1f)) << "the arrow's head is drawn there";
+    for (const glm::vec2 clear : {at(175, 8), at(175, 248), at(60, 30)}) {
+        SCOPED_TRACE(testing::Message() << "at " << clear.x << ", " << clear.y);
+        EXPECT_TRUE(Near(with.At(clear), without.At(clear), 0.03f)) << "the wall shows through, not black";
     }
 }
 

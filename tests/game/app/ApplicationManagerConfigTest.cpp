@@ -101,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Outcome{"WithAByteOrderMark", [] { return Answer(200, "\xEF\xBB\xBF" + SampleDocument()); }, true, true},
         Outcome{"AnErrorPage", [] { return Answer(500, "<html><body>Internal error</body></html>"); }, false, true},
+        // A document is tuning only when the server answers it as found.
+        Outcome{"ADocumentAnsweredNotFound", [] { return Answer(404, SampleDocument()); }, false, true},
+        Outcome{"ADocumentAnsweredUnavailable", [] { return Answer(503, SampleDocument()); }, false, true},
         Outcome{"AnEmptyBody", [] { return Answer(200, ""); }, false, true},
         Outcome{"AnInvalidDocument", [] { return Answer(200, R"({"gamePlay": [], "rewards": "many"})"); }, false, true},
         Outcome{"ATruncatedDocument", [] { return Answer(200, SampleDocument().substr(0, 500)); }, false, true},

@@ -26,17 +26,21 @@ protected:
     std::vector<std::string> rewardIds;
 };
 
-TEST_F(ExclamationMarkTest, ThePriceRuleNeedsMoreGemsThanThePrice) {
+TEST_F(ExclamationMarkTest, ThePriceRuleHoldsWhenTheGemsBuyTheNextSponge) {
     // The default record owns one buyable sponge: the price is 50.
     ASSERT_EQ(Manager::SpongeMenu::CalculateUnlockPrice(), 50);
     struct Case {
         int gems;
         bool mark;
     };
-    for (const Case c : {Case{49, false}, Case{50, false}, Case{51, true}}) {
+    for (const Case c : {Case{49, false}, Case{50, true}, Case{51, true}}) {
         app->SetGem(c.gems);
         EXPECT_EQ(ExclamationMarkHandler::CheckBuyableSponges(), c.mark) << c.gems;
     }
+    // With every buyable sponge owned there is nothing to buy, whatever the balance.
+    for (const std::string& id : Manager::SpongeMenu::LockedBuyableSponges()) Config::Stats::UnlockSponge(id);
+    app->SetGem(100000);
+    EXPECT_FALSE(ExclamationMarkHandler::CheckBuyableSponges());
 }
 
 TEST_F(ExclamationMarkTest, WhileThePriceRuleHoldsTheRewardEntriesAreNotWritten) {

@@ -144,10 +144,12 @@ protected:
     MapPastTheEndTest() { current = 301; }
 };
 
-TEST_F(MapPastTheEndTest, PastTheLastButtonEveryButtonIsOpenAndTheMapDoesNotScroll) {
+TEST_F(MapPastTheEndTest, PastTheLastButtonEveryButtonIsOpenAndTheMapShowsTheLastOne) {
     ASSERT_EQ(Buttons(), 300);
     for (int i = 0; i < Buttons(); ++i) EXPECT_TRUE(Button(i).interactable) << "button " << i;
-    EXPECT_EQ(Map::contentPanel->AnchoredPosition(), glm::vec2(0.0f));
+    EXPECT_NE(Map::contentPanel->AnchoredPosition(), glm::vec2(0.0f)) << "scrolled up the path";
+    const float t = Map::scrollRect->transform().InverseTransformPoint(Button(299).transform().Position()).y;
+    EXPECT_NEAR(t, 0.0f, 1.0f) << "the last button is brought to the scroll view's middle";
 }
 
 class MapGroupTest : public MapTest {

@@ -35,40 +35,45 @@ protected:
     Config::GlobalConfig::Data::Advertisement& Ads() { return Config::GlobalConfig::Advertisement(); }
 };
 
-TEST_F(RewardHandlerTest, TheStepGrowsWithThePendingReward) {
+TEST_F(RewardHandlerTest, TheCounterCountsInStepsThatGrowWithTheAmountAndEndsExactlyOnIt) {
     struct Case {
-        int reward, step;
+        int amount, step;
     };
-    for (const Case c : {Case{1, 1}, Case{59, 1}, Case{60, 2}, Case{119, 2}, Case{120, 4}, Case{299, 4}, Case{300, 6}}) {
-        SCOPED_TRACE(testing::Message() << "reward " << c.reward);
+    // 61 and 121 are not whole numbers of their steps: the last step takes only what is left.
+    for (const Case c : {Case{1, 1}, Case{59, 1}, Case{60, 2}, Case{61, 2}, Case{119, 2}, Case{120, 4}, Case{121, 4},
+                         Case{299, 4}, Case{300, 6}}) {
+        SCOPED_TRACE(testing::Message() << "amount " << c.amount);
         const int before = app->Gem();
-        rewards->_reward = c.reward;
-        rewards->StartRoutine(rewards->AddGem(false, 0, {}));
+        app->CreditUnshown(c.amount);
+        rewards->StartRoutine(rewards->AddGem(false, 0, c.amount, {}));
         const std::vector<int> steps = CountIn(3.0);
         ASSERT_FALSE(steps.empty());
-        EXPECT_TRUE(std::all_of(steps.begin(), steps.end(), [&](int s) { return s == c.step; }));
-        rewards->AddRemainingReward();
-        EXPECT_EQ(app->Gem(), before + c.reward) << "settled exactly";
+        EXPECT_TRUE(std::all_of(steps.begin(), steps.end() - 1, [&](int s) { return s == c.step; }));
+        EXPECT_LE(steps.back(), c.step);
+        EXPECT_EQ(app->Gem(), before + c.amount) << "never past the amount";
         EXPECT_EQ(Config::Stats::Instance().gemCount, app->Gem());
     }
 }
 
-TEST_F(RewardHandlerTest, SixtyOneIsCountedAsSixtyTwoAndTheMainViewSettlesTheRemainder) {
-    rewards->_reward = 61;
-    rewards->ClaimWinReward(false);
-    const std::vector<int> steps = CountIn(2.5);
-    EXPECT_EQ(steps.size(), 31u);
-    EXPECT_EQ(app->Gem(), 62);
-    EXPECT_EQ(rewards->_reward, -1);
-    Config::Stats::Load();
-    EXPECT_EQ(Config::Stats::Instance().gemCount, 62) << "the end of the count-in saves";
-    Run(2.0);  // the claim's transition reaches the main view
-    EXPECT_EQ(app->Gem(), 61);
-    EXPECT_EQ(rewards->_reward, 0);
+TEST_F(RewardHandlerTest, AClaimIsSavedTheMomentItIsMadeAndTheCounterCatchesUpWithIt) {
+    for (const int reward : {61, 121}) {
+        SCOPED_TRACE(testing::Message() << "reward " << reward);
+        const int before = app->Gem();
+        rewards->PrepareWinReward(reward);
+        rewards->ClaimWinReward(false);
+        Config::Stats::Load();
+        EXPECT_EQ(Config::Stats::Instance().gemCount, before + reward) << "saved at the claim, before any count";
+        EXPECT_EQ(app->Gem(), before) << "the counter has not counted yet";
+        CountIn(2.5);
+        EXPECT_EQ(app->Gem(), before + reward) << "counted in exactly";
+        Run(2.0);  // the claim's transition reaches the main view
+        EXPECT_EQ(app->Gem(), before + reward);
+        EXPECT_EQ(Config::Stats::Instance().gemCount, app->Gem());
+    }
 }
 
 TEST_F(RewardHandlerTest, AZeroRewardEndsAfterItsWaitStillSavingAndCheckingTheMark) {
-    rewards->_reward = 0;
+    rewards->PrepareWinReward(0);
     Config::Stats::Instance().gemCount = 0;
     rewards->ClaimWinReward(false);
     EXPECT_TRUE(CountIn(3.0).empty());
@@ -78,7 +83,7 @@ TEST_F(RewardHandlerTest, AZeroRewardEndsAfterItsWaitStillSavingAndCheckingTheMa
 
 TEST_F(RewardHandlerTest, FortyWithAMultiplierOfThreeCountsTheLabelUpInStepsOfTwo) {
     Ads().winMultiplyRewarded.reward = 3;
-    rewards->_reward = 40;
+    rewards->PrepareWinReward(40);
     rewards->ClaimWinReward(true);
     const std::vector<std::string> labels = LabelsOver(view->levelReward, 8.0);
     // Each frame shows the next step; the last step's 119 is replaced by the total in its frame.
@@ -92,7 +97,7 @@ TEST_F(RewardHandlerTest, FortyWithAMultiplierOfThreeCountsTheLabelUpInStepsOfTw
 
 TEST_F(RewardHandlerTest, AMultiplierOfZeroGrantsNothing) {
     Ads().winMultiplyRewarded.reward = 0;
-    rewards->_reward = 40;
+    rewards->PrepareWinReward(40);
     rewards->ClaimWinReward(true);
     CountIn();
     EXPECT_EQ(app->Gem(), 0);
@@ -102,7 +107,7 @@ TEST_F(RewardHandlerTest, AMultiplierOfZeroGrantsNothing) {
 TEST_F(RewardHandlerTest, TheMultiplyVideoPaysTheMultipliedRewardThroughTheAdCard) {
     Fill(Ads().winMultiplyRewarded);
     Ads().winMultiplyRewarded.reward = 2;
-    rewards->_reward = 30;
+    rewards->PrepareWinReward(30);
     rewards->ShowMultiplyWinAd();
     ASSERT_TRUE(WatchVideo());
     Run(8.0);
@@ -113,7 +118,7 @@ TEST_F(RewardHandlerTest, TheMultiplyVideoPaysTheMultipliedRewardThroughTheAdCar
 TEST_F(RewardHandlerTest, ALateAnswerAfterCancelPlaysNothing) {
     Fill(Ads().winMultiplyRewarded);
     network->settings.latencySeconds = 1.0f;
-    rewards->_reward = 30;
+    rewards->PrepareWinReward(30);
     rewards->ShowMultiplyWinAd();
     EXPECT_TRUE(Shown(view->rewardedVideoLoadingPanel.Get()));
     Run(0.3);

@@ -9,11 +9,16 @@
 #include "game/puzzle/solver/Solver.h"
 
 #include "sdk/ads/HouseAdScreen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Primitives.h"
 #include "support/RandomWall.h"
 
 #include <deque>
+#include <filesystem>
 #include <fstream>
+#include <array>
 #include <map>
+#include <unordered_map>
 #include <tuple>
 
 namespace facadia::test {
@@ -27,17 +32,29 @@ using Manager::HintController;
 // shares nothing with the game's model and solver but the wall's layout and paint as read.
 class BruteForce {
 public:
-    explicit BruteForce(const Building::Wall& w) : _w(w) {}
+    explicit BruteForce(const Building::Wall& w) : _w(w) {
+        for (int i = 0; i < _w.Cells(); ++i)
+            if (!_w.IsBlockAt(i)) _goal.Set(i);
+    }
 
     struct State {
         int at = 0;
-        std::vector<bool> painted;
-        bool operator<(const State& o) const { return std::tie(at, painted) < std::tie(o.at, o.painted); }
+        std::array<std::uint64_t, 2> painted{};  // a bit per cell; walls have at most 128
+        bool operator==(const State& o) const { return at == o.at && painted == o.painted; }
+        bool Has(int i) const { return (painted[static_cast<std::size_t>(i / 64)] >> (i % 64)) & 1u; }
+        void Set(int i) { painted[static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64); }
+    };
+    struct Hash {
+        std::size_t operator()(const State& s) const {
+            return std::hash<std::uint64_t>()(s.painted[0] * 1000003u ^ s.painted[1]) ^ static_cast<std::size_t>(s.at);
+        }
     };
 
     State From(glm::ivec2 at) const {
-        State s{_w.Index(at.x, at.y), std::vector<bool>(static_cast<std::size_t>(_w.Cells()), false)};
-        for (int i = 0; i < _w.Cells(); ++i) s.painted[static_cast<std::size_t>(i)] = _w.IsPaintedAt(i);
+        State s;
+        s.at = _w.Index(at.x, at.y);
+        for (int i = 0; i < _w.Cells(); ++i)
+            if (_w.IsPaintedAt(i)) s.Set(i);
         return s;
     }
     State Slide(State s, int d) const {
@@ -47,20 +64,18 @@ public:
             const int nx = x + dx[d], ny = y + dy[d];
             if (nx < 0 || ny < 0 || nx >= _w.Width() || ny >= _w.Height() || _w.IsBlockAt(_w.Index(nx, ny))) break;
             x = nx, y = ny;
-            s.painted[static_cast<std::size_t>(_w.Index(x, y))] = true;
+            s.Set(_w.Index(x, y));
         }
         s.at = _w.Index(x, y);
         return s;
     }
     bool Done(const State& s) const {
-        for (int i = 0; i < _w.Cells(); ++i)
-            if (!_w.IsBlockAt(i) && !s.painted[static_cast<std::size_t>(i)]) return false;
-        return true;
+        return (s.painted[0] & _goal.painted[0]) == _goal.painted[0] && (s.painted[1] & _goal.painted[1]) == _goal.painted[1];
     }
     /// Fewest slides that finish the wall from `start`; -1 when none does.
     int Minimum(const State& start) const {
         if (Done(start)) return 0;
-        std::map<State, int> seen{{start, 0}};
+        std::unordered_map<State, int, Hash> seen{{start, 0}};
         std::deque<State> queue{start};
         while (!queue.empty()) {
             const State s = queue.front();
@@ -78,7 +93,14 @@ public:
 
 private:
     const Building::Wall& _w;
+    State _goal;  // every paintable cell painted
 };
+
+std::string LevelName(int n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%04d", n);
+    return name;
+}
 
 // Wall 0 needs some thought: obstacles split the rows, the start is in a corner.
 const Picture kTwisty{"..#.", ".#..", "....", "S..#"};
@@ -141,6 +163,73 @@ TEST_F(HintTest, AfterAWrongSlideTheArrowShowsTheFirstSlideOfAShortestLineForTwo
     SwipeAndSettle(Building::kDirLetters[static_cast<int>(*Hint().ShownSlide())]);
     EXPECT_FALSE(Hint().ShownSlide());
     EXPECT_EQ(world->GetScene().Find("Building/Side0/Cells/HintArrow"), nullptr);
+}
+
+// Every wall of every shipped challenging level, from where the sponge starts: the arrow shows a
+// first slide of a shortest line as the exhaustive search counts it, its tail in the sponge's cell
+// and the picture's right (as the quad lays it out) pointing along that slide on the screen.
+class ShippedHintTest : public HintTest {
+protected:
+    ShippedHintTest() { step = engine::FixedStepClock::kPlayStep; }
+};
+
+TEST_F(ShippedHintTest, OnEveryShippedChallengingWallTheArrowLeavesTheSpongesCellAlongAShortestLinesFirstSlide) {
+    const auto quad = engine::Primitives::Get(engine::PrimitiveType::Quad);
+    glm::vec3 pictureRight(0.0f);  // the local direction in which the picture's u grows
+    for (const auto& v : quad->vertices) pictureRight += (v.uv.x - 0.5f) * v.position;
+    pictureRight = glm::normalize(pictureRight);
+    const auto* camera = engine::Camera::Main(world->GetScene());
+    ASSERT_NE(camera, nullptr);
+    const glm::vec2 screen(1080.0f, 1920.0f);
+    auto onScreen = [&](glm::vec3 p) { return glm::vec2(camera->WorldToScreenPoint(p, screen)); };
+
+    const std::filesystem::path shipped = std::filesystem::path(std::getenv("FACADIA_SOURCE_DIR")) / "content/Resources/ChallengingLevels_0";
+    int walls = 0;
+    for (int n = 1; std::filesystem::exists(shipped / (LevelName(n) + ".json")); ++n) {
+        std::ifstream in(shipped / (LevelName(n) + ".json"));
+        const std::string json((std::istreambuf_iterator<char>(in)), {});
+        WriteLevel("ChallengingLevels_0", n, json);
+        gm->Init(n, true);
+        Begin();
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(testing::Message() << "challenge " << n << ", wall " << k);
+            RunUntil([&] { return gm->CurrentSideIndex() == k && gm->state == GameState::Playing; }, 10.0);
+            const BruteForce brute(Side(k).Rules());
+            const BruteForce::State start = brute.From(SpongeAt());
+            const int best = brute.Minimum(start);
+            ASSERT_GT(best, 0);
+            gm->remainingMovements = 1000;  // the words about a short budget are another test's
+            Hint().ShowHint();
+            ASSERT_TRUE(Hint().ShownSlide()) << Hint().MessageShown();
+            const Dir d = *Hint().ShownSlide();
+            EXPECT_EQ(brute.Minimum(brute.Slide(start, static_cast<int>(d))), best - 1) << "slide " << Building::kDirLetters[static_cast<int>(d)];
+
+            const engine::GameObject* arrow = world->GetScene().Find("Building/Side" + std::to_string(k) + "/Cells/HintArrow");
+            ASSERT_NE(arrow, nullptr);
+            const glm::vec2 from = onScreen(Side(k).CellAt(SpongeAt().x, SpongeAt().y).transform().Position());
+            const glm::ivec2 next = SpongeAt() + Building::StepOf(d);
+            const glm::vec2 to = onScreen(Side(k).CellAt(next.x, next.y).transform().Position());
+            const glm::vec2 along = glm::normalize(to - from);
+            const glm::vec2 centre = onScreen(arrow->transform().Position());
+            const glm::vec2 tip = onScreen(arrow->transform().TransformPoint(pictureRight * 0.5f));
+            const glm::vec2 tail = onScreen(arrow->transform().TransformPoint(-pictureRight * 0.5f));
+            EXPECT_GT(glm::dot(glm::normalize(tip - tail), along), 0.99f) << "the arrow points along the slide";
+            EXPECT_LT(glm::length(tail - from), 0.5f * glm::length(to - from)) << "its tail is in the sponge's cell";
+            EXPECT_GT(glm::dot(centre - from, along), 0.0f);
+            ++walls;
+
+            // On to the next wall by a shortest line.
+            const Building::Solution line = Building::Solver(Side(k).Rules()).SolveFrom(SpongeAt(), Building::Solver::PaintedMask(Side(k).Rules()));
+            ASSERT_TRUE(line.Solved());
+            for (char dir : line.moves) {
+                Move(dir);
+                Settle();
+            }
+        }
+        RunUntil([&] { return gm->state == GameState::Win || app->Completions().size() >= static_cast<std::size_t>(n); }, 20.0);
+        gm->state = GameState::NotPlaying;
+    }
+    EXPECT_EQ(walls, 80) << "the twenty shipped challenges";
 }
 
 TEST_F(HintTest, ABudgetTooSmallForTheRestOfTheBuildingIsSaidInWordsWithNoArrow) {

@@ -31,7 +31,7 @@ protected:
 
 const std::vector<Picture> kRoomy{Plain(3, 3), Plain(3, 3), Plain(3, 3), Plain(3, 3)};
 
-TEST_F(MovesTest, ABudgetOfThreeAllowsThreeSlidesThenStopsPlayAndOpensTheOffer) {
+TEST_F(MovesTest, ABudgetOfThreeAllowsThreeSlidesThenStopsPlayAndOpensTheOfferWithTheCounterAtZero) {
     PlayChallenging(kRoomy, 3);
     EXPECT_TRUE(Manager::GameManager::challenginglevelIsRuning);
     EXPECT_EQ(Counter(), "3");
@@ -43,7 +43,7 @@ TEST_F(MovesTest, ABudgetOfThreeAllowsThreeSlidesThenStopsPlayAndOpensTheOffer) 
     EXPECT_EQ(Counter(), "0");
     EXPECT_EQ(gm->state, GameState::Playing);
     Move('D');
-    EXPECT_EQ(Counter(), "-1");
+    EXPECT_EQ(Counter(), "0") << "the refused slide leaves the wall saying 0, never -1";
     EXPECT_EQ(gm->state, GameState::NotPlaying);
     EXPECT_TRUE(view->extraMovementsPanel->ActiveSelf());
     Settle(50);

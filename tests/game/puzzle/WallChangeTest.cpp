@@ -73,7 +73,7 @@ TEST_F(WallChangeTest, AFinishedWallTakesNoFurtherSlideSoTheLastMoveCannotOpenTh
     EXPECT_EQ(Counter(), "0");
     PlayingOn(2);
     SwipeAndSettle('R');
-    EXPECT_EQ(Counter(), "-1");
+    EXPECT_EQ(Counter(), "0");
     EXPECT_EQ(gm->state, GameState::NotPlaying);
     EXPECT_TRUE(view->extraMovementsPanel->ActiveSelf());
     Run(1.0);

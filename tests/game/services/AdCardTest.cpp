@@ -56,11 +56,12 @@ TEST_F(AdCard, RewardedCardCountsDownThenOffersCloseAndBlocksTheScreenBeneath) {
     EXPECT_EQ(Countdown(), "1");
     world->RunFor(1.0);
     EXPECT_TRUE(CloseVisible());
-    EXPECT_EQ(journal.back(), "OnClose");
-    EXPECT_EQ(journal[journal.size() - 2], "true") << "the reward comes when the countdown ends";
+    EXPECT_EQ(journal, (Journal{"true", "OnLoaded", "OnOpen"})) << "the reward is answered once the card is gone";
 
     EXPECT_TRUE(Drive::Press(*world, "HouseAds/Card/Close"));
     EXPECT_FALSE(network->Screen()->CardShowing());
+    world->RunFor(0.2);
+    EXPECT_EQ(journal, (Journal{"true", "OnLoaded", "OnOpen", "true", "OnClose"}));
     EXPECT_TRUE(Drive::Press(*world, "Canvas/Play"));
     EXPECT_EQ(playPresses, 1);
 }
@@ -110,9 +111,9 @@ TEST_F(AdCard, SettingsRefuseBadTextAndKeepTheirValues) {
     EXPECT_EQ(s.seed, 42u);
 }
 
-// Each show hears its own answer once. The spin-again flow asks for the same placement again
-// while the rewarded card, already paid, still waits for its Close.
-TEST_F(AdCard, ACloseAfterThePlacementLoadedAgainAnswersNothingAndKeepsTheNewLoad) {
+// Each show hears its own answer once, when its card closes. A flow may ask for the same placement
+// again while the rewarded card, already earned, still waits for its Close.
+TEST_F(AdCard, ACloseAfterThePlacementLoadedAgainAnswersTheFirstShowAndKeepsTheNewLoad) {
     auto said = [this](const char* who) { return [this, who](bool r) { journal.push_back(std::string(who) + (r ? " true" : " false")); }; };
     ASSERT_TRUE(network->settings.Apply("rewarded-seconds=0.5"));
     VextAd::Rewarded::Request(placement, nullptr);
@@ -126,11 +127,14 @@ TEST_F(AdCard, ACloseAfterThePlacementLoadedAgainAnswersNothingAndKeepsTheNewLoa
 
     EXPECT_TRUE(Drive::Press(*world, "HouseAds/Card/Close"));
     world->RunFor(0.2);
-    EXPECT_EQ(journal, Journal{}) << "the first show was answered already";
+    EXPECT_EQ(journal, (Journal{"first true", "OnClose"})) << "the first show is answered at its close";
     EXPECT_TRUE(placement.IsReady()) << "the new load is not forgotten";
 
+    journal.clear();
     VextAd::Rewarded::Show(placement, said("second"));
     world->RunFor(0.6);
+    EXPECT_TRUE(Drive::Press(*world, "HouseAds/Card/Close"));
+    world->RunFor(0.2);
     EXPECT_EQ(journal, (Journal{"OnOpen", "second true", "OnClose"}));
 }
 
@@ -150,11 +154,12 @@ TEST_F(AdCard, ASecondShowWhileTheAdvertIsUpLeavesTheFirstShowWhole) {
     EXPECT_TRUE(network->Screen()->CardShowing());
 
     world->RunFor(0.5);
-    EXPECT_EQ(journal, (Journal{"OnOpen", "tap false", "first true", "OnClose"}));
-    EXPECT_FALSE(VextAd::ShowingAd());
+    EXPECT_EQ(journal, (Journal{"OnOpen", "tap false"}));
+    EXPECT_TRUE(VextAd::ShowingAd()) << "earned, and still on screen";
     EXPECT_TRUE(Drive::Press(*world, "HouseAds/Card/Close"));
     world->RunFor(0.2);
-    EXPECT_EQ(journal.size(), 4u);
+    EXPECT_EQ(journal, (Journal{"OnOpen", "tap false", "first true", "OnClose"}));
+    EXPECT_FALSE(VextAd::ShowingAd());
 }
 
 TEST_F(AdCard, PartialFillIsRepeatableFromItsSeed) {

@@ -64,15 +64,16 @@ TEST_F(VextAdShow, CloseBeforeTheEndReportsByKindOnceAndReturnsThePlacementToNot
     }
 }
 
-TEST_F(VextAdShow, RewardedWatchedToTheEndReportsTrueOnceThenCloseOnlyClearsTheFlag) {
+TEST_F(VextAdShow, RewardedWatchedToTheEndReportsTrueOnceWhenItsCardIsClosed) {
     Load(&VextAd::Rewarded::Request);
     VextAd::Rewarded::Show(placement, Result());
     world->RunFor(network->settings.rewardedSeconds + 0.01);
-    EXPECT_EQ(journal, (Journal{"OnOpen", "true", "OnClose"}));
-    EXPECT_FALSE(VextAd::ShowingAd());
+    EXPECT_EQ(journal, (Journal{"OnOpen"})) << "earned, but the card is still up";
+    EXPECT_TRUE(VextAd::ShowingAd());
     EXPECT_TRUE(Drive::Press(*world, kClose));
     world->RunFrames(5);
     EXPECT_EQ(journal, (Journal{"OnOpen", "true", "OnClose"}));
+    EXPECT_FALSE(VextAd::ShowingAd());
 }
 
 TEST_F(VextAdShow, FirstSettlingCallbackWinsWhateverTheOrder) {
