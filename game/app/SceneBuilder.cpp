@@ -13,9 +13,11 @@
 #include "game/meta/SpongeMenu.h"
 #include "game/meta/WOFHandler.h"
 #include "game/puzzle/BuildingSide.h"
+#include "game/puzzle/CameraFraming.h"
 #include "game/puzzle/Cell.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/HintController.h"
+#include "game/puzzle/Plinth.h"
 #include "game/puzzle/Roof.h"
 #include "game/puzzle/Sponge.h"
 #include "game/puzzle/TouchCatcher.h"
@@ -33,6 +35,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Occluder.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -42,6 +45,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/WidgetFinder.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <memory>
 #include <string>
 
@@ -50,10 +55,22 @@ namespace Manager {
 namespace {
 
 // --- layout constants ---
-constexpr glm::vec4 kUnpaintedColor{0.82f, 0.80f, 0.76f, 1.0f};
+constexpr glm::vec4 kUnpaintedColor{0.93f, 0.90f, 0.85f, 1.0f};
 constexpr glm::vec4 kRoofColor{0.45f, 0.30f, 0.26f, 1.0f};
 constexpr glm::vec4 kGemColor{0.2f, 0.85f, 0.95f, 1.0f};
 constexpr float kCameraHeight = 0.0f;
+// The sky's top, where the clear colour can show above the skyline.
+constexpr glm::vec4 kSkyColor{0.37f, 0.65f, 0.90f, 1.0f};
+// The lawn reaches this far before the building and twice as far beyond it (its picture fades
+// to the horizon's haze there); the sky, with its skyline, stands on it at `kSkyDistance` behind
+// the building, near enough that it shows above the roof when the camera looks down at a wall.
+constexpr float kGroundReach = 60.0f;
+constexpr float kSkyDistance = 40.0f;
+constexpr glm::vec2 kSkySize{72.0f, 24.0f};
+// Pictures of the scene are shown as drawn: the light a surface facing up (the lawn) or facing the
+// camera (the sky) gets is divided out of its colour.
+constexpr float kFacingUpLight = 0.875f;
+constexpr float kFacingCameraLight = 0.918f;
 
 engine::MeshRenderer& Mesh(engine::GameObject& object, engine::PrimitiveType type, std::shared_ptr<engine::Material> material) {
     object.AddComponent<engine::MeshFilter>().mesh = engine::Primitives::Get(type);
@@ -74,7 +91,8 @@ engine::GameObject& Child(engine::GameObject& parent, std::string name, glm::vec
 std::shared_ptr<const engine::GameObject> MakeCellTemplate(const std::shared_ptr<engine::Material>& unpainted,
                                                            const std::shared_ptr<engine::Material>& gemMaterial) {
     std::shared_ptr<engine::GameObject> cellObject = engine::GameObject::CreateTemplate("Cell");
-    engine::GameObject& face = Child(*cellObject, "Wall", {0.0f, 0.0f, 0.0f}, {0.96f, 0.96f, 1.0f});
+    // The whole cell: the tile picture draws its own joint.
+    engine::GameObject& face = Child(*cellObject, "Wall", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
     auto& faceRenderer = Mesh(face, engine::PrimitiveType::Quad, unpainted);
     engine::GameObject& holder = Child(*cellObject, "BlockParent");
     holder.SetActive(false);
@@ -97,6 +115,38 @@ std::shared_ptr<const engine::GameObject> MakePiece(const char* name, engine::Pr
     engine::GameObject& model = Child(*piece, "Model", {0.0f, scale.y * 0.5f - 0.5f, 0.0f}, scale);
     Mesh(model, type, material);
     return piece;
+}
+
+std::shared_ptr<const engine::Texture> Picture(std::string_view path) {
+    auto sprite = engine::Resources::Load<engine::Sprite>(path);
+    if (!sprite || !sprite->texture) engine::Log::Error("SceneBuilder: no picture at '{}'; that surface shows its colour", path);
+    return sprite ? sprite->texture : nullptr;
+}
+
+std::shared_ptr<engine::Material> PictureMaterial(const char* name, std::string_view path, float light) {
+    auto material = std::make_shared<engine::Material>(name, glm::vec4(glm::vec3(1.0f / light), 1.0f));
+    material->SetMainTexture(Picture(path));
+    return material;
+}
+
+// What the building stands in: a lawn to the horizon, the sky with a skyline standing on the
+// lawn's far edge, and a paved plinth with the building's soft shadow, fitted to each footprint.
+void BuildScenery(engine::Scene& scene, engine::GameObject& building) {
+    engine::GameObject& scenery = scene.CreateObject("Scenery");
+    // Half a cell under row 0, where the walls end. Its middle lies beyond the building, so that
+    // it is drawn after everything on it (the renderer draws nearest first) and a sponge that
+    // slides never changes places with it in that order.
+    engine::GameObject& ground = Child(scenery, "Ground", {0.0f, -0.5f, kGroundReach / 3.0f},
+                                       {kGroundReach * 2.0f, kGroundReach * 2.0f, 1.0f});
+    ground.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    Mesh(ground, engine::PrimitiveType::Quad, PictureMaterial("Ground", SceneBuilder::kGroundPicture, kFacingUpLight));
+    engine::GameObject& sky = Child(scenery, "Sky", {0.0f, -0.5f + kSkySize.y * 0.5f, kSkyDistance}, {kSkySize.x, kSkySize.y, 1.0f});
+    Mesh(sky, engine::PrimitiveType::Quad, PictureMaterial("Sky", SceneBuilder::kSkyPicture, kFacingCameraLight));
+    // A little above the lawn: never in its plane.
+    engine::GameObject& plinth = Child(building, "Plinth", {0.0f, -0.48f, 0.0f});
+    plinth.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    Mesh(plinth, engine::PrimitiveType::Quad, PictureMaterial("Plinth", SceneBuilder::kPlinthPicture, kFacingUpLight));
+    plinth.AddComponent<Building::Plinth>();
 }
 
 std::shared_ptr<const engine::GameObject> MakeCounterTemplate() {
@@ -195,6 +245,9 @@ void BindHud(const engine::WidgetFinder& find, ViewManager& view, GameManager* m
     view.buildingTypeText = find.Ref<engine::Text>("BuildingType/Text");
     view.tutorial = find.ObjectRef("Tutorial");
     view.skipSideButton = find.Ref<engine::Button>("SkipSide");
+    // The camera keeps the wall in play within the HUD's free area.
+    if (engine::GameObject* rig = manager ? manager->cameraTransform.Get() : nullptr)
+        if (auto* framing = rig->GetComponentInChildren<CameraFraming>()) framing->playArea = find.Ref<engine::RectTransform>("PlayArea");
     if (manager) find.OnClick("SkipSide", *manager, &GameManager::PaintCurrentWallByShowingAd);
     auto& hint = find.Root().AddComponent<HintController>();
     hint.button = find.Ref<engine::Button>("Hint");
@@ -328,6 +381,10 @@ void SceneBuilder::BuildInterface(engine::Scene& scene) {
 void SceneBuilder::BuildPuzzle(engine::Scene& scene) {
     auto painted = std::make_shared<engine::Material>("CellPainted");
     auto unpainted = std::make_shared<engine::Material>("CellUnpainted", kUnpaintedColor);
+    // Both looks are the same tile, tinted.
+    const auto tile = Picture(kTilePicture);
+    painted->SetMainTexture(tile);
+    unpainted->SetMainTexture(tile);
     auto spongePaint = std::make_shared<engine::Material>("SpongePaint");
     auto roofMaterial = std::make_shared<engine::Material>("Roof", kRoofColor);
     auto gemMaterial = std::make_shared<engine::Material>("Gem", kGemColor);
@@ -341,7 +398,11 @@ void SceneBuilder::BuildPuzzle(engine::Scene& scene) {
     engine::GameObject& rig = scene.CreateObject("CameraRig");
     rig.transform().SetLocalPosition({0.0f, kCameraHeight, -33.0f});
     // A narrow lens: the building fills the portrait view from the rig's preview distance.
-    rig.CreateChild("Camera").AddComponent<engine::Camera>().fieldOfView = 35.0f;
+    engine::GameObject& lens = rig.CreateChild("Camera");
+    auto& camera = lens.AddComponent<engine::Camera>();
+    camera.fieldOfView = 35.0f;
+    camera.backgroundColor = kSkyColor;
+    lens.AddComponent<CameraFraming>();
     manager.cameraTransform = engine::Ref<engine::GameObject>(rig);
 
     engine::GameObject& building = scene.CreateObject("Building");
@@ -361,6 +422,7 @@ void SceneBuilder::BuildPuzzle(engine::Scene& scene) {
     roof.edge = MakePiece("RoofEdge", engine::PrimitiveType::Wedge, {1.0f, 0.5f, 1.0f}, roofMaterial);
     roof.middle = MakePiece("RoofMiddle", engine::PrimitiveType::Box, {1.0f, 0.5f, 1.0f}, roofMaterial);
     manager.roof = engine::Ref<Building::Roof>(roof);
+    BuildScenery(scene, building);
 
     engine::GameObject& spongeRoot = scene.CreateObject("Sponge");
     auto& sponge = spongeRoot.AddComponent<Sponge>();

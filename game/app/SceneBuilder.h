@@ -37,6 +37,12 @@ public:
     static constexpr std::string_view kTransitionDocument = "UI/Transition";
     /// Pictures of the building-type badge.
     static constexpr std::string_view kRareBadgePicture = "Images/Badges/Rare";
+    /// The scene's pictures: the sky and skyline, the lawn, the plinth under the building, the
+    /// wall tile.
+    static constexpr std::string_view kSkyPicture = "Art/Scene/Sky";
+    static constexpr std::string_view kGroundPicture = "Art/Scene/Ground";
+    static constexpr std::string_view kPlinthPicture = "Art/Scene/Plinth";
+    static constexpr std::string_view kTilePicture = "Art/Scene/Tile";
     static constexpr std::string_view kEpicBadgePicture = "Images/Badges/Epic";
 
     /// The sound manager with its pool and the effect clips.

@@ -16,7 +16,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -29,18 +31,49 @@ namespace {
 
 using namespace facadia::app;
 
-bool ReadScript(const std::string& source, Script& script) {
+// Reads and parses the script at `source` ("-": standard input); false with `why` when it cannot
+// be read as text.
+bool ReadScript(const std::string& source, Script& script, std::string& why) {
     std::string text;
+    std::string name = source;
     if (source == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        script = Script::Parse(text, "standard input");
-        return true;
+        name = "standard input";
+    } else {
+        std::error_code error;
+        if (std::filesystem::is_directory(source, error)) {
+            why = fmt::format("the script '{}' is a directory", source);
+            return false;
+        }
+        std::ifstream in(source, std::ios::binary);
+        if (!in) {
+            why = fmt::format("cannot read the script '{}'", source);
+            return false;
+        }
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            why = fmt::format("cannot read the script '{}'", source);
+            return false;
+        }
     }
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    script = Script::Parse(text, source);
+    // A picture or a program given by mistake: one line, not a screenful of its bytes.
+    const bool binary = std::any_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 && b != '\n' && b != '\r' && b != '\t' && b != '\f';
+    });
+    if (binary) {
+        why = fmt::format("the script '{}' is not text (it holds control bytes)", name);
+        return false;
+    }
+    script = Script::Parse(text, name);
     return true;
+}
+
+// The screens the script names exist in the built game; says which do not.
+bool ScreensExist(const Script& script, engine::World& world) {
+    const std::vector<std::string> errors = ScriptRunner::CheckScreens(script, world.GetScene());
+    for (const auto& e : errors) fmt::print(stderr, "{}\n", e);
+    return errors.empty();
 }
 
 WallPicture::Colour ColourFor(ColorMode mode) {
@@ -76,6 +109,7 @@ int RunWindow(const AppOptions& options, const Script* script) {
     std::unique_ptr<GameHost> host = StartGame(options, true, failed);
     if (!host) return failed;
     engine::World& world = host->World();
+    if (script && !ScreensExist(*script, world)) return ToInt(ExitCode::ScriptFailed);
     facadia::sdl::WindowModuleRun run;
     run.seconds = options.seconds;
     const std::string screenshot = options.screenshot.string();
@@ -136,8 +170,9 @@ int Run(int argc, char** argv) {
 
     Script script;
     if (!options.script.empty()) {
-        if (!ReadScript(options.script, script)) {
-            fmt::print(stderr, "facadia: cannot read the script '{}'\n", options.script);
+        std::string unreadable;
+        if (!ReadScript(options.script, script, unreadable)) {
+            fmt::print(stderr, "facadia: {}\n", unreadable);
             return ToInt(ExitCode::BadOptions);
         }
         if (!script.errors.empty()) {
@@ -185,7 +220,8 @@ int Run(int argc, char** argv) {
     }
 
     ExitCode code = ExitCode::Ok;
-    if (!options.script.empty()) {
+    if (!options.script.empty() && !ScreensExist(script, host->World())) code = ExitCode::ScriptFailed;
+    if (code == ExitCode::Ok && !options.script.empty()) {
         const ScriptRunner::Result result = ScriptRunner::Run(script, loop);
         if (!result.passed) {
             fmt::print(stderr, "{}\n", result.message);

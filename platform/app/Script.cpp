@@ -34,7 +34,7 @@ bool Seconds(const std::string& word, double& value, std::string& why) {
 const std::map<std::string, Check, std::less<>>& Checks() {
     static const std::map<std::string, Check, std::less<>> checks{
         {"text", Check::Text},           {"contains", Check::Contains},
-        {"visible", Check::Visible},     {"hidden", Check::Hidden},
+        {"visible", Check::Visible},     {"hidden", Check::Hidden},     {"pressable", Check::Pressable},
         {"interactable", Check::Interactable}, {"not-interactable", Check::NotInteractable},
         {"on", Check::On},               {"off", Check::Off}};
     return checks;
@@ -95,28 +95,31 @@ bool MakeStep(const std::vector<std::string>& w, ScriptStep& step, std::string& 
         return true;
     }
     if (action == "wait-until") {
-        if (args != 2 && args != 3) return wrongCount("a widget path, visible or hidden, and at most seconds");
-        if (w[2] != "visible" && w[2] != "hidden") {
-            why = fmt::format("'wait-until' waits for visible or hidden, not '{}'", w[2]);
+        if (args != 2 && args != 3) return wrongCount("a widget path, visible, hidden or pressable, and at most seconds");
+        if (w[2] != "visible" && w[2] != "hidden" && w[2] != "pressable") {
+            why = fmt::format("'wait-until' waits for visible, hidden or pressable, not '{}'", w[2]);
             return false;
         }
         step.kind = Kind::WaitUntil;
         step.path = w[1];
-        step.check = w[2] == "visible" ? Check::Visible : Check::Hidden;
+        step.check = Checks().find(w[2])->second;
         step.seconds = 30.0;
         if (args == 3 && !Seconds(w[3], step.seconds, why)) return false;
         return true;
     }
-    if (action == "pause" || action == "resume" || action == "quit") {
+    if (action == "pause" || action == "resume" || action == "quit" || action == "widgets") {
         if (args != 0) return wrongCount("nothing after it");
-        step.kind = action == "pause" ? Kind::Pause : action == "resume" ? Kind::Resume : Kind::Quit;
+        step.kind = action == "pause"    ? Kind::Pause
+                    : action == "resume" ? Kind::Resume
+                    : action == "quit"   ? Kind::Quit
+                                         : Kind::Widgets;
         return true;
     }
     if (action == "expect") {
         if (args < 2) return wrongCount("a widget path and what to check");
         auto it = Checks().find(w[2]);
         if (it == Checks().end()) {
-            why = fmt::format("unknown check '{}' (text, contains, visible, hidden, interactable, "
+            why = fmt::format("unknown check '{}' (text, contains, visible, hidden, pressable, interactable, "
                               "not-interactable, on, off)",
                               w[2]);
             return false;

@@ -3,18 +3,24 @@
 // word with spaces goes in double quotes (\" and \\ inside them).
 //
 //   press PATH                       press the widget at PATH ("Canvas/Main/Play")
-//   swipe up|down|left|right         a finger swipe across the middle of the screen
+//   swipe up|down|left|right         a finger swipe across the middle of the screen, once the
+//                                    sponge can take a slide (at most 5 s of waiting)
 //   drag X Y DX DY                   a finger drag from pixel (X, Y) by (DX, DY); y points up
 //   wait SECONDS                     let game time pass
-//   wait-until PATH visible|hidden [SECONDS]   wait for a widget, at most SECONDS (default 30)
+//   wait-until PATH visible|hidden|pressable [SECONDS]   wait for a widget, at most SECONDS
+//                                    (default 30); visible: drawn on the screen; pressable: a
+//                                    finger can press it (on the screen, nothing over it)
 //   wait-until main-view [SECONDS]   wait until the splash is over and the main screen is up
+//   widgets                          print the widgets on screen now, with their state
 //   pause | resume                   the application goes to the background / comes back
 //   quit                             the game quits; the lines after it are not run
 //   expect PATH text "TEXT"          the widget's text (its own label, or its first label inside)
 //   expect PATH contains "TEXT"      ... holds TEXT
-//   expect PATH visible|hidden|interactable|not-interactable|on|off
+//   expect PATH visible|hidden|pressable|interactable|not-interactable|on|off
 //
-// Parsing checks every line before anything runs; a widget path is checked when its line runs.
+// Parsing checks every line before anything runs. Once the game is built, the screen each widget
+// path names (its first two names, "Canvas/Main") is checked before the first line runs; the
+// widget inside it is checked when its line runs, since some are made during play.
 
 #include <glm/vec2.hpp>
 
@@ -25,8 +31,8 @@
 namespace facadia::app {
 
 struct ScriptStep {
-    enum class Kind { Press, Swipe, Drag, Wait, WaitUntil, WaitMainView, Pause, Resume, Quit, Expect };
-    enum class Check { Text, Contains, Visible, Hidden, Interactable, NotInteractable, On, Off };
+    enum class Kind { Press, Swipe, Drag, Wait, WaitUntil, WaitMainView, Widgets, Pause, Resume, Quit, Expect };
+    enum class Check { Text, Contains, Visible, Hidden, Pressable, Interactable, NotInteractable, On, Off };
 
     int line = 0;
     Kind kind = Kind::Wait;

@@ -1,9 +1,15 @@
 #include "ScriptRunner.h"
 
+#include "OnScreen.h"
 #include "ShellView.h"
+
+#include "game/puzzle/GameManager.h"
+#include "game/puzzle/TouchCatcher.h"
 
 #include "engine/drive/TestInput.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -46,6 +52,12 @@ bool Holds(engine::World& world, const engine::GameObject& widget, const ScriptS
                 why = fmt::format("'{}' is {}", step.path, visible ? "visible" : "hidden");
             return visible == (step.check == Check::Visible);
         }
+        case Check::Pressable: {
+            std::string reason;
+            if (engine::TestInput::Reach(world, step.path, &reason)) return true;
+            why = reason;
+            return false;
+        }
         case Check::Interactable:
         case Check::NotInteractable: {
             const auto* control = widget.GetComponent<engine::Selectable>();
@@ -73,9 +85,54 @@ bool Holds(engine::World& world, const engine::GameObject& widget, const ScriptS
     return false;
 }
 
+// A player's next swipe waits for the sponge: the level in play, the sponge at rest, the wall
+// turned to face the player, and nothing over the middle of the screen where the swipe starts (or
+// the building won, which a swipe turns). The reason it cannot slide yet, otherwise.
+bool SlideReady(engine::World& world, std::string& why) {
+    const Manager::GameManager* gm = Manager::GameManager::instance;
+    if (!gm || gm->state == Manager::GameState::NotPlaying) {
+        why = "no level is being played";
+        return false;
+    }
+    if (gm->state == Manager::GameState::CameraMoving || (gm->state == Manager::GameState::Playing && gm->SideChangePending())) {
+        why = "the building is still turning";
+        return false;
+    }
+    if (gm->state == Manager::GameState::Playing && gm->SpongeMoving()) {
+        why = "the sponge is still sliding";
+        return false;
+    }
+    const auto* events = world.GetSystem<engine::EventSystem>();
+    const glm::vec2 middle(static_cast<float>(engine::Screen::width()) / 2, static_cast<float>(engine::Screen::height()) / 2);
+    const engine::GameObject* hit = events ? events->Raycast(middle) : nullptr;
+    if (!hit || !hit->GetComponentInParent<Manager::TouchCatcher>()) {
+        why = hit ? fmt::format("'{}' lies over the wall", hit->Path()) : std::string("nothing takes the swipe");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-ScriptRunner::Result ScriptRunner::Run(const Script& script, GameLoop& loop) {
+constexpr std::string_view kCanvas = "Canvas/";
+
+std::vector<std::string> ScriptRunner::CheckScreens(const Script& script, const engine::Scene& scene) {
+    std::vector<std::string> errors;
+    for (const ScriptStep& step : script.steps) {
+        // The screens are the canvas's documents; advert cards and the like come and go.
+        if (step.path.rfind(kCanvas, 0) != 0) continue;
+        const std::size_t first = step.path.find('/');
+        const std::size_t second = first == std::string::npos ? std::string::npos : step.path.find('/', first + 1);
+        const std::string screen = step.path.substr(0, second);
+        if (scene.Find(screen)) continue;
+        errors.push_back(screen == step.path
+                             ? fmt::format("{}:{}: no widget at '{}'", script.name, step.line, screen)
+                             : fmt::format("{}:{}: no screen at '{}' (in '{}')", script.name, step.line, screen, step.path));
+    }
+    return errors;
+}
+
+ScriptRunner::Result ScriptRunner::Run(const Script& script, GameLoop& loop, std::FILE* out) {
     Result result;
     auto fail = [&](const ScriptStep& step, const std::string& why) {
         result.passed = false;
@@ -93,22 +150,32 @@ ScriptRunner::Result ScriptRunner::Run(const Script& script, GameLoop& loop) {
             case Kind::Press:
                 if (!loop.Press(step.path, why)) return fail(step, why);
                 break;
-            case Kind::Swipe: loop.Swipe(step.by); break;
+            case Kind::Swipe:
+                if (!loop.RunUntil([&] { return SlideReady(loop.World(), why); }, kSwipeWaitSeconds)) {
+                    if (loop.Ended()) break;
+                    return fail(step, fmt::format("no slide after {} s: {}", kSwipeWaitSeconds, why));
+                }
+                loop.Swipe(step.by);
+                break;
+            case Kind::Widgets:
+                std::fputs(OnScreen::Describe(OnScreen::Now(loop.World())).c_str(), out);
+                std::fflush(out);
+                break;
             case Kind::Drag: loop.Drag(step.from, step.by); break;
             case Kind::Wait: loop.Run(step.seconds); break;
             case Kind::WaitUntil: {
                 if (!scene.Find(step.path)) return fail(step, fmt::format("no widget at '{}'", step.path));
-                const bool want = step.check == Check::Visible;
                 const bool reached = loop.RunUntil(
                     [&] {
                         const engine::GameObject* w = scene.Find(step.path);
-                        return w && engine::TestInput::Drawn(loop.World(), *w) == want;
+                        return w && Holds(loop.World(), *w, step, why);
                     },
                     step.seconds);
-                if (!reached && !loop.Ended())
-                    return fail(step, fmt::format("'{}' still {} after {} s", step.path, want ? "hidden" : "visible",
-                                                  step.seconds));
-                break;
+                if (reached || loop.Ended()) break;
+                if (step.check == Check::Pressable)
+                    return fail(step, fmt::format("'{}' not pressable after {} s: {}", step.path, step.seconds, why));
+                return fail(step, fmt::format("'{}' still {} after {} s", step.path,
+                                              step.check == Check::Visible ? "hidden" : "visible", step.seconds));
             }
             case Kind::WaitMainView:
                 if (!loop.RunUntil([&loop] { return ShellView::MainViewShown(loop.World()); }, step.seconds) && !loop.Ended())

@@ -1,11 +1,14 @@
 #pragma once
 // Plays a parsed script on a running game, line by line, through the frame loop: presses,
-// swipes and drags go in as finger input, waits run game time, checks read the widgets.
+// swipes and drags go in as finger input (a swipe once the sponge can slide), waits run game
+// time, checks read the widgets.
 
 #include "GameLoop.h"
 #include "Script.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace facadia::app {
 
@@ -19,8 +22,14 @@ public:
         bool quit = false;
     };
 
-    /// Runs every step of `script`; stops at the first line that fails.
-    static Result Run(const Script& script, GameLoop& loop);
+    /// How long a swipe waits for the sponge to be able to slide, in seconds of game time.
+    static constexpr double kSwipeWaitSeconds = 5.0;
+
+    /// One message per line whose widget path names a screen under the canvas that the built
+    /// game does not have ("NAME:LINE: no screen at 'Canvas/Mian'").
+    static std::vector<std::string> CheckScreens(const Script& script, const engine::Scene& scene);
+    /// Runs every step of `script`; stops at the first line that fails. `widgets` prints to `out`.
+    static Result Run(const Script& script, GameLoop& loop, std::FILE* out = stdout);
 };
 
 }  // namespace facadia::app

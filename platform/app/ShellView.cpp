@@ -15,7 +15,10 @@ bool ShellView::MainViewShown(engine::World& world) {
     // The main screen prepares the level it offers; before that nothing is loaded (at start) or
     // the level just won still is (and the state is not NotPlaying).
     if (Shown(view->comingSoon.Get())) return !view->CurrentTransition().IsActive();
-    // Up for the player from the moment a finger can press Play: the curtain has slid off it.
+    // Up for the player once the curtain has slid off the screen (it is still parked, out of
+    // sight) and a finger can press Play.
+    const engine::GameObject* curtain = view->transition.Get();
+    if (curtain && engine::TestInput::Drawn(world, *curtain)) return false;
     const engine::GameObject* play = view->playBtn.Get();
     return gm->CurrentLevel().has_value() && Shown(play) && engine::TestInput::Reach(world, play->Path());
 }

@@ -8,8 +8,8 @@
 namespace facadia::app {
 
 struct ShellView {
-    /// The splash is over and the main screen offers, with its level prepared, the play control
-    /// where a finger can press it (or the coming-soon sign, the curtain gone).
+    /// The splash is over, the curtain off the screen, and the main screen offers, with its level
+    /// prepared, the play control where a finger can press it (or the coming-soon sign).
     static bool MainViewShown(engine::World& world);
     /// The object exists and is active in its hierarchy.
     static bool Shown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }

@@ -37,7 +37,7 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    /// The font Debian's fonts-dejavu-core installs.
+    /// The game's rounded type, as Debian's fonts-quicksand installs it.
     static std::filesystem::path DefaultFontPath();
     /// Reads the font file; false with the reason in `error`.
     bool Load(const std::filesystem::path& file, std::string& error);

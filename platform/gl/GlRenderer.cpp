@@ -225,7 +225,7 @@ bool GlRenderer::Init(std::string& error, const std::filesystem::path& fontFile)
     std::string fontError;
     // Without the font the game still runs; its labels are not drawn.
     if (!font->Load(fontFile, fontError))
-        engine::Log::Error("Renderer: {}; labels are not drawn (install fonts-dejavu-core)", fontError);
+        engine::Log::Error("Renderer: {}; labels are not drawn (install fonts-quicksand)", fontError);
     // The glyphs live in a band of a sprite page, so that a canvas samples one texture per pixel
     // whether it shows a picture or a glyph there.
     static_assert(FontAtlas::kWidth == SpriteAtlas::kPageSize, "the font's band is as wide as a page");

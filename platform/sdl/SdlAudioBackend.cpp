@@ -7,8 +7,24 @@
 
 namespace facadia::sdl {
 
+void MixLimiter::Process(std::int16_t* samples, std::size_t count) {
+    constexpr float kMakeUp = 1.0f / kHeadroom;
+    // Per stereo frame at 44.1 kHz: 1 - exp(-1 / (0.06 s x 44,100)).
+    constexpr float kRecovery = 0.00038f;
+    for (std::size_t i = 0; i + 1 < count; i += 2) {
+        const float left = static_cast<float>(samples[i]) * kMakeUp;
+        const float right = static_cast<float>(samples[i + 1]) * kMakeUp;
+        const float peak = std::max(std::abs(left), std::abs(right));
+        _gain += (1.0f - _gain) * kRecovery;
+        if (peak * _gain > kCeiling) _gain = kCeiling / peak;
+        samples[i] = static_cast<std::int16_t>(std::lround(left * _gain));
+        samples[i + 1] = static_cast<std::int16_t>(std::lround(right * _gain));
+    }
+}
+
 SdlAudioBackend::~SdlAudioBackend() {
     if (!_open) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (Voice& v : _channels) v = {};
     _chunks.clear();
@@ -27,6 +43,13 @@ bool SdlAudioBackend::Open(std::string& error) {
         return false;
     }
     Mix_AllocateChannels(kChannels);
+    Mix_MasterVolume(static_cast<int>(std::lround(MixLimiter::kHeadroom * MIX_MAX_VOLUME)));
+    Mix_SetPostMix(
+        [](void* limiter, Uint8* stream, int bytes) {
+            static_cast<MixLimiter*>(limiter)->Process(reinterpret_cast<std::int16_t*>(stream),
+                                                       static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+        },
+        &_limiter);
     _open = true;
     return true;
 }

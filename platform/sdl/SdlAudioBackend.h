@@ -6,11 +6,15 @@
 //
 // Without a sound device (no card, a dummy driver) `Open` fails and the game runs silently: the
 // engine's audio system logs that once.
+//
+// The mixer sums its channels into 16 bits and clips what goes over, so the mix keeps headroom
+// (`MixLimiter`): several effects at their peaks add up without reaching full scale.
 
 #include "engine/audio/AudioBackend.h"
 
 #include <SDL_mixer.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,6 +22,24 @@
 #include <vector>
 
 namespace facadia::sdl {
+
+/// The last stage of the mix. Every channel plays `kHeadroom` of its volume; the sum is brought
+/// back up by the inverse and held under `kCeiling` by a limiter that turns the gain down at once
+/// where a peak would pass it and lets it recover over about 60 ms, so a burst of effects (the
+/// count-in rings a chime for every gem) gets quieter for a moment instead of clipping.
+class MixLimiter {
+public:
+    /// The share of its volume a channel is mixed at (the mixer's master volume).
+    static constexpr float kHeadroom = 0.25f;
+    /// The highest sample the mix sends out: -1 dBFS.
+    static constexpr float kCeiling = 0.891f * 32767.0f;
+
+    /// Interleaved stereo 16-bit samples, in place.
+    void Process(std::int16_t* samples, std::size_t count);
+
+private:
+    float _gain = 1.0f;
+};
 
 class SdlAudioBackend final : public engine::AudioBackend {
 public:
@@ -72,6 +94,8 @@ private:
 
     bool _open = false;
     bool _paused = false;
+    // Runs on the mixer's thread, and only there once the device is open.
+    MixLimiter _limiter;
     engine::VoiceId _next = 0;
     Voice _channels[kChannels];
     // Converted clips by clip and pitch (in hundredths).

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace facadia::test {
 namespace {
 
@@ -71,9 +73,13 @@ TEST(FacadiaScript, AScriptThatCannotBeUsedFailsNamingItsLine) {
         {"wait-until Canvas/Main visible -2\n", "standard input:1: '-2' is not a number of seconds"},
         {"drag 0 0 1e39 0\n", "standard input:1: '1e39' is not a number of pixels from -100000 to 100000"},
         {"drag 0 inf 10 0\n", "standard input:1: 'inf' is not a number of pixels"},
-        // Checked when the line runs.
+        // The screens a script names are checked once the game is built, before the first line.
         {"wait 0.1\n# nothing here\npress Canvas/NoSuchButton\n", "standard input:3: no widget at 'Canvas/NoSuchButton'"},
         {"expect Canvas/NoSuchLabel visible\n", "standard input:1: no widget at 'Canvas/NoSuchLabel'"},
+        {"quit\npress Canvas/Mian/Play\n", "standard input:2: no screen at 'Canvas/Mian' (in 'Canvas/Mian/Play')"},
+        // Checked when the line runs: some widgets inside a screen are made during play.
+        {"press Canvas/Main/NoSuchButton\n", "standard input:1: no widget at 'Canvas/Main/NoSuchButton'"},
+        {"swipe left\n", "standard input:1: no slide after 5 s: no level is being played"},
         {"wait 0.5\nexpect Canvas/Hud/LevelText text \"Level 99\"\n",
          "standard input:2: 'Canvas/Hud/LevelText' shows \"Level 1\", expected \"Level 99\""},
     };
@@ -83,6 +89,27 @@ TEST(FacadiaScript, AScriptThatCannotBeUsedFailsNamingItsLine) {
         const GameRun run = RunGame(data, "--script -", c.script);
         EXPECT_EQ(run.status, 1);
         EXPECT_THAT(run.err, HasSubstr(c.says));
+    }
+}
+
+TEST(FacadiaScript, AScriptThatIsNotATextFileCannotBeReadInOneLine) {
+    TempDir data;
+    std::string binary = "\x89PNG\r\n\x1a\n";
+    for (int i = 0; i < 4000; ++i) binary += static_cast<char>(i % 256);
+    WriteFile(data.Path() / "picture.png", binary);
+    const struct {
+        std::string file;
+        std::string says;
+    } cases[] = {
+        {data.Path().string(), "the script '" + data.Path().string() + "' is a directory"},
+        {(data.Path() / "picture.png").string(), "the script '" + (data.Path() / "picture.png").string() + "' is not text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const GameRun run = RunGame(data, "--script '" + c.file + "'");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err, HasSubstr(c.says));
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
 }
 

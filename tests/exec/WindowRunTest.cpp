@@ -66,9 +66,9 @@ TEST_F(FacadiaWindow, AScriptIsPlayedInTheWindowAndItsEndPhotographed) {
 TEST_F(FacadiaWindow, AFailingLineInTheWindowFailsTheRunNamingItsLineAndStillPhotographs) {
     const auto shot = data.Path() / "failed.png";
     const GameRun run = RunGame(data, "--log-level error --script - --screenshot '" + shot.string() + "'",
-                                "wait-until main-view 60\nexpect Canvas/Nowhere visible\n", false, WindowEnv());
+                                "wait-until main-view 60\nexpect Canvas/Main/Nowhere visible\n", false, WindowEnv());
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("standard input:2: no widget at 'Canvas/Nowhere'"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("standard input:2: no widget at 'Canvas/Main/Nowhere'"), std::string::npos) << run.err;
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 

@@ -103,6 +103,8 @@ protected:
         const float d = std::max(glm::dot(glm::vec3(0, 0, -1), glm::normalize(glm::vec3(-0.35f, 0.6f, -0.7f))), 0.0f);
         return glm::min(glm::vec3(colour) * (0.62f + 0.42f * d), glm::vec3(1.0f));
     }
+    /// The green of the lawn the building stands on.
+    static bool Lawn(glm::vec3 c) { return c.g > c.r + 0.1f && c.g > c.b + 0.1f; }
     /// Some widget of a canvas is drawn over this screen point.
     bool UnderWidget(glm::vec2 p) {
         engine::RenderList list;
@@ -141,8 +143,7 @@ TEST_F(WindowRenderTest, TheBuildingIsVisibleOnTheMainScreen) {
         return false;
     });
     ASSERT_EQ(shot.size, glm::ivec2(540, 960));
-    const glm::vec3 sky = glm::vec3(engine::Camera::Main(world->GetScene())->backgroundColor);
-    EXPECT_TRUE(Near(shot.At({4, 4}), sky, 0.02f));
+    EXPECT_TRUE(Lawn(shot.At({4, 4}))) << "the building stands on the lawn";
     int unpainted = 0, cells = 0;
     for (const auto* cell : Cells(0)) {
         if (cell->x == SpongeAt().x && cell->y == SpongeAt().y) continue;  // the sponge covers it
@@ -338,8 +339,7 @@ TEST_F(WindowRenderTest, SmokeInARealWindow) {
         shot = Take(s, "x11-main-screen");
         return false;
     });
-    const glm::vec3 sky = glm::vec3(engine::Camera::Main(world->GetScene())->backgroundColor);
-    EXPECT_TRUE(Near(shot.At({4, 4}), sky, 0.02f));
+    EXPECT_TRUE(Lawn(shot.At({4, 4}))) << "the building stands on the lawn";
     int unpainted = 0, cells = 0;
     for (const auto* cell : Cells(0)) {
         if ((cell->x == SpongeAt().x && cell->y == SpongeAt().y) || UnderWidget(OnScreen(*cell, shot.size))) continue;

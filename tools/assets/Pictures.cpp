@@ -3,6 +3,7 @@
 #include "Icons.h"
 #include "Palette.h"
 #include "PixelFont.h"
+#include "Scenery.h"
 
 #include <glm/trigonometric.hpp>
 
@@ -488,6 +489,7 @@ std::vector<Picture> MakePictures(const std::vector<Skin>& skins) {
     out.push_back({"Images/Panels/Panel", 512, 512, false, Panel});
     out.push_back({"Images/Panels/Header", 480, 120, false, PanelHeader});
     out.push_back({"app_icon", 512, 512, false, AppIcon});
+    for (Picture& p : MakeSceneryPictures()) out.push_back(std::move(p));
     return out;
 }
 

@@ -37,7 +37,7 @@ TEST_F(SceneRenderListTest, EveryWallOfCellsIsOneDrawPerMaterial) {
     Solid()->enabled = false;
     const auto& l = Collect();
     ASSERT_TRUE(l.hasCamera);
-    EXPECT_EQ(l.cameraPosition, gm->cameraTransform->transform().Position());
+    EXPECT_EQ(l.cameraPosition, gm->cameraTransform->GetComponentInChildren<engine::Camera>()->transform().Position());
     // The start cell is painted at once; the other 89 cells share the unpainted batch.
     const auto* unpainted = Batch(engine::PrimitiveType::Quad, gm->unPaintedMaterial);
     const auto* painted = Batch(engine::PrimitiveType::Quad, gm->coloredMaterial);
@@ -55,8 +55,9 @@ TEST_F(SceneRenderListTest, EveryWallOfCellsIsOneDrawPerMaterial) {
     for (std::size_t i = 0; i < l.meshes.size(); ++i)
         for (std::size_t j = i + 1; j < l.meshes.size(); ++j)
             EXPECT_FALSE(l.meshes[i].mesh == l.meshes[j].mesh && l.meshes[i].material == l.meshes[j].material);
-    // Cells, roof pieces, gems, the sponge's paint: a handful of draws, not one per object.
-    EXPECT_LE(l.meshes.size(), 12u);
+    // Cells, roof pieces, gems, the sponge's paint, the lawn, sky and plinth: a handful of draws,
+    // not one per object.
+    EXPECT_LE(l.meshes.size(), 15u);
 }
 
 TEST_F(SceneRenderListTest, UnderTheStandardRoofTheBuildingHidesWhatIsInsideAndBehindIt) {
