@@ -5,14 +5,24 @@
 #include "engine/log/Log.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/PrefabContext.h"
+#include "engine/resources/ResourcePath.h"
+#include "engine/resources/Resources.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-constexpr std::string_view kObjectKeys[] = {"name", "active", "transform", "components", "children"};
+constexpr std::string_view kObjectKeys[] = {"name", "active", "include", "transform", "components", "children"};
+// Documents that include documents that include documents...: past this it is a mistake.
+constexpr std::size_t kMaxIncludeDepth = 16;
+
+// The documents whose text is being read, outermost first.
+using IncludeStack = std::vector<std::string>;
 constexpr std::string_view kTransformKeys[] = {"position", "euler", "scale"};
 
 template <std::size_t N>
@@ -68,8 +78,53 @@ void AddComponents(const Json& list, GameObject& object, JsonReadPath& path) {
     }
 }
 
-void Fill(const Json& j, GameObject& object, JsonReadPath& path) {
+void Fill(const Json& j, GameObject& object, JsonReadPath& path, IncludeStack& stack);
+
+// The resource path after the last '/': the default name of an object that includes it.
+std::string LastSegment(const std::string& document) {
+    const std::size_t slash = document.rfind('/');
+    return slash == std::string::npos ? document : document.substr(slash + 1);
+}
+
+// Builds `object` from the document named by the object's "include": its components and
+// children, its transform and its active flag, as if its root's text stood here.
+void Include(const Json& j, GameObject& object, JsonReadPath& path, IncludeStack& stack) {
+    std::string document;
+    ReadKey(j, "include", document, path);
+    const std::size_t mark = path.Size();
+    path.PushKey("include");
+    std::string why;
+    if (!IsSafeResourcePath(document, why)) path.Fail(fmt::format("refused document '{}': {}", document, why));
+    if (std::find(stack.begin(), stack.end(), document) != stack.end())
+        path.Fail(fmt::format("'{}' includes itself", document));
+    if (stack.size() >= kMaxIncludeDepth) path.Fail(fmt::format("documents nest deeper than {} at '{}'", kMaxIncludeDepth, document));
+    const std::optional<ResourceFile> file = Resources::Locate(document, ResourceType<GameObject>::Extensions());
+    if (!file) path.Fail(fmt::format("no document '{}'", document));
+    std::string text, error;
+    if (!ReadResourceBytes(file->file, text, error)) path.Fail(fmt::format("'{}': {}", document, error));
+    Json tree;
+    if (JsonResult parsed = ParseJson(text, tree); !parsed) path.Fail(fmt::format("'{}': {}", document, parsed.error));
+    // Errors inside the included document name their place in it, after where it is included.
+    JsonReadPath inner;
+    stack.push_back(document);
+    try {
+        if (!tree.is_object()) inner.Fail(std::string("expected an object, got ") + json_detail::KindName(tree));
+        Fill(tree, object, inner, stack);
+    } catch (const std::exception& e) {
+        path.Fail(fmt::format("'{}': {}", document, e.what()));
+    }
+    stack.pop_back();
+    path.Pop(mark);
+}
+
+void Fill(const Json& j, GameObject& object, JsonReadPath& path, IncludeStack& stack) {
     ReportUnknownKeys(j, kObjectKeys, path);
+    if (j.contains("include")) {
+        // What the including object says is laid over the included root: its place, its
+        // active flag, children after the included ones; components stay the document's.
+        if (j.contains("components")) path.Fail("an object that includes a document takes no components of its own");
+        Include(j, object, path, stack);
+    }
     if (auto it = j.find("transform"); it != j.end()) {
         const std::size_t mark = path.Size();
         path.PushKey("transform");
@@ -92,8 +147,9 @@ void Fill(const Json& j, GameObject& object, JsonReadPath& path) {
             const Json& child = (*it)[i];
             if (!child.is_object()) path.Fail(std::string("expected an object, got ") + json_detail::KindName(child));
             std::string name = "GameObject";
+            if (auto inc = child.find("include"); inc != child.end() && inc->is_string()) name = LastSegment(inc->get<std::string>());
             ReadKey(child, "name", name, path);
-            Fill(child, object.CreateChild(std::move(name)), path);
+            Fill(child, object.CreateChild(std::move(name)), path, stack);
             path.Pop(listMark);
         }
         path.Pop(mark);
@@ -115,7 +171,9 @@ std::unique_ptr<GameObject> BuildPrefab(const Json& tree, const std::string& def
         std::string name = defaultName;
         ReadKey(tree, "name", name, path);
         auto root = GameObject::CreateTemplate(std::move(name));
-        Fill(tree, *root, path);
+        IncludeStack stack;
+        if (!document.empty()) stack.emplace_back(document);
+        Fill(tree, *root, path, stack);
         path.Pop(0);
         context.RunLinks();
         return root;

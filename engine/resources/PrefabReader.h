@@ -10,6 +10,11 @@
 //     "children": [ { ...the same, recursively... } ]
 //   }
 //
+// An object may be a copy of another document's root: {"name": "Slot3", "include": "UI/SpongeSlot"}
+// takes that document's components, children, transform and active flag, then lays its own
+// "transform", "active" and "children" (added after the included ones) over them; it takes no
+// "components" of its own. A document that includes itself, directly or not, fails.
+//
 // Components are made through the ComponentRegistry by their "type"; every component also takes
 // "enabled". A component may refer to an object of the same tree by its path below the
 // component's object (PrefabContext); those links are made once the whole tree is built. Any error (unknown type, bad field, wrong shape) fails the whole prefab, with the

@@ -3,6 +3,7 @@
 #include "game/base/MonoEx.h"
 #include "game/app/TimeManager.h"
 #include "game/app/ViewManager.h"
+#include "game/base/BackKeyPanel.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 #include "game/meta/ChallengingLevelsMenu.h"
@@ -34,45 +35,6 @@ namespace Manager {
 namespace {
 
 ViewManager* View() { return ViewManager::Instance; }
-
-// Where an object is drawn among the interface: the sibling index of its screen under the canvas,
-// then its depth (a popup lies over the panel that holds it).
-std::pair<int, int> Layer(const engine::GameObject& object) {
-    const engine::Transform* t = &object.transform();
-    int depth = 0;
-    while (t->Parent() && t->Parent()->Parent()) {
-        t = t->Parent();
-        ++depth;
-    }
-    return {t->GetSiblingIndex(), depth};
-}
-
-// Closes the open panel drawn on top of the main screen; false when none is open.
-bool CloseTopmostPanel(ViewManager& view) {
-    struct Panel {
-        const engine::GameObject* object;
-        std::function<void()> close;
-    };
-    std::vector<Panel> open;
-    auto consider = [&open](const engine::GameObject* object, std::function<void()> close) {
-        if (object && object->ActiveInHierarchy()) open.push_back({object, std::move(close)});
-    };
-    if (Map::IsShown()) consider(Map::mapPanel.Get(), [] { Map::Hide(); });
-    consider(view.challenginLevelsMenu.Get(), [&view] { view.HideChallengingLevelsMenu(); });
-    // The settings stay open under a quit warning cancelled from them.
-    consider(view.setting.Get(), [&view] { view.HideSetting(); });
-    if (SpongeMenu* shop = view.spongeMenu.Get()) {
-        consider(shop->watchAdPopup.Get(), [shop] { shop->HideNoMoneyPopup(); });
-        consider(&shop->gameObject(), [&view] { view.HideSpongeMenu(); });
-    }
-    if (RateUs* prompt = RateUs::Instance) consider(&prompt->gameObject(), [prompt] { prompt->Hide(); });
-    if (open.empty()) return false;
-    const auto top = std::max_element(open.begin(), open.end(), [](const Panel& a, const Panel& b) {
-        return Layer(*a.object) < Layer(*b.object);
-    });
-    top->close();
-    return true;
-}
 
 void Send(const std::string& a, const std::string& b) {
     VextAnalytics::Attribution::NewEvent(a);
@@ -153,7 +115,7 @@ void ApplicationManager::OnBackKey() {
         // The main screen's panels (map, challenging menu, shop popups, rate prompt) have no state
         // of their own: the back key closes the topmost first, and only then asks to quit.
         case State::Main:
-            if (!CloseTopmostPanel(*view)) view->ShowEscapeWarning();
+            if (!BackKeyPanel::CloseTopmost(*gameObject().GetScene())) view->ShowEscapeWarning();
             break;
         case State::Shop: view->HideSpongeMenu(); break;
         case State::EscapeWarning: view->HideEscapeWarning(); break;

@@ -1,5 +1,6 @@
 #include "game/app/Game.h"
 
+#include "game/app/ApplicationManager.h"
 #include "game/app/SceneBuilder.h"
 #include "game/base/Utility.h"
 #include "game/config/GlobalConfig.h"
@@ -239,7 +240,13 @@ std::vector<Game::Step> Game::Steps() {
         // OnDestroy may reach are still this game's.
         [this] { _world->GetScene().DestroyAllNow(); });
     add(kApplicationManager,
-        [this] { SceneBuilder::BuildApplication(_world->GetScene()); }, nullptr);
+        [this] {
+            ApplicationManager::Settings settings;
+            settings.configConnectTimeoutSeconds = _options.configConnectTimeoutSeconds.value_or(settings.configConnectTimeoutSeconds);
+            settings.configTimeoutSeconds = _options.configTimeoutSeconds.value_or(settings.configTimeoutSeconds);
+            SceneBuilder::BuildApplication(_world->GetScene(), settings);
+        },
+        nullptr);
     add(kResume, [this] { _world->Pause(false); }, nullptr);
     add(kFirstFrame, [this] { _world->Step(); }, nullptr);
     return steps;

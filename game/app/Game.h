@@ -83,6 +83,10 @@ struct GameOptions {
     std::vector<std::filesystem::path> resourceRoots;
     /// Base address of the remote tuning document ("http://host:port/"); empty: the asset's.
     std::string configBaseAddress;
+    /// Limits of the tuning request in seconds (tests that wait for a silent server make them
+    /// short); none: the application's own.
+    std::optional<double> configConnectTimeoutSeconds;
+    std::optional<double> configTimeoutSeconds;
     /// Address of the analytics service's remote configuration; empty: none (never ready).
     std::string analyticsRemoteConfigUrl;
     /// House-ad network settings, applied first.

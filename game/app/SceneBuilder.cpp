@@ -5,6 +5,7 @@
 #include "game/app/SaveNotice.h"
 #include "game/app/ViewManager.h"
 #include "game/app/WinPanel.h"
+#include "game/base/BackKeyPanel.h"
 #include "game/meta/ChallengingLevelsMenu.h"
 #include "game/meta/Map.h"
 #include "game/meta/OfflineGift.h"
@@ -203,8 +204,11 @@ void SceneBuilder::BuildAudio(engine::Scene& scene) {
     }
 }
 
-void SceneBuilder::BuildApplication(engine::Scene& scene) {
-    scene.CreateObject("ApplicationManager").AddComponent<ApplicationManager>();
+void SceneBuilder::BuildApplication(engine::Scene& scene, const ApplicationManager::Settings& settings) {
+    engine::GameObject& object = scene.CreateObject("ApplicationManager");
+    object.SetActive(false);
+    object.AddComponent<ApplicationManager>().settings = settings;
+    object.SetActive(true);
 }
 
 namespace {
@@ -224,10 +228,7 @@ void OnClick(const engine::WidgetFinder& find, std::string_view path, ViewManage
 }
 
 void BindMain(const engine::WidgetFinder& find, ViewManager& view) {
-    view.mainViewObject = find.Ref<engine::RectTransform>("");
-    view.playBtn = find.ObjectRef("Play");
-    view.comingSoon = find.ObjectRef("ComingSoon");
-    view.exclamationMarkOverToolsButton = find.Ref<engine::Image>("Shop/Exclamation");
+    view.Bind(find);
     // The controller may be created after the interface: reached when pressed.
     find.OnClick("Play", [] {
         if (ApplicationManager* app = ApplicationManager::instance) app->StartLevelRequest();
@@ -239,12 +240,7 @@ void BindMain(const engine::WidgetFinder& find, ViewManager& view) {
 }
 
 void BindHud(const engine::WidgetFinder& find, ViewManager& view, GameManager* manager) {
-    view.levelText = find.Ref<engine::Text>("LevelText");
-    view.gemCount = find.Ref<engine::Text>("GemCounter/Count");
-    view.buildingTypeImage = find.Ref<engine::Image>("BuildingType");
-    view.buildingTypeText = find.Ref<engine::Text>("BuildingType/Text");
-    view.tutorial = find.ObjectRef("Tutorial");
-    view.skipSideButton = find.Ref<engine::Button>("SkipSide");
+    view.Bind(find);
     // The camera keeps the wall in play within the HUD's free area.
     if (engine::GameObject* rig = manager ? manager->cameraTransform.Get() : nullptr)
         if (auto* framing = rig->GetComponentInChildren<CameraFraming>()) framing->playArea = find.Ref<engine::RectTransform>("PlayArea");
@@ -257,15 +253,7 @@ void BindHud(const engine::WidgetFinder& find, ViewManager& view, GameManager* m
 
 void BindWin(const engine::WidgetFinder& find, ViewManager& view, RewardHandler& flow) {
     flow.completeLevelGem = find.Ref<engine::RectTransform>("Reward");
-    view.winObject = find.Ref<engine::RectTransform>("");
-    view.rewardObject = find.ObjectRef("Reward");
-    view.levelReward = find.Ref<engine::Text>("Reward/Amount");
-    view.winLoadingClaimButton = find.Ref<engine::Button>("Reward/LoadingClaim");
-    view.winClaimButton = find.Ref<engine::Button>("Reward/Claim");
-    view.winAdButton = find.Ref<engine::Button>("Reward/ClaimAd");
-    view.multiplierText = find.Ref<engine::Text>("Reward/ClaimAd/Caption");
-    view.noThanksButton = find.Ref<engine::Button>("Reward/NoThanks");
-    view.parText = find.Ref<engine::Text>("Par");
+    view.Bind(find);
     auto& panel = find.Root().AddComponent<WinPanel>();
     panel.adClaimLabel = view.multiplierText;
     // Declining claims the plain reward: going on never needs a video.
@@ -280,30 +268,33 @@ void BindWin(const engine::WidgetFinder& find, ViewManager& view, RewardHandler&
 }
 
 void BindOffer(const engine::WidgetFinder& find, ViewManager& view, GameManager* manager) {
-    view.extraMovementsPanel = find.ObjectRef("");
-    view.extraMovementsFillImage = find.Ref<engine::Image>("Fill");
+    view.Bind(find);
     if (manager) find.OnClick("Video", *manager, &GameManager::ShowExtraMovementsAd);
 }
 
 void BindLose(const engine::WidgetFinder& find, ViewManager& view, GameManager* manager) {
-    view.youLosePanel = find.ObjectRef("");
+    view.Bind(find);
     if (!manager) return;
     find.OnClick("Retry", *manager, &GameManager::ReloadCurrentLevel);
     find.OnClick("Leave", *manager, &GameManager::ExitToChallenginLevelsMenu);
 }
 
 void BindSettings(const engine::WidgetFinder& find, ViewManager& view) {
-    view.setting = find.ObjectRef("");
+    view.Bind(find);
     if (engine::Toggle* sound = find.Get<engine::Toggle>("Window/Sound"))
         sound->onValueChanged.AddListener([](bool) {
             if (AudioManager* audio = AudioManager::Instance) audio->Mute();
         });
     OnClick(find, "Window/Quit", view, &ViewManager::ShowEscapeWarning);
     OnClick(find, "Window/Close", view, &ViewManager::HideSetting);
+    // The settings stay open under a quit warning cancelled from them: the back key closes them.
+    BackKeyPanel::Register(find.Root(), [](engine::GameObject&) {
+        if (ViewManager* shown = ViewManager::Instance) shown->HideSetting();
+    });
 }
 
 void BindEscapeWarning(const engine::WidgetFinder& find, ViewManager& view) {
-    view.EscapeWarning = find.ObjectRef("");
+    view.Bind(find);
     find.OnClick("Window/Confirm", [] {
         if (ApplicationManager* app = ApplicationManager::instance) app->Exit();
     });
@@ -311,17 +302,10 @@ void BindEscapeWarning(const engine::WidgetFinder& find, ViewManager& view) {
 }
 
 void BindWaiting(const engine::WidgetFinder& find, ViewManager& view) {
-    view.rewardedVideoLoadingPanel = find.ObjectRef("");
-    view.thereIsNoAdText = find.ObjectRef("Window/NoAd");
-    view.rewardedVideoRequestCancellationButton = find.Ref<engine::Button>("Window/Cancel");
+    view.Bind(find);
     find.OnClick("Window/Cancel", [] {
         if (RewardHandler* rewards = RewardHandler::Instance) rewards->CancelRewardedVideoRequest();
     });
-}
-
-void BindBursts(const engine::WidgetFinder& find, ViewManager& view) {
-    view.gemParticle = find.Ref<engine::ParticleSystem>("Gem");
-    view.praiseParticle = find.Ref<engine::ParticleSystem>("Praise");
 }
 
 }  // namespace
@@ -361,10 +345,10 @@ void SceneBuilder::BuildInterface(engine::Scene& scene) {
     BindSettings(document(kSettingsDocument), view);
     BindEscapeWarning(document(kEscapeWarningDocument), view);
     RateUs::Create(root);
-    BindBursts(document(kBurstsDocument), view);
+    view.Bind(document(kBurstsDocument));
     BindWaiting(document(kRewardedVideoLoadingDocument), view);
-    view.splashObject = document(kSplashDocument).ObjectRef("");
-    view.transition = document(kTransitionDocument).ObjectRef("");
+    view.Bind(document(kSplashDocument));
+    view.Bind(document(kTransitionDocument));
 
     view.rareBuildingSprite = engine::Resources::Load<engine::Sprite>(kRareBadgePicture);
     view.epicBuildingSprite = engine::Resources::Load<engine::Sprite>(kEpicBadgePicture);

@@ -12,6 +12,8 @@
 // One function per area; `Build` makes them all in the order the managers must register: the
 // application controller's creation step runs after every manager it uses has registered.
 
+#include "game/app/ApplicationManager.h"
+
 #include "engine/scene/Scene.h"
 
 #include <string_view>
@@ -50,8 +52,8 @@ public:
     /// The canvas and every screen and panel from their documents, the screen manager and the
     /// reward flow bound to them.
     static void BuildInterface(engine::Scene& scene);
-    /// The application controller.
-    static void BuildApplication(engine::Scene& scene);
+    /// The application controller, with `settings` in force before it wakes.
+    static void BuildApplication(engine::Scene& scene, const ApplicationManager::Settings& settings = {});
     /// The puzzle: camera rig, building with its walls and roof, cell template, sponge with its
     /// trail and effects, moves-counter template, the materials, and the play controller.
     static void BuildPuzzle(engine::Scene& scene);

@@ -64,40 +64,11 @@ void ViewManager::Update() {
 }
 
 void ViewManager::OnCloned(const engine::CloneMap& map) {
-    splashObject = map.Remap(splashObject);
-    mainViewObject = map.Remap(mainViewObject);
-    setting = map.Remap(setting);
-    EscapeWarning = map.Remap(EscapeWarning);
-    exclamationMarkOverToolsButton = map.Remap(exclamationMarkOverToolsButton);
+    for (const Document& document : Documents()) document.widgets.Remap(*this, map);
+    // Made by the panels that build themselves, not found in a document of the screens.
     challenginLevelsMenu = map.Remap(challenginLevelsMenu);
-    winObject = map.Remap(winObject);
-    rewardObject = map.Remap(rewardObject);
-    levelReward = map.Remap(levelReward);
-    winLoadingClaimButton = map.Remap(winLoadingClaimButton);
-    winClaimButton = map.Remap(winClaimButton);
-    winAdButton = map.Remap(winAdButton);
-    multiplierText = map.Remap(multiplierText);
-    parText = map.Remap(parText);
-    noThanksButton = map.Remap(noThanksButton);
     wof = map.Remap(wof);
     spongeMenu = map.Remap(spongeMenu);
-    gemCount = map.Remap(gemCount);
-    gemParticle = map.Remap(gemParticle);
-    praiseParticle = map.Remap(praiseParticle);
-    playBtn = map.Remap(playBtn);
-    comingSoon = map.Remap(comingSoon);
-    rewardedVideoLoadingPanel = map.Remap(rewardedVideoLoadingPanel);
-    rewardedVideoRequestCancellationButton = map.Remap(rewardedVideoRequestCancellationButton);
-    skipSideButton = map.Remap(skipSideButton);
-    thereIsNoAdText = map.Remap(thereIsNoAdText);
-    extraMovementsPanel = map.Remap(extraMovementsPanel);
-    extraMovementsFillImage = map.Remap(extraMovementsFillImage);
-    youLosePanel = map.Remap(youLosePanel);
-    tutorial = map.Remap(tutorial);
-    buildingTypeImage = map.Remap(buildingTypeImage);
-    buildingTypeText = map.Remap(buildingTypeText);
-    transition = map.Remap(transition);
-    levelText = map.Remap(levelText);
 }
 
 void ViewManager::ShowSplash() { SetShown(splashObject, true); }

@@ -18,11 +18,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetFinder.h"
+#include "engine/ui/WidgetTable.h"
 
 #include <glm/glm.hpp>
 
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace Manager {
 
@@ -80,6 +84,17 @@ public:
     engine::Ref<engine::ParticleSystem> gemParticle;
     /// Praise burst in the interface layer.
     engine::Ref<engine::ParticleSystem> praiseParticle;
+
+    /// A document of the screens and where the fields above find their widgets in it.
+    struct Document {
+        std::string_view path;
+        engine::WidgetTable<ViewManager> widgets;
+    };
+    /// Every document the screens are made of, with its table (ViewManagerDocuments.cpp): the
+    /// same rows bind a fresh copy and remap a copied screen manager.
+    static const std::vector<Document>& Documents();
+    /// Binds the widgets of the document `find` looks in (named by its path).
+    void Bind(const engine::WidgetFinder& find);
 
     /// Registers as the instance.
     void Awake() override;

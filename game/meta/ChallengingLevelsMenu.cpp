@@ -1,12 +1,14 @@
 #include "game/meta/ChallengingLevelsMenu.h"
 
 #include "game/app/ApplicationManager.h"
+#include "game/base/BackKeyPanel.h"
 #include "game/config/Stats.h"
 #include "game/meta/ChallengingMenuItems.h"
 #include "game/meta/PanelDocument.h"
 #include "game/puzzle/LevelLookup.h"
 
 #include "engine/ui/WidgetFinder.h"
+#include "engine/ui/WidgetTable.h"
 
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -45,6 +47,13 @@ void ShowChild(int position, int child) {
     button->transform().GetChild(child).gameObject().SetActive(true);
 }
 
+// The document's widgets.
+const engine::WidgetTable<ChallengingLevelsMenu> kWidgets{
+    {"Panel", &ChallengingLevelsMenu::panel},
+    {"Panel/Scroll", &ChallengingLevelsMenu::scrollPanel},
+    {"Panel/Scroll/Viewport/Grid", &ChallengingLevelsMenu::menuGridViewRect},
+};
+
 }  // namespace
 
 ChallengingLevelsMenu& ChallengingLevelsMenu::Create(engine::Transform& parent) {
@@ -56,9 +65,9 @@ ChallengingLevelsMenu& ChallengingLevelsMenu::Create(engine::Transform& parent) 
 
 void ChallengingLevelsMenu::Bind() {
     const engine::WidgetFinder find(gameObject(), std::string(kDocument));
-    panel = find.ObjectRef("Panel");
-    scrollPanel = find.Ref<engine::RectTransform>("Panel/Scroll");
-    menuGridViewRect = find.Ref<engine::RectTransform>("Panel/Scroll/Viewport/Grid");
+    kWidgets.Bind(*this, find);
+    // The back key closes the menu while the main screen is up.
+    if (engine::GameObject* shown = panel.Get()) BackKeyPanel::Register(*shown, [](engine::GameObject& p) { p.SetActive(false); });
     if (auto close = find.Ref<engine::Button>("Panel/Close"))
         close->onClick.AddListener([] {
             if (ApplicationManager* app = ApplicationManager::instance) app->CloseChallengingLevelsMenu();
@@ -157,9 +166,7 @@ void ChallengingLevelsMenu::OnDestroy() {
 }
 
 void ChallengingLevelsMenu::OnCloned(const engine::CloneMap& map) {
-    panel = map.Remap(panel);
-    menuGridViewRect = map.Remap(menuGridViewRect);
-    scrollPanel = map.Remap(scrollPanel);
+    kWidgets.Remap(*this, map);
 }
 
 void ChallengingLevelsMenu::EnableButton(int num) {

@@ -1,5 +1,6 @@
 #include "game/meta/Map.h"
 
+#include "game/base/BackKeyPanel.h"
 #include "game/base/Utility.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetFinder.h"
+#include "engine/ui/WidgetTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +61,16 @@ void AppendButtons(engine::Transform& t) {
     }
 }
 
+// The document's widgets.
+const engine::WidgetTable<Map> kWidgets{
+    {"Panel", &Map::panel},
+    {"Panel", &Map::panelGroup},
+    {"Panel/Scroll", &Map::myScrollRect},
+    {"Panel/Scroll/Viewport/Content", &Map::ScroolContentPanel},
+    {"Panel/Scroll/Viewport/Content/Backgrounds", &Map::backgroundsVerticalLayoutGroup},
+    {"Panel/Scroll/Viewport/Content/Paths", &Map::pathsVerticalLayoutGroup},
+};
+
 }  // namespace
 
 Map& Map::Create(engine::Transform& parent) {
@@ -70,13 +82,11 @@ Map& Map::Create(engine::Transform& parent) {
 
 void Map::Bind() {
     const engine::WidgetFinder find(gameObject(), std::string(kDocument));
-    panel = find.ObjectRef("Panel");
-    panelGroup = find.Ref<engine::CanvasGroup>("Panel");
-    myScrollRect = find.Ref<engine::RectTransform>("Panel/Scroll");
-    ScroolContentPanel = find.Ref<engine::RectTransform>("Panel/Scroll/Viewport/Content");
-    backgroundsVerticalLayoutGroup = find.Ref<engine::VerticalLayoutGroup>("Panel/Scroll/Viewport/Content/Backgrounds");
-    pathsVerticalLayoutGroup = find.Ref<engine::VerticalLayoutGroup>("Panel/Scroll/Viewport/Content/Paths");
+    kWidgets.Bind(*this, find);
     find.OnClick("Panel/Close", [] { Map::Hide(); });
+    // The back key closes the map while the main screen is up.
+    if (engine::GameObject* shown = panel.Get())
+        BackKeyPanel::Register(*shown, [](engine::GameObject&) { Map::Hide(); }, [](const engine::GameObject&) { return Map::IsShown(); });
     pathImagePrefab = Template(kPathDocument);
     backgroundImagePrefab = Template(kBackgroundDocument);
     treePrefab_1 = Template(kTree1Document);
@@ -118,12 +128,7 @@ void Map::OnDestroy() {
 }
 
 void Map::OnCloned(const engine::CloneMap& map) {
-    pathsVerticalLayoutGroup = map.Remap(pathsVerticalLayoutGroup);
-    backgroundsVerticalLayoutGroup = map.Remap(backgroundsVerticalLayoutGroup);
-    ScroolContentPanel = map.Remap(ScroolContentPanel);
-    myScrollRect = map.Remap(myScrollRect);
-    panel = map.Remap(panel);
-    panelGroup = map.Remap(panelGroup);
+    kWidgets.Remap(*this, map);
 }
 
 void Map::Init() {

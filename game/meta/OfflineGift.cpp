@@ -5,6 +5,7 @@
 #include "game/meta/PanelDocument.h"
 
 #include "engine/ui/WidgetFinder.h"
+#include "engine/ui/WidgetTable.h"
 #include "game/meta/RewardHandler.h"
 
 #include "engine/ui/Button.h"
@@ -27,12 +28,19 @@ void OfflineGift::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void OfflineGift::OnCloned(const engine::CloneMap& map) {
-    offlineGiftAmount = map.Remap(offlineGiftAmount);
-    offlineGiftClaimButtonAd = map.Remap(offlineGiftClaimButtonAd);
-    offlineGiftClaimButton = map.Remap(offlineGiftClaimButton);
-    multiplierText = map.Remap(multiplierText);
-}
+namespace {
+
+// The document's widgets.
+const engine::WidgetTable<OfflineGift> kWidgets{
+    {"Amount", &OfflineGift::offlineGiftAmount},
+    {"ClaimAd/Caption", &OfflineGift::multiplierText},
+    {"ClaimAd", &OfflineGift::offlineGiftClaimButtonAd},
+    {"Claim", &OfflineGift::offlineGiftClaimButton},
+};
+
+}  // namespace
+
+void OfflineGift::OnCloned(const engine::CloneMap& map) { kWidgets.Remap(*this, map); }
 
 OfflineGift& OfflineGift::Create(engine::Transform& parent) {
     engine::GameObject& root = PanelDocument::Instantiate(kDocument, parent);
@@ -44,10 +52,7 @@ OfflineGift& OfflineGift::Create(engine::Transform& parent) {
 
 void OfflineGift::Bind() {
     const engine::WidgetFinder find(gameObject(), std::string(kDocument));
-    offlineGiftAmount = find.Ref<engine::Text>("Amount");
-    multiplierText = find.Ref<engine::Text>("ClaimAd/Caption");
-    offlineGiftClaimButtonAd = find.ObjectRef("ClaimAd");
-    offlineGiftClaimButton = find.ObjectRef("Claim");
+    kWidgets.Bind(*this, find);
     // The reward flow is reached when pressed, not now: it may be created after the panel.
     if (auto claimAd = find.Ref<engine::Button>("ClaimAd"))
         claimAd->onClick.AddListener([] {

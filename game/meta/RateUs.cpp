@@ -1,10 +1,12 @@
 #include "game/meta/RateUs.h"
 
+#include "game/base/BackKeyPanel.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 #include "game/meta/PanelDocument.h"
 
 #include "engine/ui/WidgetFinder.h"
+#include "engine/ui/WidgetTable.h"
 
 #include "sdk/store/StorePage.h"
 
@@ -20,10 +22,17 @@ void RateUs::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void RateUs::OnCloned(const engine::CloneMap& map) {
-    for (auto& star : stars) star = map.Remap(star);
-    rateBtn = map.Remap(rateBtn);
-}
+namespace {
+
+// The document's widgets.
+const engine::WidgetTable<RateUs> kWidgets{
+    {"Stars", &RateUs::stars},
+    {"Rate", &RateUs::rateBtn},
+};
+
+}  // namespace
+
+void RateUs::OnCloned(const engine::CloneMap& map) { kWidgets.Remap(*this, map); }
 
 RateUs& RateUs::Create(engine::Transform& parent) {
     engine::GameObject& root = PanelDocument::Instantiate(kDocument, parent);
@@ -34,21 +43,17 @@ RateUs& RateUs::Create(engine::Transform& parent) {
 
 void RateUs::Bind() {
     const engine::WidgetFinder find(gameObject(), std::string(kDocument));
-    stars.clear();
-    if (engine::GameObject* row = find.Object("Stars")) {
-        for (int i = 0; i < row->transform().ChildCount(); ++i) {
-            engine::Toggle* star = row->transform().GetChild(i).gameObject().GetComponent<engine::Toggle>();
-            if (!star) continue;
-            stars.emplace_back(*star);
-            const int num = static_cast<int>(stars.size());
-            star->onValueChanged.AddListener([self = engine::Ref<RateUs>(*this), num](bool) {
-                if (RateUs* prompt = self.Get()) prompt->StarSelected(num);
-            });
-        }
-    }
-    rateBtn = find.Ref<engine::Button>("Rate");
+    kWidgets.Bind(*this, find);
+    for (std::size_t i = 0; i < stars.size(); ++i)
+        stars[i]->onValueChanged.AddListener([self = engine::Ref<RateUs>(*this), num = static_cast<int>(i + 1)](bool) {
+            if (RateUs* prompt = self.Get()) prompt->StarSelected(num);
+        });
     find.OnClick("Rate", *this, &RateUs::Rate);
     if (auto close = find.Ref<engine::Button>("Close")) close->onClick.AddListener(*this, &RateUs::Hide);
+    // The back key closes the prompt while the main screen is up.
+    BackKeyPanel::Register(gameObject(), [](engine::GameObject& prompt) {
+        if (RateUs* rate = prompt.GetComponent<RateUs>()) rate->Hide();
+    });
 }
 
 void RateUs::Init() {

@@ -1,11 +1,13 @@
 #include "game/meta/SpongeMenu.h"
 
 #include "game/app/ApplicationManager.h"
+#include "game/base/BackKeyPanel.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 #include "game/meta/PanelDocument.h"
 
 #include "engine/ui/WidgetFinder.h"
+#include "engine/ui/WidgetTable.h"
 #include "game/meta/RewardHandler.h"
 
 #include "game/meta/ExclamationMarkHandler.h"
@@ -41,15 +43,25 @@ void SpongeMenu::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+namespace {
+
+// The document's widgets; its slots are the slot document's (SpongeMenuItem).
+const engine::WidgetTable<SpongeMenu> kWidgets{
+    {"Page1", &SpongeMenu::page1},
+    {"Page2", &SpongeMenu::page2},
+    {"Knobs/Knob{}", &SpongeMenu::pageKnob},
+    {"WatchAdPopup", &SpongeMenu::watchAdPopup},
+    {"WatchAdPopup/Watch/Amount", &SpongeMenu::adReward},
+    {"Buy/Price", &SpongeMenu::unlockPrice},
+};
+
+}  // namespace
+
 void SpongeMenu::OnCloned(const engine::CloneMap& map) {
-    page1 = map.Remap(page1);
-    page2 = map.Remap(page2);
-    for (auto& knob : pageKnob) knob = map.Remap(knob);
+    kWidgets.Remap(*this, map);
+    // Made when the document was bound, not found in it.
     selectedSponge = map.Remap(selectedSponge);
     for (auto& item : items) item = map.Remap(item);
-    watchAdPopup = map.Remap(watchAdPopup);
-    adReward = map.Remap(adReward);
-    unlockPrice = map.Remap(unlockPrice);
     scaler = map.Remap(scaler);
 }
 
@@ -63,10 +75,7 @@ SpongeMenu& SpongeMenu::Create(engine::Transform& parent) {
 
 void SpongeMenu::Bind() {
     const engine::WidgetFinder find(gameObject(), std::string(kDocument));
-    page1 = find.Ref<engine::RectTransform>("Page1");
-    page2 = find.Ref<engine::RectTransform>("Page2");
-    pageKnob[0] = find.Ref<engine::Image>("Knobs/Knob0");
-    pageKnob[1] = find.Ref<engine::Image>("Knobs/Knob1");
+    kWidgets.Bind(*this, find);
     items.clear();
     for (int page = 1; page <= 2; ++page) {
         for (int k = 0; k < kSlotsPerPage; ++k) {
@@ -78,8 +87,7 @@ void SpongeMenu::Bind() {
             }
             SpongeMenuItem* item = slot->GetComponent<SpongeMenuItem>();
             if (!item) item = &slot->AddComponent<SpongeMenuItem>();
-            item->backGround = find.Ref<engine::Image>(path);
-            item->spongeImage = find.Ref<engine::Image>(path + "/Picture");
+            item->Bind(engine::WidgetFinder(*slot, std::string(kDocument) + "/" + path));
             items.emplace_back(*item);
             if (engine::Button* button = slot->GetComponent<engine::Button>())
                 button->onClick.AddListener([self = engine::Ref<SpongeMenu>(*this), slotRef = engine::Ref<SpongeMenuItem>(*item)] {
@@ -89,9 +97,6 @@ void SpongeMenu::Bind() {
                 });
         }
     }
-    watchAdPopup = find.ObjectRef("WatchAdPopup");
-    adReward = find.Ref<engine::Text>("WatchAdPopup/Watch/Amount");
-    unlockPrice = find.Ref<engine::Text>("Buy/Price");
     if (engine::CanvasScaler* s = gameObject().GetComponentInParent<engine::CanvasScaler>()) scaler = engine::Ref(*s);
     if (auto close = find.Ref<engine::Button>("Close")) close->onClick.AddListener(*this, &SpongeMenu::Hide);
     find.OnClick("Buy", *this, &SpongeMenu::BuySponge);
@@ -100,6 +105,14 @@ void SpongeMenu::Bind() {
             if (RewardHandler* rewards = RewardHandler::Instance) rewards->RewardedAdRequested();
         });
     find.OnClick("WatchAdPopup/Close", *this, &SpongeMenu::HideNoMoneyPopup);
+    // The back key closes the popup first, then the shop.
+    BackKeyPanel::Register(gameObject(), [](engine::GameObject& shop) {
+        if (SpongeMenu* menu = shop.GetComponent<SpongeMenu>()) menu->Hide();
+    });
+    if (engine::GameObject* popup = watchAdPopup.Get())
+        BackKeyPanel::Register(*popup, [](engine::GameObject& shown) {
+            if (SpongeMenu* menu = shown.GetComponentInParent<SpongeMenu>()) menu->HideNoMoneyPopup();
+        });
 }
 
 void SpongeMenu::Init() {

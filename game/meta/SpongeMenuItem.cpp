@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/WidgetTable.h"
 
 namespace Manager {
 
@@ -26,16 +27,21 @@ void Tint(const engine::Ref<engine::Image>& image, glm::vec4 colour) {
     if (engine::Image* i = image.Get()) i->color = colour;
 }
 
+// The slot document's widgets.
+const engine::WidgetTable<SpongeMenuItem> kWidgets{
+    {"", &SpongeMenuItem::backGround},
+    {"Picture", &SpongeMenuItem::spongeImage},
+};
+
 }  // namespace
 
 std::string SpongeMenuItem::PicturePath(std::string_view id) {
     return std::string(kPictureFolder) + "Sponge_" + std::string(id) + "_Image";
 }
 
-void SpongeMenuItem::OnCloned(const engine::CloneMap& map) {
-    backGround = map.Remap(backGround);
-    spongeImage = map.Remap(spongeImage);
-}
+void SpongeMenuItem::OnCloned(const engine::CloneMap& map) { kWidgets.Remap(*this, map); }
+
+void SpongeMenuItem::Bind(const engine::WidgetFinder& find) { kWidgets.Bind(*this, find); }
 
 void SpongeMenuItem::Init(const std::string& id, bool isLocked, bool isReward) {
     _id = id;

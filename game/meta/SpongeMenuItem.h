@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/WidgetFinder.h"
 
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@ namespace Manager {
 
 class SpongeMenuItem final : public engine::ComponentOf<SpongeMenuItem> {
 public:
+    /// The slot's document, which the shop's document includes once for each slot.
+    static constexpr std::string_view kDocument = "UI/SpongeSlot";
     static constexpr std::string_view kPictureFolder = "Images/SpongeImage/";
     static constexpr std::string_view kUnavailablePicture = "Images/SpongeImage/Unavailable";
     static constexpr std::string_view kAvailableFrame = "Images/Sponge_Menu_Image/Item_Available";
@@ -32,6 +35,8 @@ public:
 
     /// Points the scene references at the copied tree.
     void OnCloned(const engine::CloneMap& map) override;
+    /// Finds the frame and the picture in the slot's copy of its document.
+    void Bind(const engine::WidgetFinder& find);
 
     /// Stores the slot's sponge, picks its picture once, and locks or unlocks it.
     void Init(const std::string& id, bool isLocked, bool isReward);

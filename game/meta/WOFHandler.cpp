@@ -9,6 +9,7 @@
 #include "game/meta/PanelDocument.h"
 
 #include "engine/ui/WidgetFinder.h"
+#include "engine/ui/WidgetTable.h"
 #include "game/meta/RewardHandler.h"
 #include "game/meta/SpongeMenu.h"
 #include "game/meta/SpongeMenuItem.h"
@@ -54,13 +55,23 @@ void WOFHandler::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+namespace {
+
+// The document's widgets; each slot's are its WOFItem's.
+const engine::WidgetTable<WOFHandler> kWidgets{
+    {"Spin", &WOFHandler::spinBtn},
+    {"SpinAgain", &WOFHandler::spinAgainBtn},
+    {"NoThanks", &WOFHandler::noThanks},
+    {"Slots/Arrow", &WOFHandler::arrow},
+    {"Slots/Slot3/Picture", &WOFHandler::spongeImage},
+};
+
+}  // namespace
+
 void WOFHandler::OnCloned(const engine::CloneMap& map) {
-    spinBtn = map.Remap(spinBtn);
-    spinAgainBtn = map.Remap(spinAgainBtn);
-    noThanks = map.Remap(noThanks);
+    kWidgets.Remap(*this, map);
+    // Made when the document was bound, not found in it.
     for (auto& slot : rewards) slot = map.Remap(slot);
-    arrow = map.Remap(arrow);
-    spongeImage = map.Remap(spongeImage);
 }
 
 WOFHandler& WOFHandler::Create(engine::Transform& parent) {
@@ -73,22 +84,16 @@ WOFHandler& WOFHandler::Create(engine::Transform& parent) {
 
 void WOFHandler::Bind() {
     const engine::WidgetFinder find(gameObject(), std::string(kDocument));
-    spinBtn = find.Ref<engine::Button>("Spin");
-    spinAgainBtn = find.Ref<engine::Button>("SpinAgain");
-    noThanks = find.Ref<engine::Button>("NoThanks");
-    arrow = find.Ref<engine::RectTransform>("Slots/Arrow");
+    kWidgets.Bind(*this, find);
     for (std::size_t j = 0; j < rewards.size(); ++j) {
         const std::string path = "Slots/Slot" + std::to_string(j);
         engine::GameObject* slot = find.Object(path);
         if (!slot) continue;
         WOFItem* item = slot->GetComponent<WOFItem>();
         if (!item) item = &slot->AddComponent<WOFItem>();
-        item->image = find.Ref<engine::Image>(path + "/Picture");
-        item->amount = find.Ref<engine::Text>(path + "/Amount");
-        item->check = find.ObjectRef(path + "/Check");
+        item->Bind(engine::WidgetFinder(*slot, std::string(kDocument) + "/" + path));
         rewards[j] = engine::Ref<WOFItem>(*item);
     }
-    spongeImage = find.Ref<engine::Image>("Slots/Slot3/Picture");
     if (engine::Button* b = spinBtn.Get()) b->onClick.AddListener(*this, &WOFHandler::StartSpin);
     if (engine::Button* b = spinAgainBtn.Get()) b->onClick.AddListener(*this, &WOFHandler::RequestSpinAgain);
     if (engine::Button* b = noThanks.Get())

@@ -1,5 +1,7 @@
 #include "game/meta/WOFItem.h"
 
+#include "engine/ui/WidgetTable.h"
+
 namespace Manager {
 
 namespace {
@@ -9,13 +11,18 @@ void SetShown(const engine::Ref<T>& widget, bool shown) {
     if (T* w = widget.Get()) w->gameObject().SetActive(shown);
 }
 
+// A slot's widgets, below the slot.
+const engine::WidgetTable<WOFItem> kWidgets{
+    {"Picture", &WOFItem::image},
+    {"Amount", &WOFItem::amount},
+    {"Check", &WOFItem::check},
+};
+
 }  // namespace
 
-void WOFItem::OnCloned(const engine::CloneMap& map) {
-    image = map.Remap(image);
-    amount = map.Remap(amount);
-    check = map.Remap(check);
-}
+void WOFItem::OnCloned(const engine::CloneMap& map) { kWidgets.Remap(*this, map); }
+
+void WOFItem::Bind(const engine::WidgetFinder& find) { kWidgets.Bind(*this, find); }
 
 void WOFItem::Init(bool isSponge) {
     _isSelected = false;

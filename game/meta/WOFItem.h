@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetFinder.h"
 
 namespace Manager {
 
@@ -22,6 +23,8 @@ public:
 
     /// Points the scene references at the copied tree.
     void OnCloned(const engine::CloneMap& map) override;
+    /// Finds the picture, the label and the mark in the slot's part of the wheel's document.
+    void Bind(const engine::WidgetFinder& find);
 
     /// Resets the slot: picture shown, gem label unless `isSponge`, mark hidden.
     void Init(bool isSponge);

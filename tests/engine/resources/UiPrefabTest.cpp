@@ -306,3 +306,73 @@ TEST_F(UiPrefabs, ACopiedDocumentIsLaidOutAgainstTheRectangleItIsCopiedInto) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shop slot written once and included by a page of them.
+constexpr const char* kSlot = R"({"name": "Slot",
+  "components": [{"type": "RectTransform", "sizeDelta": [280, 280]}, {"type": "Image"}, {"type": "Button"}],
+  "children": [{"name": "Picture", "components": [{"type": "RectTransform", "sizeDelta": [220, 220]}, {"type": "Image"}]}]})";
+
+}  // namespace
+
+TEST_F(UiPrefabs, AnIncludedDocumentStandsWhereItIsNamedWithTheIncludersPlaceAndChildren) {
+    Write(first, "UI/Slot.prefab.json", kSlot);
+    Write(first, "UI/Page.prefab.json", R"({"name": "Page", "children": [
+      {"name": "Slot0", "include": "UI/Slot"},
+      {"include": "UI/Slot", "transform": {"position": [5, 0, 0]}, "active": false,
+       "children": [{"name": "Badge", "components": [{"type": "Image"}]}]}]})");
+    engine::LogCapture log;
+    const auto page = engine::Resources::Load<engine::GameObject>("UI/Page");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(log.Lines().empty());
+    ASSERT_EQ(page->transform().ChildCount(), 2);
+
+    const engine::GameObject& named = page->transform().GetChild(0).gameObject();
+    EXPECT_EQ(named.name, "Slot0");
+    EXPECT_TRUE(named.GetComponent<engine::Button>());
+    EXPECT_EQ(named.GetComponent<engine::RectTransform>()->SizeDelta(), glm::vec2(280, 280));
+    ASSERT_EQ(named.transform().ChildCount(), 1);
+    EXPECT_TRUE(named.transform().Find("Picture")->gameObject().GetComponent<engine::Image>());
+
+    // Unnamed, it takes the document's name; its own place, flag and children go over the copy.
+    const engine::GameObject& placed = page->transform().GetChild(1).gameObject();
+    EXPECT_EQ(placed.name, "Slot");
+    EXPECT_EQ(placed.transform().LocalPosition(), glm::vec3(5, 0, 0));
+    EXPECT_FALSE(placed.ActiveSelf());
+    ASSERT_EQ(placed.transform().ChildCount(), 2);
+    EXPECT_EQ(placed.transform().GetChild(0).gameObject().name, "Picture");
+    EXPECT_EQ(placed.transform().GetChild(1).gameObject().name, "Badge");
+}
+
+TEST_F(UiPrefabs, BadIncludesFailTheDocumentAndSayWhere) {
+    Write(first, "UI/Slot.prefab.json", kSlot);
+    Write(first, "UI/Broken.prefab.json", R"({"children": [{"components": [{"type": "Rigidbody"}]}]})");
+    Write(first, "UI/Loop.prefab.json", R"({"children": [{"include": "UI/Bad"}]})");
+    struct Case {
+        const char* label;
+        const char* text;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"no such document", R"({"children": [{"include": "UI/Nothing"}]})", "children[0].include: no document 'UI/Nothing'"},
+        {"itself", R"({"include": "UI/Bad"})", "include: 'UI/Bad' includes itself"},
+        {"itself through another", R"({"children": [{"include": "UI/Loop"}]})",
+         "children[0].include: 'UI/Loop': children[0].include: 'UI/Bad' includes itself"},
+        {"outside the roots", R"({"include": "../Slot"})", "include: refused document '../Slot'"},
+        {"not a path", R"({"include": 3})", "include: expected a string"},
+        {"components of its own", R"({"include": "UI/Slot", "components": [{"type": "Image"}]})",
+         "an object that includes a document takes no components of its own"},
+        {"a fault inside it", R"({"children": [{"include": "UI/Broken"}]})",
+         "children[0].include: 'UI/Broken': children[0].components[0]: unknown component type 'Rigidbody'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Write(first, "UI/Bad.prefab.json", c.text);
+        engine::Resources::ClearCache();
+        engine::LogCapture log;
+        EXPECT_FALSE(engine::Resources::Load<engine::GameObject>("UI/Bad"));
+        ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_NE(log.Lines().back().text.find(c.fragment), std::string::npos) << log.Lines().back().text;
+    }
+}

@@ -98,6 +98,9 @@ protected:
         options.seed = 7;
         options.step = step;
         options.configBaseAddress = configAddress;
+        // A silent tuning server is given up on in a second or two, not in the game's eight.
+        options.configConnectTimeoutSeconds = 1.0;
+        options.configTimeoutSeconds = 2.0;
         options.clockOffsetSeconds = clockOffsetSeconds;
         options.resourceRoots = resourceRoots;
         for (const Manager::GameStep& extra : extraSteps) options.steps.push_back(extra);

@@ -67,6 +67,11 @@ TEST_F(SceneCompletenessTest, EveryInterfaceDocumentIsInTheSceneAndNoImageIsBlan
         using Manager::Map;
         if (document.asset == Map::pathImage || document.asset == Map::backgroundImage) continue;
         if (document.name == "MapTree1" || document.name == "MapTree2" || document.name == "MapFlower") continue;
+        // The shop's slot is a part of the shop's document, included once for each slot.
+        if (document.name == "SpongeSlot") {
+            EXPECT_TRUE(FindNamed(*canvas, "Slot8")) << "no slot of the shop under the canvas";
+            continue;
+        }
         EXPECT_TRUE(FindNamed(*canvas, document.asset->name)) << "no copy of the document under the canvas";
     }
 

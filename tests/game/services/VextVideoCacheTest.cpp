@@ -244,30 +244,37 @@ TEST_F(VextVideoCacheTest, AWriteThatFailsCountsAsAFailedDownload) {
 }
 
 // With nothing to be had, the walk rests between passes (1, 2, 4, ... s) instead of asking again
-// every frame; once the server answers, the first pass after it downloads. The server comes back
-// at a pass boundary (from a given request on), since the loopback answers in real time while the
-// frames run as fast as they can.
+// every frame; once the server answers, the first pass after it downloads. The loopback answers
+// in real time while the frames run as fast as they can, so the test waits on what the server has
+// seen and on the cache's rests, never on how much game time a real request took; the server comes
+// back while the cache rests, from a given request on.
 TEST_F(VextVideoCacheTest, PassesThatAllFailBackOffAndTheNextPassAfterRecoveryDownloads) {
     std::atomic<std::size_t> answered{0};
-    std::atomic<std::size_t> upAfter{SIZE_MAX};
+    std::atomic<std::size_t> upFrom{SIZE_MAX};  // the first request the server answers again
     LoopbackServer flaky{[&](const HttpRequestSeen&) {
-        return ++answered > upAfter ? Answer(200, "video") : Answer(503, "down");
+        return answered++ >= upFrom ? Answer(200, "video") : Answer(503, "down");
     }};
     SetVideos({flaky.Url("/a.mp4"), flaky.Url("/b.mp4")});
     VextVideoCache& cache = StartCache();
 
-    const double start = engine::TicksToSeconds(world->Clock().now);
-    RunUntil([&] { return engine::TicksToSeconds(world->Clock().now) - start >= 60.0; });
-    ASSERT_GE(engine::TicksToSeconds(world->Clock().now) - start, 60.0);
-    const std::size_t requests = flaky.Seen().size();
-    EXPECT_LT(requests, 10u * 2u);  // fewer than ten passes over the two videos
-    EXPECT_GE(requests, 2u * 3u);   // and still trying
-    EXPECT_GT(cache.RetryDelaySeconds(), 8.0);
+    // Each pass asks for both clips; once both have failed, the cache rests twice as long as
+    // after the pass before.
+    double lastRest = cache.RetryDelaySeconds();
+    for (std::size_t pass = 1; pass <= 4; ++pass) {
+        SCOPED_TRACE("pass " + std::to_string(pass));
+        RunUntil([&] { return cache.RetryDelaySeconds() != lastRest; });
+        ASSERT_EQ(cache.RetryDelaySeconds(), 2 * lastRest) << "the rest doubles";
+        EXPECT_EQ(flaky.Seen().size(), 2 * pass) << "one request for each clip, and none while resting";
+        if (pass == 4) upFrom = 2 * pass;  // the server is back for the next pass
+        const double restStarted = engine::TicksToSeconds(world->Clock().now);
+        RunUntil([&] { return flaky.Seen().size() > 2 * pass; });
+        EXPECT_GE(engine::TicksToSeconds(world->Clock().now) - restStarted, lastRest) << "the next pass waits its rest out";
+        lastRest = cache.RetryDelaySeconds();
+    }
 
-    upAfter = requests + requests % 2;  // from the next pass on
     RunUntil([&] { return cache.IsWalkOver(); });
     ASSERT_TRUE(cache.IsWalkOver());
-    EXPECT_EQ(flaky.Seen().size(), upAfter + 2) << "the first pass after the server is back downloads both";
+    EXPECT_EQ(flaky.Seen().size(), 10u) << "the first pass after the server is back downloads both";
     EXPECT_EQ(ReadFile(Cached("a.mp4")), "video");
     EXPECT_EQ(ReadFile(Cached("b.mp4")), "video");
     EXPECT_EQ(cache.RetryDelaySeconds(), 1.0);
