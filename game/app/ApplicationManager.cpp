@@ -173,8 +173,9 @@ engine::Routine ApplicationManager::UpdateConfigData() {
     while (!request->IsDone()) co_await engine::NextFrame{};
 
     if (request->IsNetworkError()) {
-        engine::Log::Warning("ApplicationManager: the tuning request failed ({}); the tuning in force stays",
-                             request->Error());
+        // Offline is a normal start: one line, for those who ask for the informational log.
+        engine::Log::Info("ApplicationManager: offline, the tuning request failed ({}); the tuning in force stays",
+                          request->Error());
         SplashEnded();
         request.reset();
         _configFetchEnded = true;

@@ -171,10 +171,11 @@ engine::Routine VextVideoCache::DoDownloadOrCache(std::string url, Completed onC
     } else if (!request.IsNetworkError()) {
         engine::Log::Warning("VextVideoCache: '{}' answered {}; tried again later", url, request.ResponseCode());
     } else if (!_unreachableSaid) {
-        // Said once a run: without the clips' server the walk keeps trying, with longer pauses.
+        // Said once a run, and only in the debug log: without a network (the game's normal offline
+        // case, which the tuning fetch reports) the walk keeps trying, with longer pauses.
         _unreachableSaid = true;
-        engine::Log::Warning("VextVideoCache: the clips cannot be fetched ({}); tried again in the background",
-                             request.Error());
+        engine::Log::Debug("VextVideoCache: the clips cannot be fetched ({}); tried again in the background",
+                           request.Error());
     } else {
         engine::Log::Debug("VextVideoCache: '{}' failed: {}", url, request.Error());
     }

@@ -40,6 +40,8 @@ struct AppOptions {
     int autoplay = 0;
     /// Draw each wall as text as it is painted.
     bool show = false;
+    /// A person plays in this terminal (headless, real time).
+    bool play = false;
     ColorMode color = ColorMode::Auto;
     /// Stop after this much game time (seconds); 0: run until the game quits.
     double seconds = 0.0;

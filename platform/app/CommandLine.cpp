@@ -61,7 +61,7 @@ std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, Ap
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory.description(""));
     cli.add_option("--config-url", options.configAddress,
-                   "Base address of the tuning document, ending with / (default: `address`\n"
+                   "Base address of the tuning document; a / is added when missing (default: `address`\n"
                    "in Configs/GlobalConfig.json, http://127.0.0.1:8642/)")
         ->type_name("URL");
     cli.add_option("--analytics-config-url", options.analyticsConfigAddress,
@@ -91,6 +91,9 @@ std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, Ap
         ->type_name("N")
         ->check(CLI::Range(0, 100000).description(""));
     cli.add_flag("--show", options.show, "Draw each wall as text as it is painted");
+    auto* play = cli.add_flag("--play", options.play,
+                              "Play in this terminal, headless and in real time: the wall drawn, arrows\n"
+                              "or WASD slide, number keys press the controls listed, Esc is back, q quits");
     cli.add_option("--color", colour, "Colours in --show: auto (when the terminal has them), always, never\n(default: auto)")
         ->type_name("WHEN")
         ->check(CLI::IsMember({"auto", "always", "never"}).description(""));
@@ -106,6 +109,7 @@ std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, Ap
         ->type_name("S")
         ->check(RunSeconds());
     screenshot->excludes(cli.get_option("--headless"))->excludes(cli.get_option("--autoplay"));
+    play->excludes(cli.get_option("--script"))->excludes(cli.get_option("--autoplay"))->excludes(screenshot);
 
     try {
         cli.parse(argc, argv);
@@ -117,6 +121,8 @@ std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, Ap
         return ExitCode::BadOptions;
     }
 
+    // The tuning's address is joined to the base as it stands: "http://host:1" would become port 11.
+    if (!options.configAddress.empty() && options.configAddress.back() != '/') options.configAddress += '/';
     options.color = colour == "always" ? ColorMode::Always : colour == "never" ? ColorMode::Never : ColorMode::Auto;
 
     // Checked here rather than at the first advert, so a typo fails the run before it starts.

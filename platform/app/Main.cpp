@@ -7,6 +7,7 @@
 #include "GameLoop.h"
 #include "Script.h"
 #include "ScriptRunner.h"
+#include "TerminalPlay.h"
 #include "WallShow.h"
 #include "WindowModule.h"
 #include "WindowTurns.h"
@@ -181,6 +182,15 @@ int Run(int argc, char** argv) {
         }
     }
 
+    if (options.play) {
+        if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+            fmt::print(stderr, "facadia: --play needs a terminal to read keys from and draw in\n");
+            return ToInt(ExitCode::BadOptions);
+        }
+        options.headless = true;
+        options.realtime = true;
+    }
+
     std::string why;
     if (options.canOpenWindow) {
         if (WindowModule::Instance().HasDisplay(&why)) return 0;
@@ -194,7 +204,7 @@ int Run(int argc, char** argv) {
     std::jthread preloadNetwork([] { engine::WebSystem::PreloadLibrary(); });
 
     // A plain run has nobody driving it, so it runs at a player's pace instead of spinning.
-    const bool plain = options.script.empty() && options.autoplay == 0;
+    const bool plain = options.script.empty() && options.autoplay == 0 && !options.play;
     const bool wantsWindow = plain || !options.screenshot.empty();
     if (!options.headless) {
         if (wantsWindow && WindowModule::Instance().HasDisplay(&why))
@@ -213,7 +223,7 @@ int Run(int argc, char** argv) {
 
     GameLoop loop(host->World(), options.stepMicros, options.realtime || plain, options.seconds);
     std::unique_ptr<WallShow> show;
-    if (options.show) {
+    if (options.show && !options.play) {
         const WallPicture::Colour colour = ColourFor(options.color);
         show = std::make_unique<WallShow>(stdout, colour, ::isatty(STDOUT_FILENO) != 0);
         loop.AddObserver([s = show.get()] { s->OnFrame(); });
@@ -236,6 +246,7 @@ int Run(int argc, char** argv) {
             fmt::print(stderr, "facadia: autoplay stopped: {}\n", why);
         }
     }
+    if (options.play) TerminalPlay(loop, STDIN_FILENO, stdout, ColourFor(options.color)).Run();
     if (plain)
         while (!loop.Ended()) loop.Step();
 

@@ -9,6 +9,26 @@ namespace facadia::app {
 WallShow::WallShow(std::FILE* out, WallPicture::Colour colour, bool inPlace)
     : _out(out), _colour(colour), _inPlace(inPlace) {}
 
+std::vector<std::string> WallShow::Lines(WallPicture::Colour colour) {
+    const Manager::GameManager* gm = Manager::GameManager::instance;
+    if (!gm || gm->state == Manager::GameState::NotPlaying || !gm->CurrentLevel()) return {};
+    // While the building turns, the sponge still stands where the last wall ended: the next wall
+    // is drawn once it is playable, from its start.
+    if (gm->state == Manager::GameState::CameraMoving) return {};
+    const Manager::BuildingSide* side = gm->CurrentSide();
+    if (!side || !gm->sponge) return {};
+    int paintable = 0, painted = 0;
+    WallPicture::Count(*side, paintable, painted);
+    const glm::vec4 paint = gm->coloredMaterial ? gm->coloredMaterial->Color() : glm::vec4(0.3f, 0.6f, 0.9f, 1.0f);
+    std::vector<std::string> lines{fmt::format("{} {}, wall {} of 4 ({} x {}): {} of {} painted{}",
+                                               Manager::GameManager::currentLevelIsChallenging ? "challenge" : "level",
+                                               Manager::GameManager::_currentLevelNum, gm->CurrentSideIndex() + 1,
+                                               side->sideX, side->sideY, painted, paintable,
+                                               painted == paintable ? ", done" : "")};
+    for (const auto& row : WallPicture::Draw(*side, gm->sponge->currentPosition, paint, colour)) lines.push_back("  " + row);
+    return lines;
+}
+
 void WallShow::OnFrame() {
     const Manager::GameManager* gm = Manager::GameManager::instance;
     if (!gm || gm->state == Manager::GameState::NotPlaying || !gm->CurrentLevel()) {
@@ -16,6 +36,7 @@ void WallShow::OnFrame() {
         _side = -1;
         return;
     }
+    if (gm->state == Manager::GameState::CameraMoving) return;
     const Manager::BuildingSide* side = gm->CurrentSide();
     if (!side || !gm->sponge) return;
     const int level = Manager::GameManager::_currentLevelNum;
@@ -33,17 +54,14 @@ void WallShow::OnFrame() {
     _side = gm->CurrentSideIndex();
     _painted = painted;
 
-    const glm::vec4 paint = gm->coloredMaterial ? gm->coloredMaterial->Color() : glm::vec4(0.3f, 0.6f, 0.9f, 1.0f);
-    const auto rows = WallPicture::Draw(*side, gm->sponge->currentPosition, paint, _colour);
+    const std::vector<std::string> lines = Lines(_colour);
     std::string text;
     if (_inPlace && _linesOnScreen > 0) text += fmt::format("\x1b[{}A\x1b[J", _linesOnScreen);
-    text += fmt::format("{} {}, wall {} of 4 ({} x {}): {} of {} painted{}\n", challenging ? "challenge" : "level",
-                        level, _side + 1, side->sideX, side->sideY, painted, paintable, finished ? ", done" : "");
-    for (const auto& row : rows) text += "  " + row + "\n";
+    for (const auto& line : lines) text += line + "\n";
     if (!_inPlace) text += "\n";
     std::fputs(text.c_str(), _out);
     std::fflush(_out);
-    _linesOnScreen = static_cast<int>(rows.size()) + 1;
+    _linesOnScreen = static_cast<int>(lines.size());
 }
 
 }  // namespace facadia::app

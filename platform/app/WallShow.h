@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace facadia::app {
 
@@ -15,6 +16,10 @@ class WallShow {
 public:
     /// Draws into `out` with the given colours; `inPlace` redraws a wall's picture over the last.
     WallShow(std::FILE* out, WallPicture::Colour colour, bool inPlace);
+
+    /// The wall in play now: a heading ("level 1, wall 2 of 4 (6 x 5): 10 of 24 painted") and its
+    /// rows; nothing while no wall is playable (a preview behind the menu, a turn to the next wall).
+    static std::vector<std::string> Lines(WallPicture::Colour colour);
 
     /// Looks at the game after a frame and draws what changed.
     void OnFrame();

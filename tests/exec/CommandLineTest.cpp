@@ -3,6 +3,8 @@
 
 #include "GameRun.h"
 
+#include "support/LoopbackServer.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -54,6 +56,17 @@ TEST(FacadiaCommandLine, BadOptionsFailWithTheirCode) {
         EXPECT_EQ(run.status, 2);
         EXPECT_THAT(run.err, HasSubstr(c.says));
     }
+}
+
+TEST(FacadiaCommandLine, AConfigurationAddressWithoutItsSlashGetsOne) {
+    LoopbackServer server([](const HttpRequestSeen&) { return Answer(200, "{}"); });
+    TempDir data;
+    // "http://127.0.0.1:PORT" joined as it stands would ask port PORT1.
+    const GameRun run = RunGame(data, "--script -", "wait-until main-view\n", true, "", server.Url(""));
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto seen = server.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].path.rfind("/1/config.txt?t=", 0), 0u) << seen[0].path;
 }
 
 TEST(FacadiaScript, AScriptThatCannotBeUsedFailsNamingItsLine) {
