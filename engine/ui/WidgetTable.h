@@ -79,9 +79,10 @@ public:
                 return find.template Ref<T>(path);
         }
         static std::string Indexed(std::string_view pattern, std::size_t index) {
-            std::string path(pattern);
-            if (const std::size_t at = path.find("{}"); at != std::string::npos) path.replace(at, 2, std::to_string(index));
-            return path;
+            // Built from its pieces: GCC 12's optimiser misreads an in-place replace here (-Wrestrict).
+            const std::size_t at = pattern.find("{}");
+            if (at == std::string_view::npos) return std::string(pattern);
+            return std::string(pattern.substr(0, at)) + std::to_string(index) + std::string(pattern.substr(at + 2));
         }
 
         std::function<void(Owner&, const WidgetFinder&)> _bind;

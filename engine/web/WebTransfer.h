@@ -24,6 +24,7 @@ struct WebRequest::Transfer {
     curl_slist* headers = nullptr;
     CURL* easy = nullptr;
     WebSystem* system = nullptr;  // while running
+    bool awaited = false;         // the game waits for the answer (WebRequest::MarkAwaited)
     Phase phase = Phase::Prepared;
 
     std::string body;
