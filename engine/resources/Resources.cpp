@@ -28,6 +28,7 @@ namespace {
 struct Listing {
     std::vector<std::string> names;  // in the order the folder gives them
     std::unordered_set<std::string> files;
+    bool unreadable = false;  // the folder is there but could not be listed just now
 };
 
 struct State {
@@ -61,7 +62,7 @@ const Listing& ListingOf(const fs::path& dir) {
     Listing listing;
     std::error_code ec;
     fs::directory_iterator it(dir, ec), end;
-    if (!ec) {  // a folder present in only some roots is normal
+    if (!ec) {
         for (; it != end; it.increment(ec)) {
             if (ec) break;
             std::error_code typeEc;
@@ -70,7 +71,16 @@ const Listing& ListingOf(const fs::path& dir) {
             std::string name = it->path().filename().string();
             if (listing.files.insert(name).second) listing.names.push_back(std::move(name));
         }
-        if (ec) Log::Warning("Resources: listing {} stopped early: {}", dir.string(), ec.message());
+    }
+    // A folder present in only some roots is normal; one that is there but cannot be listed
+    // (descriptors exhausted, an I/O error) says nothing about what it holds, and is listed again
+    // the next time it is asked for.
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+        Log::Error("Resources: {} cannot be listed just now: {}", dir.string(), ec.message());
+        static Listing unreadable;
+        unreadable = Listing{};
+        unreadable.unreadable = true;
+        return unreadable;
     }
     return listings.emplace(key, std::move(listing)).first->second;
 }
@@ -148,6 +158,14 @@ const std::vector<fs::path>& Resources::Roots() {
 void Resources::ClearCache() {
     GetState().cache.clear();
     GetState().listings.clear();
+}
+
+bool Resources::CouldNotLook(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash));
+    for (const fs::path& root : Roots())
+        if (ListingOf(folder.empty() ? root : root / folder).unreadable) return true;
+    return false;
 }
 
 std::optional<ResourceFile> Resources::Locate(std::string_view path, std::span<const std::string_view> extensions) {

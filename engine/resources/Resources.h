@@ -113,6 +113,10 @@ public:
         return IsSafeResourcePath(path, why) && Locate(path, ResourceType<T>::Extensions()).has_value();
     }
 
+    /// Whether a folder that may hold `path` is there but could not be listed just now (logged):
+    /// the asset's absence then says nothing about whether it exists.
+    static bool CouldNotLook(std::string_view path);
+
     /// The file a path resolves to for the given extensions (tried in order within each root).
     static std::optional<ResourceFile> Locate(std::string_view path, std::span<const std::string_view> extensions);
 

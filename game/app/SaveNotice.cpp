@@ -1,6 +1,7 @@
 #include "game/app/SaveNotice.h"
 
 #include "game/app/ViewManager.h"
+#include "game/puzzle/GameManager.h"
 
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -61,7 +62,10 @@ void SaveNotice::Update() {
     const engine::PrefsStore& store = engine::Prefs::Store();
     const std::string_view opening = _openingTold ? std::string_view() : OpeningText(store);
     const bool newFailure = store.SaveFailing() && store.SaveFailureCount() > _failuresTold;
-    if (opening.empty() && !newFailure) {
+    const GameManager* game = GameManager::instance;
+    const int levelFailures = game ? game->LevelLoadFailures() : 0;
+    const bool newLevelFailure = levelFailures > _levelFailuresTold;
+    if (opening.empty() && !newFailure && !newLevelFailure) {
         _openingTold = true;
         return;
     }
@@ -71,7 +75,8 @@ void SaveNotice::Update() {
         return;
     _openingTold = true;
     _failuresTold = store.SaveFailureCount();
-    Show(newFailure ? kSaveFailedText : opening);
+    _levelFailuresTold = levelFailures;
+    Show(newLevelFailure ? kLevelUnreadText : newFailure ? kSaveFailedText : opening);
 }
 
 void SaveNotice::Show(std::string_view shown) {

@@ -28,6 +28,8 @@ public:
     static constexpr std::string_view kRestoredText = "Your saved progress was damaged and has been restored";
     /// The text for a store that was damaged with nothing to restore it from.
     static constexpr std::string_view kFreshText = "Your saved progress was damaged and could not be restored";
+    /// The text for a level whose files could not be read; the game tries again by itself.
+    static constexpr std::string_view kLevelUnreadText = "The level could not be loaded just now; the game tries again";
     /// The text for a save that failed during play; the game keeps the progress and tries again.
     static constexpr std::string_view kSaveFailedText = "Progress could not be saved just now; the game keeps it and tries again";
 
@@ -51,7 +53,8 @@ private:
     void Hide();
     bool _shown = false;
     bool _openingTold = false;
-    int _failuresTold = 0;  // the store's save failures already said
+    int _failuresTold = 0;       // the store's save failures already said
+    int _levelFailuresTold = 0;  // the play controller's unread levels already said
 };
 
 }  // namespace Manager

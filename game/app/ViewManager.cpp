@@ -95,6 +95,11 @@ void ViewManager::ShowComingSoon(bool show) {
     SetShown(comingSoon, show);
 }
 
+void ViewManager::ShowLevelUnavailable() {
+    SetShown(playBtn, false);
+    SetShown(comingSoon, false);
+}
+
 void ViewManager::ShowBuildingType(FacadiaEditor::Scripts::BuildingType type) {
     using FacadiaEditor::Scripts::BuildingType;
     engine::Image* badge = buildingTypeImage.Get();

@@ -115,6 +115,8 @@ public:
     void UpdateLevelText(bool isChallengingLevel = false);
     /// The coming-soon sign instead of the play button when `show`, the play button otherwise.
     void ShowComingSoon(bool show = true);
+    /// Hides the play control and the coming-soon sign: the level could not be loaded just now.
+    void ShowLevelUnavailable();
     /// The rarity badge with its picture and caption ("Rare", "Epic").
     void ShowBuildingType(FacadiaEditor::Scripts::BuildingType type);
     /// Hides the rarity badge.

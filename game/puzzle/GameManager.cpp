@@ -29,12 +29,22 @@ namespace {
 using FacadiaEditor::Scripts::BuildingType;
 using FacadiaEditor::Scripts::LevelLookup;
 
-std::optional<std::string> LevelText(const std::string& path) {
-    // The coming-soon sign is the expected answer past the last level: no error line for it.
-    if (!engine::Resources::Exists<engine::TextAsset>(path)) return std::nullopt;
-    auto asset = engine::Resources::Load<engine::TextAsset>(path);
-    if (!asset) return std::nullopt;
-    return asset->Text();
+// The level texts of the game's resources; `unreadable` says when one could not be looked for or
+// read (its absence then means nothing).
+FacadiaEditor::Scripts::LevelLookup::TextSource LevelTexts(bool& unreadable) {
+    return [&unreadable](const std::string& path) -> std::optional<std::string> {
+        // The coming-soon sign is the expected answer past the last level: no error line for it.
+        if (!engine::Resources::Exists<engine::TextAsset>(path)) {
+            unreadable = engine::Resources::CouldNotLook(path);
+            return std::nullopt;
+        }
+        auto asset = engine::Resources::Load<engine::TextAsset>(path);
+        if (!asset) {
+            unreadable = true;  // there, but not read: the loader has logged why
+            return std::nullopt;
+        }
+        return asset->Text();
+    };
 }
 
 void SetCounterText(engine::GameObject* counter, int value) {
@@ -74,6 +84,12 @@ void GameManager::OnCloned(const engine::CloneMap& map) {
 
 // --- loading ---------------------------------------------------------------------------------
 
+void GameManager::RetryUnreadLevel() {
+    if (!_unreadLevel || state != GameState::NotPlaying) return;
+    const auto [number, challenging] = *_unreadLevel;
+    Init(number, challenging);
+}
+
 void GameManager::Init(int lvlId, bool itsAChallengignLevel) {
     int levelGroup = 0;
     if (itsAChallengignLevel) {
@@ -89,7 +105,18 @@ void GameManager::Init(int lvlId, bool itsAChallengignLevel) {
         movementsCounter.Reset();
     }
     _currentLevelNum = lvlId;
-    LevelLookup::Result found = LevelLookup::Find(lvlId, itsAChallengignLevel, levelGroup, LevelText);
+    CancelInvoke(_levelRetry);
+    _unreadLevel.reset();
+    bool unreadable = false;
+    LevelLookup::Result found = LevelLookup::Find(lvlId, itsAChallengignLevel, levelGroup, LevelTexts(unreadable));
+    if (!found.level && unreadable) {
+        engine::Log::Error("GameManager: {} cannot be read just now; tried again in {} s", found.path, kLevelRetrySeconds);
+        ++_levelLoadFailures;
+        _unreadLevel = std::make_pair(lvlId, itsAChallengignLevel);
+        if (ViewManager* view = ViewManager::Instance) view->ShowLevelUnavailable();
+        _levelRetry = Invoke(&GameManager::RetryUnreadLevel, kLevelRetrySeconds);
+        return;
+    }
     if (found.ComingSoon()) {
         // Nothing further to play: the building last shown stays behind the sign as a still
         // preview, neither playing nor won, so that every screen after a last win sees the main

@@ -88,8 +88,14 @@ public:
     void OnCloned(const engine::CloneMap& map) override;
 
     // --- loading and play ---
-    /// Loads level `lvlId` (challenging or normal) and sets it up as a preview.
+    /// Loads level `lvlId` (challenging or normal) and sets it up as a preview. A level whose file
+    /// cannot be read just now (descriptors exhausted, say) is not "coming soon": the play control
+    /// hides, the main screen's notice says so, and the load is tried again every few seconds.
     void Init(int lvlId, bool itsAChallengignLevel);
+    /// How many times this run a level could not be loaded because its files could not be read.
+    int LevelLoadFailures() const { return _levelLoadFailures; }
+    /// Seconds between two attempts at a level that could not be read.
+    static constexpr float kLevelRetrySeconds = 2.0f;
     /// Starts play of the loaded level.
     void StartLevel();
     /// Paints a cell of the current wall if play is on and the cell is unpainted.
@@ -196,6 +202,8 @@ private:
     void CancelSideChange();
     // The skip-wall advert's answer for wall `side` asked for during play `serial`.
     void PaintSideAfterAd(int serial, int side);
+    // Tries again the level whose files could not be read, unless another was asked for since.
+    void RetryUnreadLevel();
 
     // The hint queries of the four walls, made when first asked for and dropped at each load;
     // a copied controller makes its own.
@@ -221,6 +229,9 @@ private:
     bool _sideChangePending = false;
     FacadiaEditor::Scripts::BuildingType _currentBuildingType = FacadiaEditor::Scripts::BuildingType::Epic;
     bool _spongeMoving = false;
+    int _levelLoadFailures = 0;
+    std::optional<std::pair<int, bool>> _unreadLevel;  // number and kind of a level not read yet
+    engine::DelayedCallHandle _levelRetry;
 };
 
 }  // namespace Manager

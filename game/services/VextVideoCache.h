@@ -51,6 +51,9 @@ public:
     /// The local path of the cached video for `url`, or nothing when no file is there.
     static std::optional<std::string> GetFileFromCache(const std::string& url);
 
+    /// The local path `url` maps to (its last segment in the persistent data directory), or nothing
+    /// when that segment cannot be a plain file name there.
+    static std::optional<std::filesystem::path> UrlToFilename(const std::string& url);
     /// The walk has ended: every listed video is on disk (or cannot be), or the list was empty.
     bool IsWalkOver() const { return _walkOver; }
     /// Seconds the walk rests after the next pass whose downloads all fail.
@@ -61,8 +64,6 @@ public:
 private:
     using Completed = std::function<void(const std::string* path)>;
 
-    /// The local path `url` maps to, or nothing when its last segment cannot be a file name.
-    static std::optional<std::filesystem::path> UrlToFilename(const std::string& url);
     void DownloadOrCache(const std::string& url, Completed onCompleted);
     engine::Routine DoDownloadOrCache(std::string url, Completed onCompleted);
     engine::Routine Rest(double seconds);

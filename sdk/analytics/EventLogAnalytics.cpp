@@ -88,28 +88,35 @@ void EventLogAnalytics::OnFetched(const engine::WebRequest& request) {
                            request.ResponseCode());
         return;
     }
-    // Through the engine's parser: its depth and size limits keep a hostile answer from
-    // overflowing the stack or taking minutes.
-    engine::Json doc;
-    if (const engine::JsonResult parsed = engine::ParseJson(request.Text(), doc); !parsed) {
-        engine::Log::Error("Analytics: remote configuration from {} is not a JSON object of key-value pairs: {}",
-                           request.Url(), parsed.error);
+    std::string error;
+    std::optional<std::map<std::string, std::string>> values = ReadRemoteConfig(request.Text(), error);
+    if (!values) {
+        engine::Log::Error("Analytics: remote configuration from {} is not a JSON object of key-value pairs{}",
+                           request.Url(), error.empty() ? "" : ": " + error);
         return;
     }
-    if (!doc.is_object()) {
-        engine::Log::Error("Analytics: remote configuration from {} is not a JSON object of key-value pairs",
-                           request.Url());
-        return;
-    }
-    std::map<std::string, std::string> values;
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        values[it.key()] = it->is_string() ? it->get<std::string>() : engine::DumpJson(*it);
-    _remote = std::move(values);
+    _remote = std::move(*values);
     _ready = true;
     engine::Log::Info("Analytics: remote configuration received, {} values", _remote.size());
     // A handler may subscribe another: walk a copy.
     const auto subscribers = _subscribers;
     for (const auto& handler : subscribers) handler();
+}
+
+std::optional<std::map<std::string, std::string>> EventLogAnalytics::ReadRemoteConfig(std::string_view body,
+                                                                                    std::string& error) {
+    // Through the engine's parser: its depth and size limits keep a hostile answer from
+    // overflowing the stack or taking minutes.
+    engine::Json doc;
+    if (const engine::JsonResult parsed = engine::ParseJson(body, doc); !parsed) {
+        error = parsed.error;
+        return std::nullopt;
+    }
+    if (!doc.is_object()) return std::nullopt;
+    std::map<std::string, std::string> values;
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        values[it.key()] = it->is_string() ? it->get<std::string>() : engine::DumpJson(*it);
+    return values;
 }
 
 void EventLogAnalytics::SubscribeRemoteConfigUpdates(std::function<void()> handler) {

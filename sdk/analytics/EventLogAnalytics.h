@@ -23,7 +23,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -83,6 +85,10 @@ public:
 
     /// Takes the fetched document (the fetch routine calls it when the request ends).
     void OnFetched(const engine::WebRequest& request);
+    /// The key-value pairs of a remote-configuration answer (values that are not texts as their
+    /// JSON text), or nothing when it is not a JSON object within the engine's limits (`error` says
+    /// why when the text is not JSON at all).
+    static std::optional<std::map<std::string, std::string>> ReadRemoteConfig(std::string_view body, std::string& error);
 
 private:
     void Append(const char* category, nlohmann::ordered_json fields);

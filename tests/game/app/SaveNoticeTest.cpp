@@ -6,9 +6,11 @@
 #include "game/app/SaveNotice.h"
 #include "game/app/ViewManager.h"
 #include "game/config/Stats.h"
+#include "game/puzzle/GameManager.h"
 
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Text.h"
 #include "engine/scene/World.h"
 #include "support/TempDir.h"
@@ -45,6 +47,7 @@ protected:
         options.quitOnSignals = false;
         options.configBaseAddress = "http://127.0.0.1:9/";  // refused: the splash ends at once
         options.houseAdSettings.fillRate = 0.0;
+        options.resourceRoots = roots;
         if (open)
             options.steps.push_back({"TheTestsStore", std::string(Manager::Game::kPrefs),
                                      [open](Manager::Game&) { open(); }, nullptr});
@@ -67,6 +70,10 @@ protected:
         Manager::ViewManager::Instance->ShowMainView();
         World().Step();
     }
+    bool Shown(const char* path) {
+        const engine::GameObject* object = World().GetScene().Find(path);
+        return object != nullptr && object->ActiveInHierarchy();
+    }
     bool NoticeShown() {
         const engine::GameObject* panel = World().GetScene().Find("Canvas/Main/SaveNotice/Panel");
         return panel != nullptr && panel->ActiveInHierarchy();
@@ -78,6 +85,7 @@ protected:
 
 protected:
     TempDir _dir;
+    std::vector<std::filesystem::path> roots;  // none: the game's own
     std::unique_ptr<Manager::Game> _game;
 };
 
@@ -161,6 +169,33 @@ TEST_F(SaveNoticeTest, ASaveThatFailsDuringPlayIsSaidAtOnceAndTheRecordIsSavedLa
                   std::string::npos);
     }
     sqlite3_close(other);
+}
+
+// The level folder cannot be listed (here a link that points at itself; descriptors running out
+// fail the same way): that is no "Coming soon". The play control hides, the notice says so, and the
+// level comes as soon as its files can be read again.
+TEST_F(SaveNoticeTest, ALevelThatCannotBeReadIsSaidAndTriedAgainNeverComingSoon) {
+    namespace fs = std::filesystem;
+    const auto defaults = engine::Resources::DefaultRoots();
+    const fs::path content = Dir() / "content";
+    fs::copy(defaults.at(0), content, fs::copy_options::recursive);
+    const fs::path levels = content / "Levels_0";
+    fs::rename(levels, Dir() / "levels-aside");
+    fs::create_directory_symlink("Levels_0", levels);  // a loop: listing it fails
+    roots = {content, defaults.at(1)};
+    Start(true);
+
+    EXPECT_FALSE(Shown("Canvas/Main/ComingSoon"));
+    EXPECT_FALSE(Shown("Canvas/Main/Play"));
+    EXPECT_TRUE(NoticeShown());
+    EXPECT_EQ(NoticeText(), SaveNotice::kLevelUnreadText);
+
+    fs::remove(levels);
+    fs::rename(Dir() / "levels-aside", levels);
+    World().RunFrames(static_cast<int>(Manager::GameManager::kLevelRetrySeconds * kFramesPerSecond) + 2);
+    EXPECT_TRUE(Shown("Canvas/Main/Play"));
+    EXPECT_FALSE(Shown("Canvas/Main/ComingSoon"));
+    EXPECT_EQ(Manager::GameManager::instance->LevelLoadFailures(), 1) << "read at the first retry";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/web/WebSystem.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
@@ -21,6 +22,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace facadia::test {
@@ -60,12 +62,19 @@ protected:
         auto* object = world->GetScene().Find(VextVideoCache::kObjectName);
         return *object->GetComponent<VextVideoCache>();
     }
-    /// Runs frames until `done` holds or `maxFrames` ran; the loopback answers in real time, so a
-    /// real-time limit also applies.
+    /// Runs frames until `done` holds or `maxFrames` ran. Game time waits while a transfer runs, as
+    /// the game's own loop waits for the network, so a loaded machine changes only how long the test
+    /// takes; the loopback answers in real time, so a real-time limit also applies.
     void RunUntil(const std::function<bool()>& done, std::int64_t maxFrames = 1'000'000) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (std::int64_t i = 0; i < maxFrames && !done() && std::chrono::steady_clock::now() < giveUp; ++i)
+        engine::WebSystem& web = engine::WebSystem::Of(*world);
+        for (std::int64_t i = 0; i < maxFrames && !done() && std::chrono::steady_clock::now() < giveUp; ++i) {
+            while (web.ActiveCount() > 0 && std::chrono::steady_clock::now() < giveUp) {
+                web.OnFrame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             world->Step();
+        }
     }
     fs::path Cached(const std::string& name) const { return engine::DataPaths::PersistentDataPath() / name; }
     std::vector<std::string> Paths() const {
