@@ -20,4 +20,9 @@ endfunction()
 # Warnings are errors in the project's own code; third-party headers come in as system headers.
 function(facadia_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+  if(FACADIA_WEB)
+    # The browser's clang 14 has coroutines only as std::experimental (engine/routine/Coro.h),
+    # and warns that they move to std in the next release.
+    target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
+  endif()
 endfunction()

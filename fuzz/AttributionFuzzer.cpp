@@ -12,8 +12,6 @@
 #include "sdk/attribution/JavaBridge.h"
 #include "sdk/attribution/RecordingJavaBridge.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -32,9 +30,7 @@ std::filesystem::path g_log;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetLevel(engine::LogLevel::Off);
-    std::string pattern = (std::filesystem::temp_directory_path() / "facadia-fuzz-attribution-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) Broken("no scratch folder");
-    g_log = std::filesystem::path(pattern) / "attribution.jsonl";
+    g_log = facadia::fuzz::ScratchFolder("attribution") / "attribution.jsonl";
     return 0;
 }
 

@@ -8,8 +8,6 @@
 #include "engine/log/Log.h"
 #include "sdk/notifications/DesktopNotificationFacility.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -51,9 +49,7 @@ DesktopNotificationFacility::Services Desktop() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetLevel(engine::LogLevel::Off);
-    std::string pattern = (std::filesystem::temp_directory_path() / "facadia-fuzz-schedule-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) Broken("no scratch folder");
-    g_dir = pattern;
+    g_dir = facadia::fuzz::ScratchFolder("schedule");
     return 0;
 }
 

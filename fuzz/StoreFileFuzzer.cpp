@@ -8,8 +8,6 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefsStore.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -40,9 +38,7 @@ std::string Read(const std::filesystem::path& p) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetLevel(engine::LogLevel::Off);
-    std::string pattern = (std::filesystem::temp_directory_path() / "facadia-fuzz-store-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) Broken("no scratch folder");
-    g_dir = pattern;
+    g_dir = facadia::fuzz::ScratchFolder("store");
     return 0;
 }
 

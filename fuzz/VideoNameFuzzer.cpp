@@ -8,8 +8,6 @@
 #include "engine/log/Log.h"
 #include "game/services/VextVideoCache.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -20,9 +18,7 @@ using facadia::fuzz::Broken;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetLevel(engine::LogLevel::Off);
-    std::string pattern = (std::filesystem::temp_directory_path() / "facadia-fuzz-videos-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) Broken("no scratch folder");
-    engine::DataPaths::SetRoot(pattern);
+    engine::DataPaths::SetRoot(facadia::fuzz::ScratchFolder("videos"));
     std::filesystem::create_directories(engine::DataPaths::PersistentDataPath());
     return 0;
 }

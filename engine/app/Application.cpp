@@ -14,6 +14,7 @@ struct State {
     std::string productName = Application::kDefaultProductName;
     std::unique_ptr<UrlOpener> opener = std::make_unique<SystemUrlOpener>();
     std::unique_ptr<ReachabilityProbe> probe = std::make_unique<InterfaceReachability>();
+    bool canQuit = true;
 };
 
 State& Services() {
@@ -38,6 +39,10 @@ void Application::Quit() {
     }
     world->Quit();
 }
+
+bool Application::CanQuit() { return Services().canQuit; }
+
+void Application::SetCanQuit(bool canQuit) { Services().canQuit = canQuit; }
 
 bool Application::OpenURL(std::string_view url) {
     std::string why;

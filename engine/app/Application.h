@@ -19,6 +19,11 @@ public:
 
     /// Asks the current world to quit (its quit callbacks run, the store is saved).
     static void Quit();
+    /// Whether the platform lets the player quit from the game (a browser tab is closed by the
+    /// browser: there the game offers no Quit).
+    static bool CanQuit();
+    /// Says whether the game may offer Quit (the platform's start).
+    static void SetCanQuit(bool canQuit);
     /// Opens an http or https URL with the system; anything else is refused (logged). True when
     /// the URL was handed over.
     static bool OpenURL(std::string_view url);

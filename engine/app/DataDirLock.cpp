@@ -34,9 +34,47 @@ std::string HolderOf(int fd) {
     return pid;
 }
 
+// The lock file's descriptor, flock-ed while it is open.
+struct FileHold final : DataDirLock::Hold {
+    explicit FileHold(int descriptor) : fd(descriptor) {}
+    ~FileHold() override {
+        // The file stays: removing it would let a third game lock a new file while a second still
+        // waits on the old one.
+        ::flock(fd, LOCK_UN);
+        ::close(fd);
+    }
+    int fd;
+};
+
+DataDirLock::Locker& InstalledLocker() {
+    static DataDirLock::Locker locker;
+    return locker;
+}
+
 }  // namespace
 
 DataDirLock DataDirLock::Acquire(const std::filesystem::path& dir) {
+    if (const Locker& locker = InstalledLocker()) return locker(dir);
+    return AcquireFile(dir);
+}
+
+void DataDirLock::SetLocker(Locker locker) { InstalledLocker() = std::move(locker); }
+
+DataDirLock DataDirLock::Granted(std::unique_ptr<Hold> hold) {
+    DataDirLock lock;
+    lock._hold = std::move(hold);
+    lock._result = lock._hold ? Result::Held : Result::Unavailable;
+    return lock;
+}
+
+DataDirLock DataDirLock::Refused(Result result, std::string message) {
+    DataDirLock lock;
+    lock._result = result == Result::Held ? Result::Unavailable : result;
+    lock._message = std::move(message);
+    return lock;
+}
+
+DataDirLock DataDirLock::AcquireFile(const std::filesystem::path& dir) {
     DataDirLock lock;
     const std::string where = OneLine(dir.string());
     std::error_code ec;
@@ -77,33 +115,19 @@ DataDirLock DataDirLock::Acquire(const std::filesystem::path& dir) {
         if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
             Log::Warning("DataDirLock: cannot write the process id into '{}'", file.string());
     }
-    lock._fd = fd;
+    lock._hold = std::make_unique<FileHold>(fd);
     lock._result = Result::Held;
     return lock;
 }
 
-DataDirLock::DataDirLock(DataDirLock&& other) noexcept
-    : _fd(std::exchange(other._fd, -1)), _result(other._result), _message(std::move(other._message)) {}
-
 DataDirLock& DataDirLock::operator=(DataDirLock&& other) noexcept {
     if (this != &other) {
-        Release();
-        _fd = std::exchange(other._fd, -1);
+        Release();  // the old hold goes before the new one comes, as a release then an acquire
+        _hold = std::move(other._hold);
         _result = other._result;
         _message = std::move(other._message);
     }
     return *this;
-}
-
-DataDirLock::~DataDirLock() { Release(); }
-
-void DataDirLock::Release() {
-    if (_fd < 0) return;
-    // The file stays: removing it would let a third game lock a new file while a second still
-    // waits on the old one.
-    ::flock(_fd, LOCK_UN);
-    ::close(_fd);
-    _fd = -1;
 }
 
 }  // namespace engine

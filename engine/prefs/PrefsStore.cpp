@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include "engine/log/Log.h"
+#include "engine/prefs/SavedHook.h"
 
 #include <sqlite3.h>
 
@@ -399,9 +400,9 @@ PrefsStore::OpenResult PrefsStore::Recover() {
         return OpenResult::Unavailable;
     }
     SyncFolder(_file.parent_path());
-    const auto written = fs::last_write_time(copy, ec);
-    const std::time_t writtenAt =
-        ec ? 0 : std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+    // stat's time rather than file_clock's: the browser build's C++ library cannot convert the latter.
+    struct stat copyStat {};
+    const std::time_t writtenAt = ::stat(copy.c_str(), &copyStat) == 0 ? copyStat.st_mtime : 0;
     const OpenResult restored = TryOpen(Access::ReadWrite);
     if (restored != OpenResult::Damaged) {
         Log::Error("Prefs: the store '{}' {}; {}the last good copy '{}' (written {}) was restored", _file.string(),
@@ -735,6 +736,7 @@ bool PrefsStore::Flush() {
     _dirty.clear();
     _copyDue = true;
     if (!_lastCopy || _options.now() - *_lastCopy >= _options.backupInterval) WriteLastGoodCopy();
+    SavedHook::Current().Committed(_file);
     return true;
 }
 

@@ -43,8 +43,9 @@ std::int64_t RealSystemClock::UtcFileTime() const { return UnixNowFileTime(); }
 
 std::int64_t RealSystemClock::LocalTicks() const {
     std::int64_t utc = UnixNowFileTime();
-    std::time_t unix = static_cast<std::time_t>((utc - kFileTimeUnixEpoch) / 10'000'000);
-    return kTicksAtFileTimeEpoch + utc + LocalOffsetSeconds(unix) * 10'000'000;
+    // Not "unix": the browser's compiler predefines that as a macro.
+    const auto epochSeconds = static_cast<std::time_t>((utc - kFileTimeUnixEpoch) / 10'000'000);
+    return kTicksAtFileTimeEpoch + utc + LocalOffsetSeconds(epochSeconds) * 10'000'000;
 }
 
 ManualSystemClock::ManualSystemClock(std::int64_t utcFileTime, std::int64_t localOffsetSeconds)

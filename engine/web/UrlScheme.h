@@ -1,6 +1,6 @@
 #pragma once
-// The scheme of an absolute URL, by the same parser the transfers use, so that what is checked
-// is what would be fetched or opened.
+// The scheme of an absolute URL, checked by the engine's own parser (RFC 3986), so that every
+// platform's transport and opener refuse the same addresses.
 
 #include <string>
 #include <string_view>

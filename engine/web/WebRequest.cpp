@@ -2,7 +2,6 @@
 
 #include "engine/log/Log.h"
 #include "engine/web/WebSystem.h"
-#include "engine/web/CurlLibrary.h"
 #include "engine/web/WebTransfer.h"
 #include "engine/scene/World.h"
 
@@ -29,12 +28,9 @@ const std::string kNoError;
 
 }  // namespace
 
-WebRequest::Transfer::~Transfer() {
-    // Both exist only once the library is loaded.
-    if (const CurlLibrary* curl = easy != nullptr || headers != nullptr ? CurlLibrary::Get() : nullptr) {
-        if (easy != nullptr) curl->easy_cleanup(easy);
-        curl->slist_free_all(headers);
-    }
+void WebRequest::Transfer::Answered(long code) {
+    phase = Phase::Done;
+    responseCode = code;
 }
 
 void WebRequest::Transfer::Fail(std::string why) {

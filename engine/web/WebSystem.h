@@ -1,17 +1,18 @@
 #pragma once
-// Runs the world's web transfers: one libcurl multi handle, advanced without waiting once per
-// frame in the Input phase, so that a request completes at the start of some frame and game code
-// sees it in that frame's updates and routines.
+// Runs the world's web transfers through the platform's transport (WebTransport), advanced
+// without waiting once per frame in the Input phase, so that a request completes at the start of
+// some frame and game code sees it in that frame's updates and routines.
 
 #include "engine/web/WebRequest.h"
 #include "engine/scene/FrameSystem.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace engine {
 
-struct CurlLibrary;
+class WebTransport;
 
 class WebSystem final : public FrameSystem {
 public:
@@ -23,8 +24,8 @@ public:
 
     /// The world's web system, added to its Input phase on first use.
     static WebSystem& Of(World& world);
-    /// Maps the network library (loaded with the first request otherwise) and nothing else: a
-    /// launcher may call it on a thread of its own while the game starts.
+    /// Maps the desktop's network library (loaded with the first request otherwise) and nothing
+    /// else: a launcher may call it on a thread of its own while the game starts.
     static void PreloadLibrary();
 
     /// Advances every transfer and finishes those that ended.
@@ -40,11 +41,9 @@ public:
     void Abandon(WebRequest::Transfer& transfer);
 
 private:
-    void Finish(WebRequest::Transfer& transfer, int result);
-    void Release(WebRequest::Transfer& transfer);
+    void Forget(WebRequest::Transfer& transfer);
 
-    const CurlLibrary* _curl = nullptr;  // null when the library cannot be loaded
-    void* _multi = nullptr;              // CURLM, kept out of this header
+    std::unique_ptr<WebTransport> _transport;
     std::vector<WebRequest::Transfer*> _active;
 };
 

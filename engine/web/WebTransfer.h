@@ -1,11 +1,10 @@
 #pragma once
-// Private to the web module: the state of one transfer, shared by its WebRequest and the
-// WebSystem that runs it.
+// Private to the web module and its transports: the state of one transfer, shared by its
+// WebRequest, the WebSystem that runs it and the transport that moves its data.
 
 #include "engine/web/WebRequest.h"
 
-#include <curl/curl.h>
-
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,26 +15,28 @@ class WebSystem;
 struct WebRequest::Transfer {
     enum class Phase { Prepared, Running, Done };
 
-    ~Transfer();
+    /// What a transport keeps of a running transfer (its handles); released with the transfer.
+    struct TransportData {
+        virtual ~TransportData() = default;
+    };
 
     std::string url;
     WebSettings settings;
-    std::vector<std::string> headerLines;  // "Name: value", handed to libcurl when sent
-    curl_slist* headers = nullptr;
-    CURL* easy = nullptr;
-    WebSystem* system = nullptr;  // while running
-    bool awaited = false;         // the game waits for the answer (WebRequest::MarkAwaited)
+    std::vector<std::string> headerLines;  // "Name: value"
+    WebSystem* system = nullptr;           // while running
+    bool awaited = false;                  // the game waits for the answer (WebRequest::MarkAwaited)
     Phase phase = Phase::Prepared;
+    std::unique_ptr<TransportData> transport;
 
     std::string body;
-    bool oversized = false;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
 
     bool networkError = false;
     std::string error;
     long responseCode = 0;
 
-    /// Ends the transfer as a network error with `why` (logged as a warning).
+    /// Ends the transfer with the server's answer: `code` and the body collected.
+    void Answered(long code);
+    /// Ends the transfer as a network error with `why` (logged as a debug line).
     void Fail(std::string why);
 };
 

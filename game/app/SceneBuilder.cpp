@@ -25,6 +25,7 @@
 #include "game/services/LocalNotification.h"
 #include "game/services/UiVextVideo.h"
 
+#include "engine/app/Application.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/TextMesh.h"
@@ -286,6 +287,9 @@ void BindSettings(const engine::WidgetFinder& find, ViewManager& view) {
             if (AudioManager* audio = AudioManager::Instance) audio->Mute();
         });
     OnClick(find, "Window/Quit", view, &ViewManager::ShowEscapeWarning);
+    // A browser tab is closed by the browser: there the settings offer no Quit.
+    if (!engine::Application::CanQuit())
+        if (engine::GameObject* quit = find.Object("Window/Quit")) quit->SetActive(false);
     OnClick(find, "Window/Close", view, &ViewManager::HideSetting);
     // The settings stay open under a quit warning cancelled from them: the back key closes them.
     BackKeyPanel::Register(find.Root(), [](engine::GameObject&) {

@@ -10,7 +10,7 @@
 
 #include "engine/ui/FontMetrics.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/Gl.h"
 
 #include <cstdint>
 #include <filesystem>

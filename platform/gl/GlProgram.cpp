@@ -29,7 +29,7 @@ GlProgram::~GlProgram() {
 }
 
 std::string GlProgram::Prelude() {
-    if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+    if (IsDesktopGl()) return "#version 330 core\n";
     return "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
 }
 

@@ -2,7 +2,7 @@
 // A linked GLSL program built from the one shader text that OpenGL 3.3 core and OpenGL ES 3.0 /
 // WebGL 2 both accept, given the version line and precision of the context it runs on.
 
-#include <epoxy/gl.h>
+#include "platform/gl/Gl.h"
 
 #include <string>
 

@@ -22,11 +22,11 @@
 
 #include "platform/gl/DamageTracker.h"
 #include "platform/gl/FontAtlas.h"
+#include "platform/gl/Gl.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/SpriteAtlas.h"
 
 #include <array>
-#include <epoxy/gl.h>
 
 #include <cstdint>
 #include <memory>

@@ -6,7 +6,7 @@
 
 #include "engine/render/Texture.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/Gl.h"
 
 #include <glm/vec4.hpp>
 

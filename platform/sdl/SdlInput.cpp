@@ -36,24 +36,7 @@ KeyCode SdlInput::KeyOf(SDL_Keycode key) {
     }
 }
 
-void SdlInput::StartKeyDrag(glm::vec2 direction) {
-    // A drag already under way finishes first; this one follows it.
-    const glm::vec2 from = _pixels * 0.5f;
-    const glm::vec2 to = from + direction * kKeyDragLength;
-    constexpr int kSteps = 4;
-    _script.push_back({InputEvent::Pointer(InputEventKind::PointerDown, from, kKeyDragPointer)});
-    for (int i = 1; i <= kSteps; ++i) {
-        const float f = static_cast<float>(i) / kSteps;
-        _script.push_back({InputEvent::Pointer(InputEventKind::PointerMove, from + (to - from) * f, kKeyDragPointer)});
-    }
-    _script.push_back({InputEvent::Pointer(InputEventKind::PointerUp, to, kKeyDragPointer)});
-}
-
-void SdlInput::Tick(std::vector<InputEvent>& out) {
-    if (_script.empty()) return;
-    out.insert(out.end(), _script.front().begin(), _script.front().end());
-    _script.pop_front();
-}
+void SdlInput::Tick(std::vector<InputEvent>& out) { _keyDrags.Tick(out); }
 
 SdlInput::Action SdlInput::Handle(const SDL_Event& e, std::vector<InputEvent>& out) {
     switch (e.type) {
@@ -112,15 +95,11 @@ SdlInput::Action SdlInput::Handle(const SDL_Event& e, std::vector<InputEvent>& o
             if (down && !e.key.repeat &&
                 (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))))
                 return Action::ToggleFullscreen;
-            if (down && !e.key.repeat) {
-                glm::vec2 direction{0.0f};
-                if (key == SDLK_LEFT || key == SDLK_a) direction = {-1, 0};
-                if (key == SDLK_RIGHT || key == SDLK_d) direction = {1, 0};
-                if (key == SDLK_UP || key == SDLK_w) direction = {0, 1};
-                if (key == SDLK_DOWN || key == SDLK_s) direction = {0, -1};
-                if (direction != glm::vec2(0.0f)) StartKeyDrag(direction);
-            }
             const KeyCode code = KeyOf(key);
+            if (down && !e.key.repeat) {
+                const glm::vec2 direction = engine::KeyDrags::DirectionOf(code);
+                if (direction != glm::vec2(0.0f)) _keyDrags.Start(direction, _pixels);
+            }
             if (code != KeyCode::None) out.push_back(InputEvent::Key(code, down));
             return Action::None;
         }

@@ -8,12 +8,12 @@
 // focus is neither).
 
 #include "engine/input/InputEvent.h"
+#include "engine/input/KeyDrags.h"
 
 #include <SDL.h>
 
 #include <glm/glm.hpp>
 
-#include <deque>
 #include <vector>
 
 namespace facadia::sdl {
@@ -23,9 +23,9 @@ public:
     enum class Action { None, Quit, ToggleFullscreen, Resized, Pause, Resume };
 
     /// The pointer id of the drags that keys make.
-    static constexpr int kKeyDragPointer = 90;
+    static constexpr int kKeyDragPointer = engine::KeyDrags::kPointer;
     /// How far a key drag goes, in pixels: past the drag threshold and then one swipe step.
-    static constexpr float kKeyDragLength = 56.0f;
+    static constexpr float kKeyDragLength = engine::KeyDrags::kLength;
 
     /// The window's size in SDL's coordinates and its drawable size in pixels (larger on a
     /// high-density screen).
@@ -42,13 +42,12 @@ public:
 
 private:
     glm::vec2 ToScreen(float x, float y) const;
-    void StartKeyDrag(glm::vec2 direction);
 
     glm::vec2 _window{540.0f, 960.0f};
     glm::vec2 _pixels{540.0f, 960.0f};
     bool _mouseDown = false;
     bool _paused = false;
-    std::deque<std::vector<engine::InputEvent>> _script;
+    engine::KeyDrags _keyDrags;
 };
 
 }  // namespace facadia::sdl

@@ -6,7 +6,7 @@ cmake_minimum_required(VERSION 3.25)
 
 # Layers: what a layer may not include, even through a path the compiler would find anyway
 # (<SDL2/SDL.h> sits in /usr/include).
-set(platform_only "SDL|GL/|GLES|glad|libav|libsw|EGL/")
+set(platform_only "SDL|GL/|GLES|glad|libav|libsw|EGL/|emscripten")
 set(engine_only "curl/|sqlite3")
 set(rules
   "engine|${platform_only}"

@@ -1,4 +1,4 @@
-#include "engine/web/CurlLibrary.h"
+#include "engine/web/desktop/CurlLibrary.h"
 
 #include "engine/log/Log.h"
 

@@ -1,0 +1,27 @@
+#pragma once
+// The engine's platform seams as the browser serves them:
+// - links and the store page open in a new tab (window.open), never in the game's own;
+// - reachability is navigator.onLine;
+// - the data directory is held with the Web Locks API: the page asks for the lock before the game
+//   starts (web/pre.js) and keeps it until the tab closes, so a second tab on the same game gets
+//   HeldElsewhere and says so, as the desktop's second process does;
+// - a flush of the store counts as saved once the in-memory file system's copy in IndexedDB
+//   (IDBFS) is written: each commit starts a sync (at most one runs; commits during it make one
+//   more), and the page reads how far the durable copy has got from Module.facadiaSaves.
+
+#include <filesystem>
+#include <string>
+
+namespace facadia::web {
+
+/// Where the page mounts the lasting file system, the game's data root.
+inline constexpr const char* kDataRoot = "/facadia";
+
+/// Installs every seam above (before the game is built).
+void InstallWebServices();
+/// Starts a sync of the data root unless one is under way (leaving the page).
+void SyncDataRoot();
+/// Whether every commit so far has reached IndexedDB.
+bool SavesDurable();
+
+}  // namespace facadia::web

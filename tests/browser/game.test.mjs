@@ -1,0 +1,59 @@
+// The browser version played as a phone's browser would: headless Chromium, touches, the page's
+// own storage. Run by scripts/test after the web build (scripts/web --no-serve).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startServer, launch, GamePage, solve } from './browser.js';
+
+let server;
+let chromium;
+
+before(async () => {
+  server = await startServer();
+  chromium = await launch();
+});
+
+after(async () => {
+  await chromium?.close();
+  server?.stop();
+});
+
+test('level 1 is played with touches, claimed, and kept across a reload; a second tab is told the game runs', async () => {
+  const game = await GamePage.open(chromium.browser, server.url);
+  assert.equal(await game.notice(), '', 'the game starts in the first tab');
+  const start = await game.until('the main screen', (p) => p.widget.drawn, 'Canvas/Main/Play');
+  assert.equal((await game.probe('Canvas/Hud/LevelText')).widget.text, 'Level 1');
+  const balance = start.gems;
+
+  await game.tap('Canvas/Main/Play');
+  await game.playLevel(solve('content/Resources/Levels_0/0001.json'));
+  await game.takeReward();
+  const claimed = await game.until('the claim to count in and the main screen to come back',
+    (p) => p.gems > balance && p.widget.drawn, 'Canvas/Main/Play');
+  assert.equal((await game.probe('Canvas/Hud/LevelText')).widget.text, 'Level 2');
+  await game.until('the save to reach the browser\'s storage', (p) => p.durable);
+
+  await game.load();
+  const back = await game.until('the main screen after the reload', (p) => p.widget.drawn, 'Canvas/Main/Play');
+  assert.equal(back.gems, claimed.gems, 'the balance is kept');
+  assert.equal((await game.probe('Canvas/Hud/LevelText')).widget.text, 'Level 2', 'level 2 comes next');
+
+  const second = await GamePage.open(chromium.browser, server.url);
+  assert.match(await second.notice(), /already running in another tab/);
+  assert.deepEqual(await second.probe(), {}, 'the second tab builds no game');
+  await second.page.close();
+  assert.deepEqual(game.errors, []);
+  await game.page.close();
+});
+
+test('the settings offer no Quit in a browser', async () => {
+  // A storage of its own: the first test's tab may still hold the data lock as it closes.
+  const context = await chromium.browser.createBrowserContext();
+  const game = await GamePage.open(context, server.url);
+  await game.until('the main screen', (p) => p.widget.drawn, 'Canvas/Main/Play');
+  await game.tap('Canvas/Main/Settings');
+  await game.until('the settings', (p) => p.widget.drawn, 'Canvas/Settings/Window/Close');
+  const quit = await game.probe('Canvas/Settings/Window/Quit');
+  assert.equal(quit.widget.exists, true);
+  assert.equal(quit.widget.drawn, false);
+  await context.close();
+});
