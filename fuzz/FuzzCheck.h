@@ -16,11 +16,18 @@ namespace facadia::fuzz {
     std::abort();
 }
 
-/// A new folder under the temporary directory, named after `what`.
+/// A new folder under the temporary directory, named after `what`, removed when the run ends
+/// normally (a crash leaves it for a look).
 inline std::filesystem::path ScratchFolder(const char* what) {
+    static std::filesystem::path folder;
     std::string pattern = (std::filesystem::temp_directory_path() / (std::string("facadia-fuzz-") + what + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) Broken("no scratch folder");
-    return pattern;
+    if (!folder.empty() || mkdtemp(pattern.data()) == nullptr) Broken("no scratch folder");
+    folder = pattern;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    });
+    return folder;
 }
 
 }  // namespace facadia::fuzz
