@@ -34,14 +34,7 @@ try {
   const context = await chromium.browser.createBrowserContext();
   const game = await GamePage.open(context, `${server.url}?play=60&group=1`);
   const walls = solve('content/Resources/Levels_1/0060.json');
-  for (const [k, slides] of walls.entries()) {
-    await game.wallPlayable(k);
-    for (const letter of slides) {
-      const { slides: before } = await game.probe();
-      await game.swipe(letter);
-      await game.until('the slide', (p) => p.slides > before && !p.moving);
-    }
-  }
+  await game.playLevel(walls);
   // Two seconds of the spin.
   const spin = await game.until('the win spin', (p) => p.state === 'Win' && p.winFrames >= 120);
   console.log(`== frame on the page's thread, level 60 of group 1: slide ${spin.slideFrameMs.toFixed(2)} ms ` +

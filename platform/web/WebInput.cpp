@@ -73,32 +73,26 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
     return KeyOf(e->code) != KeyCode::None ? EM_TRUE : EM_FALSE;  // other keys stay the browser's
 }
 
+// Registers the page's callbacks on `self`, or removes them all (null).
+void Listen(const char* target, WebInput* self) {
+    const bool on = self != nullptr;
+    emscripten_set_mousedown_callback(target, self, EM_FALSE, on ? OnMouse : nullptr);
+    // Up and move on the page, so that a drag that leaves the canvas still ends.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_FALSE, on ? OnMouse : nullptr);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_FALSE, on ? OnMouse : nullptr);
+    emscripten_set_touchstart_callback(target, self, EM_FALSE, on ? OnTouch : nullptr);
+    emscripten_set_touchmove_callback(target, self, EM_FALSE, on ? OnTouch : nullptr);
+    emscripten_set_touchend_callback(target, self, EM_FALSE, on ? OnTouch : nullptr);
+    emscripten_set_touchcancel_callback(target, self, EM_FALSE, on ? OnTouch : nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, on ? OnKey : nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, on ? OnKey : nullptr);
+}
+
 }  // namespace
 
-WebInput::WebInput(const char* target) : _target(target) {
-    emscripten_set_mousedown_callback(_target, this, EM_FALSE, OnMouse);
-    // Up and move on the page, so that a drag that leaves the canvas still ends.
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, OnMouse);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, OnMouse);
-    emscripten_set_touchstart_callback(_target, this, EM_FALSE, OnTouch);
-    emscripten_set_touchmove_callback(_target, this, EM_FALSE, OnTouch);
-    emscripten_set_touchend_callback(_target, this, EM_FALSE, OnTouch);
-    emscripten_set_touchcancel_callback(_target, this, EM_FALSE, OnTouch);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
-}
+WebInput::WebInput(const char* target) : _target(target) { Listen(_target, this); }
 
-WebInput::~WebInput() {
-    emscripten_set_mousedown_callback(_target, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchstart_callback(_target, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchmove_callback(_target, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchend_callback(_target, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchcancel_callback(_target, nullptr, EM_FALSE, nullptr);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-}
+WebInput::~WebInput() { Listen(_target, nullptr); }
 
 void WebInput::SetCanvasSize(glm::vec2 css, glm::vec2 pixels) {
     _css = glm::max(css, glm::vec2(1.0f));

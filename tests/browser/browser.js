@@ -119,6 +119,15 @@ export class GamePage {
     await t.touchEnd();
   }
 
+  /** Whether a slide beyond the `before`th starts within `frames` frames. */
+  async slideWithinFrames(before, frames) {
+    for (let i = 0; i < frames; ++i) {
+      if ((await this.probe()).slides > before) return true;
+      await this.nextFrame();
+    }
+    return false;
+  }
+
   nextFrame() {
     return this.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   }
@@ -167,7 +176,14 @@ export class GamePage {
       await this.wallPlayable(k);
       for (const letter of slides) {
         const { slides: before } = await this.probe();
-        await this.swipe(letter);
+        // A card that came up between the check and the swipe takes the swipe: closed, and the
+        // swipe made again once a second of frames has passed without a slide.
+        for (let attempt = 0; ; ++attempt) {
+          await this.swipe(letter);
+          if (await this.slideWithinFrames(before, 60)) break;
+          if (attempt === 4) throw new Error(`the slide ${letter} on wall ${k + 1} did not start after 5 swipes`);
+          await this.wallPlayable(k);
+        }
         await this.until(`the slide ${letter} on wall ${k + 1}`, (p) => p.slides > before && !p.moving);
       }
     }
