@@ -79,7 +79,7 @@ public:
                 return find.template Ref<T>(path);
         }
         static std::string Indexed(std::string_view pattern, std::size_t index) {
-            // Built from its pieces: GCC 12's optimiser misreads an in-place replace here (-Wrestrict).
+            // Built by concatenation: GCC 12's -O3 sees a false overlap in string::replace here.
             const std::size_t at = pattern.find("{}");
             if (at == std::string_view::npos) return std::string(pattern);
             return std::string(pattern.substr(0, at)) + std::to_string(index) + std::string(pattern.substr(at + 2));

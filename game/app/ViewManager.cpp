@@ -12,6 +12,7 @@
 #include "game/services/VextAd.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/scene/Time.h"
 #include "engine/tween/Tween.h"
 
@@ -189,9 +190,24 @@ void ViewManager::ShowMainView() {
     Config::Stats::Save();
 }
 
+namespace {
+
+// The main screen stays active while a level is played, zoomed out of view: it must not take a
+// press meant for the level (a second Play, the shop over the wall) from the moment it leaves.
+void TakePresses(engine::RectTransform& root, bool take) {
+    engine::GameObject& object = root.gameObject();
+    engine::CanvasGroup* group = object.GetComponent<engine::CanvasGroup>();
+    if (!group) group = &object.AddComponent<engine::CanvasGroup>();
+    group->interactable = take;
+    group->blocksRaycasts = take;
+}
+
+}  // namespace
+
 void ViewManager::ShowMainObject() {
     if (engine::RectTransform* root = mainViewObject.Get()) {
         root->gameObject().SetActive(true);
+        TakePresses(*root, true);
         // A zoom still running would carry the screen away again.
         engine::Tween::Kill(root->transform());
         root->transform().SetLocalScale(glm::vec3(1.0f));
@@ -201,6 +217,7 @@ void ViewManager::ShowMainObject() {
 
 void ViewManager::HideMainObject() {
     if (engine::RectTransform* root = mainViewObject.Get()) {
+        TakePresses(*root, false);
         engine::Tween::Kill(root->transform());
         engine::Tween::Scale(root->transform(), glm::vec3(7.0f, 7.0f, 0.0f), 1.0f).SetLink(*this);
     }

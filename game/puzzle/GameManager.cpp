@@ -367,7 +367,30 @@ bool GameManager::IsPlaying() const {
     return playing;
 }
 
-void GameManager::SpongeMoveEnded() { _spongeMoving = false; }
+void GameManager::SpongeMoveEnded() {
+    _spongeMoving = false;
+    // A slide can lead where the rest of the wall is out of reach for good. A challenging level
+    // then runs out of moves and offers its retry; a normal level has no end but the win, so
+    // the wall starts again rather than leave the player sliding forever.
+    if (currentLevelIsChallenging || state != GameState::Playing) return;
+    BuildingSide* wall = CurrentSide();
+    if (!wall || wall->Rules().Done()) return;
+    // Only a wall that could be finished from its start is started again.
+    const Building::SlideHint here = HintForCurrentWall();
+    if (here.known && !here.finishable && HintQuery(_currentSide)->FromStart() >= 0) RestartCurrentWall();
+}
+
+void GameManager::RestartCurrentWall() {
+    BuildingSide* wall = CurrentSide();
+    Sponge* piece = sponge.Get();
+    if (!wall || !piece) return;
+    engine::Log::Info("[GameManager] wall {} can no longer be finished from here; it starts again", _currentSide);
+    for (int y = 0; y < wall->sideY; ++y)
+        for (int x = 0; x < wall->sideX; ++x)
+            if (!wall->IsBlock(x, y)) wall->CellAt(x, y).Paint(false);
+    piece->Init(wall->sideX, wall->depth, wall->spongePosition);
+    PaintCell(piece->currentPosition);
+}
 
 int GameManager::SlideLength(Building::Dir dir) const {
     const BuildingSide* wall = CurrentSide();
@@ -377,6 +400,10 @@ int GameManager::SlideLength(Building::Dir dir) const {
 }
 
 void GameManager::TryMove(Building::Dir dir, void (Sponge::*move)(int)) {
+    // A slide whose sequence was cut off (or never started) reports no end: the sponge must not
+    // stay unable to move for the rest of the level.
+    if (_spongeMoving)
+        if (const Sponge* piece = sponge.Get(); !piece || !piece->CurrentSequence().IsActive()) _spongeMoving = false;
     if (_spongeMoving || !IsPlaying()) return;
     // A finished wall waits for its turn: a slide now could only spend a move, or open the
     // extra-moves offer while the next wall becomes playable beneath it.

@@ -117,6 +117,8 @@ public:
     /// The skip-wall offer: paints the current wall after an advert.
     void PaintCurrentWallByShowingAd();
     /// Paints every paintable cell of the current wall.
+    /// The wall in play as it was when it came into play: nothing painted, the sponge at its start.
+    void RestartCurrentWall();
     void PaintCurrentSide();
     /// Builds the four walls from the level, each standing out by half its neighbour's width.
     void InitSides();

@@ -38,6 +38,8 @@ struct AppOptions {
     std::string script;
     /// Levels to play automatically from the saved progress; 0: none.
     int autoplay = 0;
+    /// Actions to explore the game at random with (from `seed`), checking it after each; 0: none.
+    long explore = 0;
     /// Draw each wall as text as it is painted.
     bool show = false;
     /// A person plays in this terminal (headless, real time).

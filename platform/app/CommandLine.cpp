@@ -90,6 +90,12 @@ std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, Ap
                    "Play N levels from the saved progress with the solver's slides (default: 0)")
         ->type_name("N")
         ->check(CLI::Range(0, 100000).description(""));
+    cli.add_option("--explore", options.explore,
+                   "Play N random actions as a player could (from --seed, default 1), checking\n"
+                   "after each that no flow strands the player or loses a gem; prints the actions\n"
+                   "that led to the first violation as scripts (default: 0)")
+        ->type_name("N")
+        ->check(CLI::Range(0L, 100000000L).description(""));
     cli.add_flag("--show", options.show, "Draw each wall as text as it is painted");
     auto* play = cli.add_flag("--play", options.play,
                               "Play in this terminal, headless and in real time: the wall drawn, arrows\n"

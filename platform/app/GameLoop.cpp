@@ -1,6 +1,7 @@
 #include "GameLoop.h"
 
 #include "engine/drive/TestInput.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Screen.h"
 #include "engine/web/WebSystem.h"
 
@@ -101,6 +102,14 @@ void GameLoop::Drag(glm::vec2 from, glm::vec2 by) {
     for (int i = 1; i <= moves; ++i)
         Pointer(engine::InputEventKind::PointerMove, from + by * (static_cast<float>(i) / static_cast<float>(moves)));
     Pointer(engine::InputEventKind::PointerUp, from + by);
+}
+
+void GameLoop::Back() {
+    engine::InputSystem& input = engine::InputSystem::Ensure(_world);
+    input.Queue(engine::InputEvent::Key(engine::KeyCode::Escape, true));
+    Step();
+    input.Queue(engine::InputEvent::Key(engine::KeyCode::Escape, false));
+    Step();
 }
 
 }  // namespace facadia::app

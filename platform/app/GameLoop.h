@@ -53,6 +53,8 @@ public:
     void Swipe(glm::vec2 dir);
     /// A finger drag from `from` by `by` pixels, in moves of at most 20 pixels a frame.
     void Drag(glm::vec2 from, glm::vec2 by);
+    /// The back key: down for a frame, then up for a frame.
+    void Back();
 
 private:
     struct NetworkWait {

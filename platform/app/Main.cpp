@@ -2,6 +2,7 @@
 // or headless — plainly, through a script of player actions, or as an autoplay — until it quits.
 
 #include "Autoplay.h"
+#include "Explorer.h"
 #include "CommandLine.h"
 #include "GameHost.h"
 #include "GameLoop.h"
@@ -180,6 +181,11 @@ int Run(int argc, char** argv) {
             for (const auto& e : script.errors) fmt::print(stderr, "{}\n", e);
             return ToInt(ExitCode::ScriptFailed);
         }
+    }
+
+    if (options.explore > 0) {
+        Explorer explorer(options, options.seed.value_or(1));
+        return ToInt(explorer.RunAndPrint(options.explore, stdout));
     }
 
     if (options.play) {

@@ -1,5 +1,8 @@
 #include "Script.h"
 
+#include "sdk/ads/HouseAdSettings.h"
+#include "engine/log/Log.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -105,6 +108,31 @@ bool MakeStep(const std::vector<std::string>& w, ScriptStep& step, std::string& 
         step.check = Checks().find(w[2])->second;
         step.seconds = 30.0;
         if (args == 3 && !Seconds(w[3], step.seconds, why)) return false;
+        return true;
+    }
+    if (action == "back") {
+        if (args != 0) return wrongCount("nothing after it");
+        step.kind = Kind::Back;
+        return true;
+    }
+    if (action == "clock") {
+        if (args != 1) return wrongCount("a number of seconds");
+        step.kind = Kind::Clock;
+        return Seconds(w[1], step.seconds, why);
+    }
+    if (action == "ads") {
+        if (args != 1) return wrongCount("a list of name=value settings of the house-ad network");
+        ads::HouseAdSettings probe;
+        const engine::LogLevel level = engine::Log::Level();
+        engine::Log::SetLevel(engine::LogLevel::Off);
+        const bool good = probe.Apply(w[1]);
+        engine::Log::SetLevel(level);
+        if (!good) {
+            why = fmt::format("'{}' is not a list of house-ad settings", w[1]);
+            return false;
+        }
+        step.kind = Kind::Ads;
+        step.text = w[1];
         return true;
     }
     if (action == "pause" || action == "resume" || action == "quit" || action == "widgets") {

@@ -13,6 +13,9 @@
 //   wait-until main-view [SECONDS]   wait until the splash is over and the main screen is up
 //   widgets                          print the widgets on screen now, with their state
 //   pause | resume                   the application goes to the background / comes back
+//   back                             the back key (Escape on the desktop)
+//   clock SECONDS                    the calendar clock jumps SECONDS ahead (time away, the gift)
+//   ads LIST                         the house-ad network's settings from now on ("fill=0,early-close=on")
 //   quit                             the game quits; the lines after it are not run
 //   expect PATH text "TEXT"          the widget's text (its own label, or its first label inside)
 //   expect PATH contains "TEXT"      ... holds TEXT
@@ -31,17 +34,17 @@
 namespace facadia::app {
 
 struct ScriptStep {
-    enum class Kind { Press, Swipe, Drag, Wait, WaitUntil, WaitMainView, Widgets, Pause, Resume, Quit, Expect };
+    enum class Kind { Press, Swipe, Drag, Wait, WaitUntil, WaitMainView, Widgets, Pause, Resume, Back, Clock, Ads, Quit, Expect };
     enum class Check { Text, Contains, Visible, Hidden, Pressable, Interactable, NotInteractable, On, Off };
 
     int line = 0;
     Kind kind = Kind::Wait;
     std::string path;
-    std::string text;     ///< expected text (Text, Contains)
+    std::string text;     ///< expected text (Text, Contains); the settings (Ads)
     Check check = Check::Visible;
     glm::vec2 from{0.0f};  ///< Drag: start pixel
     glm::vec2 by{0.0f};    ///< Drag: offset; Swipe: unit direction
-    double seconds = 0.0;  ///< Wait, WaitUntil
+    double seconds = 0.0;  ///< Wait, WaitUntil, Clock
     std::string source;    ///< the line as written, for messages
 };
 

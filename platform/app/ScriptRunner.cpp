@@ -3,10 +3,13 @@
 #include "OnScreen.h"
 #include "ShellView.h"
 
+#include "game/services/VextAd.h"
+#include "sdk/ads/HouseAdNetwork.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/TouchCatcher.h"
 
 #include "engine/drive/TestInput.h"
+#include "engine/time/SystemClock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
@@ -188,6 +191,14 @@ ScriptRunner::Result ScriptRunner::Run(const Script& script, GameLoop& loop, std
             case Kind::Resume:
                 loop.World().Pause(false);
                 loop.Step();
+                break;
+            case Kind::Back: loop.Back(); break;
+            case Kind::Clock:
+                engine::SystemClock::SetOffsetSeconds(engine::SystemClock::OffsetSeconds() +
+                                                      static_cast<std::int64_t>(step.seconds));
+                break;
+            case Kind::Ads:
+                if (auto* house = dynamic_cast<ads::HouseAdNetwork*>(&VextAd::Network())) house->settings.Apply(step.text);
                 break;
             case Kind::Quit:
                 loop.World().Quit();

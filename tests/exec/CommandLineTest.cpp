@@ -86,6 +86,9 @@ TEST(FacadiaScript, AScriptThatCannotBeUsedFailsNamingItsLine) {
         {"wait-until Canvas/Main visible -2\n", "standard input:1: '-2' is not a number of seconds"},
         {"drag 0 0 1e39 0\n", "standard input:1: '1e39' is not a number of pixels from -100000 to 100000"},
         {"drag 0 inf 10 0\n", "standard input:1: 'inf' is not a number of pixels"},
+        {"back now\n", "standard input:1: 'back' takes nothing after it"},
+        {"clock soon\n", "standard input:1: 'soon' is not a number of seconds"},
+        {"ads fill=2\n", "standard input:1: 'fill=2' is not a list of house-ad settings"},
         // The screens a script names are checked once the game is built, before the first line.
         {"wait 0.1\n# nothing here\npress Canvas/NoSuchButton\n", "standard input:3: no widget at 'Canvas/NoSuchButton'"},
         {"expect Canvas/NoSuchLabel visible\n", "standard input:1: no widget at 'Canvas/NoSuchLabel'"},
@@ -103,6 +106,17 @@ TEST(FacadiaScript, AScriptThatCannotBeUsedFailsNamingItsLine) {
         EXPECT_EQ(run.status, 1);
         EXPECT_THAT(run.err, HasSubstr(c.says));
     }
+}
+
+TEST(FacadiaScript, TheBackKeyTheClockAndTheAdvertsAreScriptedAsTheExplorerWritesThem) {
+    TempDir data;
+    // Ten minutes away at the next return: the offline gift of 60 is offered over the main view.
+    const GameRun run = RunGame(data, "--script -",
+                                "wait-until main-view\nads fill=0,latency=0.05\nback\n"
+                                "expect Canvas/EscapeWarning visible\nback\nexpect Canvas/EscapeWarning hidden\n"
+                                "pause\nclock 600\nresume\nwait 0.5\nexpect Canvas/OfflineGift/Amount text \"60\"\n"
+                                "expect Canvas/OfflineGift/Claim visible\n");
+    EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST(FacadiaScript, AScriptThatIsNotATextFileCannotBeReadInOneLine) {

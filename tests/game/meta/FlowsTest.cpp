@@ -43,6 +43,13 @@ protected:
         Run(1.1);  // the panel zooms in over a second before its controls are where a finger finds them
     }
     bool CardUp() { return network->Screen()->CardShowing(); }
+    /// A level started with the win multiplier's video ready (x `multiplier`).
+    void StartWithTheWinVideoReady(int multiplier) {
+        Fill(Ads().winMultiplyRewarded, "test_win");
+        Ads().winMultiplyRewarded.reward = multiplier;
+        rewards->PrepareWinAd();
+        Run(0.5);
+    }
     bool CloseCard() {
         const bool closed = engine::TestInput::Press(*world, "HouseAds/Card/Close");
         world->Step();
@@ -152,10 +159,7 @@ TEST_F(FlowsTest, AReturnIsMeasuredFromItsOwnLeaveNeverFromAnOlderOne) {
 // --- the win panel and the wheel ---
 
 TEST_F(FlowsTest, AWinPaidByAVideoBeforeTheDeclineShowsHasNoSecondClaimAndTheNextLevelStaysInPlay) {
-    Fill(Ads().winMultiplyRewarded, "test_win");
-    Ads().winMultiplyRewarded.reward = 3;
-    rewards->PrepareWinAd();
-    Run(0.5);
+    StartWithTheWinVideoReady(3);
     Won(false);  // 28 gems
     ASSERT_TRUE(Shown(&view->winAdButton->gameObject()));
     ASSERT_TRUE(PressPath("Canvas/Win/Reward/ClaimAd"));
@@ -174,10 +178,7 @@ TEST_F(FlowsTest, AWinPaidByAVideoBeforeTheDeclineShowsHasNoSecondClaimAndTheNex
 }
 
 TEST_F(FlowsTest, AVideosRewardIsPresentedOnlyOnceItsCardHasClosed) {
-    Fill(Ads().winMultiplyRewarded, "test_win");
-    Ads().winMultiplyRewarded.reward = 2;
-    rewards->PrepareWinAd();
-    Run(0.5);
+    StartWithTheWinVideoReady(2);
     Won(false);  // 28 gems
     ASSERT_TRUE(PressPath("Canvas/Win/Reward/ClaimAd"));
     ASSERT_TRUE(RunUntil([&] { return CardUp(); }, 2.0));
@@ -195,10 +196,7 @@ TEST_F(FlowsTest, AVideosRewardIsPresentedOnlyOnceItsCardHasClosed) {
 }
 
 TEST_F(FlowsTest, APauseOnTheWinPanelKeepsTheLevelAndItsRewardAndAClaimAfterwardsPaysOnce) {
-    Fill(Ads().winMultiplyRewarded, "test_win");
-    Ads().winMultiplyRewarded.reward = 3;
-    rewards->PrepareWinAd();
-    Run(0.5);
+    StartWithTheWinVideoReady(3);
     const int level = Config::Stats::Instance().currentLevel;
     Won(false);  // 28 gems
     world->Pause(true);
@@ -329,6 +327,15 @@ TEST_F(FlowsTest, TheShopsMarkShowsWhenTheGemsPayForTheNextSpongeAndGoesWithTheP
     app->SetGem(100000);
     Manager::ExclamationMarkHandler::CheckForExclamationMark();
     EXPECT_FALSE(marked()) << "every buyable sponge is owned";
+}
+
+TEST_F(FlowsTest, TheMainScreenTakesNoPressOnceALevelHasStarted) {
+    ASSERT_TRUE(PressPath("Canvas/Main/Play"));
+    ASSERT_EQ(app->state, Manager::State::Playing);
+    for (const char* path : {"Canvas/Main/Play", "Canvas/Main/Shop", "Canvas/Main/Map", "Canvas/Main/Settings"})
+        EXPECT_FALSE(PressPath(path)) << path << " while it zooms away";
+    EXPECT_FALSE(Shown(&view->spongeMenu->gameObject()));
+    EXPECT_EQ(app->state, Manager::State::Playing);
 }
 
 TEST_F(FlowsTest, TheBackKeyAfterAQuitCancelledFromTheSettingsClosesTheSettings) {
