@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game's frame cost in a window under Xvfb (no vsync), on Mesa's llvmpipe with three
-# rasteriser threads, at 720 x 1280, on the largest shipped level: while the sponge slides and
+# rasteriser threads, at 720 x 1280 and at the phone's own 1080 x 1920, on the largest shipped
+# level: while the sponge slides and
 # during the win spin at the 60 fps cap, uncapped while sliding, the first frame with a cold and a
 # warm shader cache, and peak memory. Each condition runs three times (600 measured frames each)
 # and the median is printed. The frames are drawn as the window draws them (only what changed
@@ -25,7 +26,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 figure() { grep "^$1=" | cut -d= -f2; }
 runs() {
   local out=()
-  for i in 1 2 3; do out+=("$(xvfb-run -a -s "-screen 0 800x1400x24" "$bench" "$@" 2>/dev/null)"); done
+  for i in 1 2 3; do out+=("$(xvfb-run -a -s "-screen 0 1200x2000x24" "$bench" --width "$width" --height "$height" "$@" 2>/dev/null)"); done
   printf '%s\n' "${out[@]}"
 }
 
@@ -39,7 +40,9 @@ report() {
   echo
 }
 
-echo "== render (median of 3 runs of 600 frames, 720x1280, LP_NUM_THREADS=3, Xvfb)"
+for size in 720x1280 1080x1920; do
+width=${size%x*} height=${size#*x}
+echo "== render (median of 3 runs of 600 frames, ${size}, LP_NUM_THREADS=3, Xvfb)"
 report "slide, 60 fps cap" --phase slide --fps 60
 report "win spin, 60 fps cap" --phase spin --fps 60
 report "slide, uncapped" --phase slide --fps 0
@@ -50,17 +53,19 @@ echo "== the same, every frame drawn whole (FACADIA_FULL_REDRAW=1)"
   report "win spin, 60 fps cap" --phase spin --fps 60
   report "slide, uncapped" --phase slide --fps 0
 )
+done
+width=720 height=1280
 
 cold=$(mktemp -d)
 firsts=()
 for i in 1 2 3; do
   rm -rf "$cold"/*
-  firsts+=("$(MESA_SHADER_CACHE_DIR=$cold xvfb-run -a -s "-screen 0 800x1400x24" "$bench" --frames 1 --warmup 0 --settle 0 2>/dev/null | figure first_frame_ms)")
+  firsts+=("$(MESA_SHADER_CACHE_DIR=$cold xvfb-run -a -s "-screen 0 1200x2000x24" "$bench" --width "$width" --height "$height" --frames 1 --warmup 0 --settle 0 2>/dev/null | figure first_frame_ms)")
 done
 printf 'first frame, cold cache    first_frame_ms=%s\n' "$(printf '%s\n' "${firsts[@]}" | median)"
 firsts=()
 for i in 1 2 3; do
-  firsts+=("$(MESA_SHADER_CACHE_DIR=$cold xvfb-run -a -s "-screen 0 800x1400x24" "$bench" --frames 1 --warmup 0 --settle 0 2>/dev/null | figure first_frame_ms)")
+  firsts+=("$(MESA_SHADER_CACHE_DIR=$cold xvfb-run -a -s "-screen 0 1200x2000x24" "$bench" --width "$width" --height "$height" --frames 1 --warmup 0 --settle 0 2>/dev/null | figure first_frame_ms)")
 done
 printf 'first frame, warm cache    first_frame_ms=%s\n' "$(printf '%s\n' "${firsts[@]}" | median)"
 rm -rf "$cold"

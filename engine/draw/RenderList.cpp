@@ -164,7 +164,9 @@ private:
             glm::vec4 colour = p.color;
             colour.a *= 1.0f - age;
             if (colour.a <= 0.0f) continue;
-            _list.particles.push_back({p.position, colour, RenderList::kParticleSize * (1.0f - 0.5f * age)});
+            const float seconds = static_cast<float>(TicksToSeconds(std::max<Ticks>(_now - p.bornAt, 0)));
+            const float size = p.size > 0.0f ? p.size : RenderList::kParticleSize;
+            _list.particles.push_back({p.At(seconds), colour, size * (1.0f - 0.5f * age)});
         }
     }
 

@@ -4,6 +4,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,15 +38,50 @@ void ParticleSystem::Emit(int count) {
     Spawn(count, Now());
 }
 
+namespace {
+
+// Four numbers in [0, 1) that follow from `n` alone (splitmix64).
+glm::vec4 Dice(std::uint64_t n) {
+    glm::vec4 out;
+    for (int i = 0; i < 4; ++i) {
+        std::uint64_t z = (n * 4 + static_cast<std::uint64_t>(i) + 1) * 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        out[i] = static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+    }
+    return out;
+}
+
+}  // namespace
+
 void ParticleSystem::Spawn(int count, Ticks now) {
-    const glm::vec3 position = transform().Position();
+    const glm::vec3 origin = transform().Position();
+    const glm::quat rotation = transform().Rotation();
     const Ticks life = SecondsToTicks(std::max(0.0f, startLifetime));
+    const bool moving = startSpeed != 0.0f;
+    const glm::vec3 way = glm::length(direction) > 1e-6f ? glm::normalize(rotation * direction) : glm::vec3(0, 1, 0);
     for (int i = 0; i < count; ++i) {
         if (static_cast<int>(_particles.size()) >= std::max(0, maxParticles)) {
             _dropped += count - i;
             return;
         }
-        _particles.push_back({position, startColor, now, now + life});
+        Particle p{origin, startColor, now, now + life};
+        const glm::vec4 a = Dice(static_cast<std::uint64_t>(_emitted) * 2);
+        if (shapeBox != glm::vec3(0.0f)) p.position += rotation * ((glm::vec3(a) - 0.5f) * shapeBox);
+        const glm::vec4 b = Dice(static_cast<std::uint64_t>(_emitted) * 2 + 1);
+        if (moving) {
+            // A direction on the sphere, turned into the half space around `way`.
+            const float z = b.x * 2.0f - 1.0f, phi = b.y * 6.2831853f, r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+            glm::vec3 any(r * std::cos(phi), r * std::sin(phi), z);
+            if (glm::dot(any, way) < 0.0f) any = -any;
+            const glm::vec3 d = glm::normalize(way * (1.0f - std::clamp(spread, 0.0f, 1.0f)) + any * std::clamp(spread, 0.0f, 1.0f) + way * 1e-4f);
+            p.velocity = d * startSpeed * (0.6f + 0.4f * b.z);
+        }
+        p.gravity = gravity;
+        p.size = startSize;
+        if (!palette.empty()) p.color = palette[static_cast<std::size_t>(b.w * static_cast<float>(palette.size())) % palette.size()];
+        _particles.push_back(p);
         ++_emitted;
     }
 }

@@ -7,6 +7,12 @@
 // `loop`). `Emit(n)` emits at once, whether playing or not. Each particle lives `startLifetime`
 // seconds and keeps the start colour and the system's world position of the moment it was born.
 // At most `maxParticles` live at once; emissions beyond that are dropped (and counted).
+//
+// A particle may also move: it leaves at `startSpeed` along `direction` (spread out by `spread`)
+// and falls by `gravity`. Its path is worked out from its birth (where it is at age t is
+// position + velocity t + gravity t^2 / 2), so a moving particle costs nothing per frame. The
+// choices each particle makes (direction, speed, place in `shapeBox`, colour from `palette`)
+// follow from how many the system has emitted, so a run is the same every time.
 
 #include "engine/scene/Component.h"
 #include "engine/time/Clock.h"
@@ -29,6 +35,11 @@ public:
         glm::vec4 color{1.0f};
         Ticks bornAt = 0;
         Ticks diesAt = 0;
+        glm::vec3 velocity{0.0f};
+        glm::vec3 gravity{0.0f};
+        float size = 0.0f;  ///< across at birth; 0: the renderer's default
+        /// Where it is `seconds` after its birth.
+        glm::vec3 At(float seconds) const { return position + velocity * seconds + gravity * (0.5f * seconds * seconds); }
     };
 
     // --- main module ---
@@ -44,6 +55,21 @@ public:
     /// Particles per second while the cycle runs.
     float rateOverTime = 10.0f;
     std::vector<Burst> bursts;
+    // --- motion and look ---
+    /// Units per second at birth (0: particles stay where they are born).
+    float startSpeed = 0.0f;
+    /// The way particles leave, in the object's own axes.
+    glm::vec3 direction{0.0f, 1.0f, 0.0f};
+    /// 0: all along `direction`; 1: anywhere in the half space around it.
+    float spread = 1.0f;
+    /// World units per second per second.
+    glm::vec3 gravity{0.0f};
+    /// Across at birth, shrinking to half by the end of life (0: the renderer's default).
+    float startSize = 0.0f;
+    /// Particles are born anywhere in this box around the object (its own axes, whole extent).
+    glm::vec3 shapeBox{0.0f};
+    /// Colours a particle takes, one in turn at random, instead of `startColor` (empty: that).
+    std::vector<glm::vec4> palette;
 
     void Start() override;
     void Update() override;

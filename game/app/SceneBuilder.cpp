@@ -15,6 +15,7 @@
 #include "game/meta/WOFHandler.h"
 #include "game/puzzle/BuildingSide.h"
 #include "game/puzzle/CameraFraming.h"
+#include "game/puzzle/Celebration.h"
 #include "game/puzzle/Cell.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/HintController.h"
@@ -149,6 +150,30 @@ void BuildScenery(engine::Scene& scene, engine::GameObject& building) {
     plinth.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
     Mesh(plinth, engine::PrimitiveType::Quad, PictureMaterial("Plinth", SceneBuilder::kPlinthPicture, kFacingUpLight));
     plinth.AddComponent<Building::Plinth>();
+
+    // A wall done and a building won.
+    auto& celebration = scenery.AddComponent<Building::Celebration>();
+    auto& shine = Child(scenery, "Shine").AddComponent<engine::ParticleSystem>();
+    shine.playOnAwake = false;
+    shine.loop = false;
+    shine.rateOverTime = 0.0f;
+    shine.direction = {1.0f, 0.0f, 0.0f};
+    shine.spread = 0.0f;
+    shine.startSize = 0.5f;
+    shine.startColor = {1.0f, 1.0f, 0.95f, 0.9f};
+    celebration.shine = engine::Ref<engine::ParticleSystem>(shine);
+    auto& confetti = Child(scenery, "Confetti").AddComponent<engine::ParticleSystem>();
+    confetti.playOnAwake = false;
+    confetti.loop = false;
+    confetti.rateOverTime = 0.0f;
+    confetti.startLifetime = 2.4f;
+    confetti.startSpeed = 9.0f;
+    confetti.spread = 0.6f;
+    confetti.gravity = {0.0f, -9.0f, 0.0f};
+    confetti.startSize = 0.32f;
+    confetti.palette = {{0.91f, 0.41f, 0.35f, 1.0f}, {1.0f, 0.84f, 0.42f, 1.0f}, {0.31f, 0.56f, 0.84f, 1.0f},
+                        {0.50f, 0.85f, 0.66f, 1.0f}, {0.66f, 0.58f, 0.93f, 1.0f}, {0.97f, 0.61f, 0.75f, 1.0f}};
+    celebration.confetti = engine::Ref<engine::ParticleSystem>(confetti);
 }
 
 std::shared_ptr<const engine::GameObject> MakeCounterTemplate() {
@@ -429,6 +454,12 @@ void SceneBuilder::BuildPuzzle(engine::Scene& scene) {
     stepParticles.loop = false;
     stepParticles.rateOverTime = 0.0f;
     stepParticles.startLifetime = 0.4f;
+    // A splash of paint towards the camera that falls away.
+    stepParticles.startSpeed = 2.4f;
+    stepParticles.direction = {0.0f, 0.0f, -1.0f};
+    stepParticles.spread = 0.85f;
+    stepParticles.gravity = {0.0f, -8.0f, 0.0f};
+    stepParticles.startSize = 0.16f;
     sponge.particle = engine::Ref<engine::ParticleSystem>(stepParticles);
     engine::GameObject& drip = piece.CreateChild("Drip");
     auto& dripParticles = drip.AddComponent<engine::ParticleSystem>();

@@ -625,6 +625,9 @@ void GameManager::SetColors(glm::vec4 color) {
     if (coloredMaterial) coloredMaterial->SetColor(color);
     if (basicSpongeMaterial) basicSpongeMaterial->SetColor(color);
     if (engine::ParticleSystem* drip = dripple.Get()) drip->startColor = color * 0.8f;
+    // The splash as the sponge enters a cell is of its paint.
+    if (Sponge* piece = sponge.Get())
+        if (engine::ParticleSystem* splash = piece->particle.Get()) splash->startColor = color;
 }
 
 void GameManager::ResetBuilding() {

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Manager {
@@ -75,9 +76,29 @@ void Sponge::Move(int num, int axis, int sign, std::string_view dir) {
         _seq.AppendCallback([this, cell, owner] { Step(cell.x, cell.y, owner); });
     }
     currentPosition[axis] = start[axis] + sign * num;
+    Stretch(axis, static_cast<float>(num) * _movingTime);
     const std::string direction(dir);
     _seq.AppendCallback([this, direction] { AnimationEnded(direction); });
     _seq.SetEase(engine::Ease::Linear).Play();
+}
+
+void Sponge::Stretch(int axis, float slideTime) {
+    engine::GameObject* skin = spongeParent.Get();
+    if (!skin) return;
+    // The skin, not the piece: the slide and its bump move and punch the piece as before.
+    engine::Transform& t = skin->transform();
+    engine::Tween::Kill(t, false);
+    t.SetLocalScale(glm::vec3(1.0f));
+    glm::vec3 stretched(1.0f);
+    stretched[axis] = 1.22f;
+    stretched[1 - axis] = 0.84f;
+    const float in = std::min(0.06f, slideTime * 0.5f);
+    engine::Sequence seq = engine::Tween::NewSequence();
+    seq.SetLink(*this);
+    seq.Append(engine::Tween::Scale(t, stretched, in));
+    seq.AppendInterval(std::max(0.0f, slideTime - in * 2.0f));
+    seq.Append(engine::Tween::Scale(t, glm::vec3(1.0f), in));
+    seq.Play();
 }
 
 void Sponge::Step(int cx, int cy, SlideOwner owner) {

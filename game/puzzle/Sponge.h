@@ -57,6 +57,8 @@ public:
 private:
     // The shared body of the four moves: `axis` 0 moves x, 1 moves y, by `sign` per step.
     void Move(int num, int axis, int sign, std::string_view dir);
+    // Stretches the skin along a slide of `slideTime` seconds and rounds it again as it stops.
+    void Stretch(int axis, float slideTime);
     // The play and the wall a slide started on; its steps act only while both are current.
     struct SlideOwner {
         int serial;
