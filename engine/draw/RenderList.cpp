@@ -235,6 +235,18 @@ private:
     std::vector<const Occluder*> _occluders;
 };
 
+// Every root canvas, bottom first, with its widgets in draw order.
+void GatherCanvases(const Scene& scene, Gatherer& gather, std::vector<CanvasDraw>& canvases) {
+    for (Canvas* canvas : Canvas::RootCanvases(scene)) {
+        CanvasDraw draw;
+        draw.canvas = canvas;
+        draw.sortingOrder = canvas->sortingOrder;
+        draw.scaleFactor = canvas->ScaleFactor();
+        gather.Ui(canvas->gameObject(), std::nullopt, draw);
+        canvases.push_back(std::move(draw));
+    }
+}
+
 }  // namespace
 
 void RenderList::Collect(const Scene& scene, glm::vec2 screenSize) {
@@ -262,14 +274,14 @@ void RenderList::Collect(const Scene& scene, glm::vec2 screenSize) {
         gather.Scene3D(root);
     }
     gather.Cull();
-    for (Canvas* canvas : Canvas::RootCanvases(scene)) {
-        CanvasDraw draw;
-        draw.canvas = canvas;
-        draw.sortingOrder = canvas->sortingOrder;
-        draw.scaleFactor = canvas->ScaleFactor();
-        gather.Ui(canvas->gameObject(), std::nullopt, draw);
-        canvases.push_back(std::move(draw));
-    }
+    GatherCanvases(scene, gather, canvases);
+}
+
+void RenderList::CollectCanvases(const Scene& scene, glm::vec2 screenSize) {
+    screen = screenSize;
+    canvases.clear();
+    Gatherer gather(*this, scene.GetWorld().Clock().now);
+    GatherCanvases(scene, gather, canvases);
 }
 
 std::size_t RenderList::MeshInstanceCount() const {

@@ -125,6 +125,8 @@ public:
     /// Gathers what `scene` shows on a screen of `screen` pixels, replacing what the list held
     /// (its storage is reused from frame to frame).
     void Collect(const Scene& scene, glm::vec2 screen);
+    /// Gathers the canvases alone (what a finger sees of the interface), leaving the rest as it was.
+    void CollectCanvases(const Scene& scene, glm::vec2 screen);
     /// Every mesh instance in every batch.
     std::size_t MeshInstanceCount() const;
     /// The batch of a mesh and material, or null.

@@ -100,7 +100,7 @@ bool TestInput::Drawn(World& world, const GameObject& object) {
     if (!object.ActiveInHierarchy()) return false;
     UiLayout::Rebuild(world.GetScene());
     RenderList list;
-    list.Collect(world.GetScene(), {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+    list.CollectCanvases(world.GetScene(), {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
     for (const CanvasDraw& canvas : list.canvases)
         for (const UiDraw& draw : canvas.widgets)
             if (draw.object && draw.object->transform().IsChildOf(object.transform())) return true;

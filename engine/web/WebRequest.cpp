@@ -108,6 +108,10 @@ void WebRequest::SetTimeout(double seconds) {
     if (Prepared("timeout")) Lower(_transfer->settings.timeoutSeconds, seconds, "timeout", _transfer->url);
 }
 
+void WebRequest::MarkAwaited() {
+    if (Prepared("awaited mark")) _transfer->awaited = true;
+}
+
 void WebRequest::SetConnectTimeout(double seconds) {
     if (Prepared("connect timeout"))
         Lower(_transfer->settings.connectTimeoutSeconds, seconds, "connect timeout", _transfer->url);

@@ -53,6 +53,10 @@ public:
     void SetConnectTimeout(double seconds);
     /// Lowers this request's body cap, in bytes; never above the setting.
     void SetMaxBodyBytes(std::size_t bytes);
+    /// The game waits for this answer before it goes on (the splash stays up until it comes): a
+    /// loop on a simulated clock keeps game time to real time while such a request is out.
+    /// Background downloads leave it unset. Only before Send.
+    void MarkAwaited();
     /// The limits this request runs under.
     const WebSettings& Limits() const;
     /// Starts the transfer in the current world. Once only.

@@ -26,6 +26,10 @@ WebSystem& WebSystem::Of(World& world) {
     return world.AddSystem<WebSystem>(FramePhase::Input);
 }
 
+std::size_t WebSystem::AwaitedCount() const {
+    return static_cast<std::size_t>(std::count_if(_active.begin(), _active.end(), [](const Transfer* t) { return t->awaited; }));
+}
+
 void WebSystem::Start(Transfer& t) {
     std::string why;
     const std::string scheme = UrlScheme(t.url, &why);

@@ -32,6 +32,8 @@ public:
     void OnFrame() override;
     /// How many transfers are running.
     std::size_t ActiveCount() const { return _active.size(); }
+    /// How many running transfers the game waits for (WebRequest::MarkAwaited).
+    std::size_t AwaitedCount() const;
 
     /// Starts a prepared transfer (WebRequest::Send).
     void Start(WebRequest::Transfer& transfer);

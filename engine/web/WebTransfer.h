@@ -24,6 +24,7 @@ struct WebRequest::Transfer {
     WebSettings settings;
     std::vector<std::string> headerLines;  // "Name: value"
     WebSystem* system = nullptr;           // while running
+    bool awaited = false;                  // the game waits for the answer (WebRequest::MarkAwaited)
     Phase phase = Phase::Prepared;
     std::unique_ptr<TransportData> transport;
 

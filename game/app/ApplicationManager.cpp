@@ -169,6 +169,7 @@ engine::Routine ApplicationManager::UpdateConfigData() {
     request->SetConnectTimeout(settings.configConnectTimeoutSeconds);
     request->SetTimeout(settings.configTimeoutSeconds);
     request->SetMaxBodyBytes(settings.configMaxBodyBytes);
+    request->MarkAwaited();  // the splash stays up until it answers
     request->Send();
     while (!request->IsDone()) co_await engine::NextFrame{};
 

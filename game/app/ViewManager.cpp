@@ -1,6 +1,7 @@
 #include "game/app/ViewManager.h"
 
 #include "game/app/ApplicationManager.h"
+#include "game/app/WinPanel.h"
 #include "game/base/AudioManager.h"
 #include "game/base/Utility.h"
 #include "game/config/GlobalConfig.h"
@@ -236,6 +237,12 @@ void ViewManager::ShowWinObject(int reward, bool withWOF) {
     }
     SetShown(rewardObject, !withWOF);
     if (engine::Text* amount = levelReward.Get()) amount->text = std::to_string(reward);
+    if (engine::Text* par = parText.Get()) {
+        const GameManager* game = GameManager::instance;
+        // A wall painted by the skip-wall offer took no slides: there is nothing to compare.
+        par->text = game && !game->WallPaintedForPlayer() ? WinPanel::ParLine(game->SlidesThisLevel(), game->Par()) : "";
+        par->gameObject().SetActive(!par->text.empty());
+    }
     SetShown(wof, withWOF);
     if (withWOF) {
         if (WOFHandler* wheel = wof.Get()) wheel->Init();

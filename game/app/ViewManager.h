@@ -66,6 +66,8 @@ public:
     /// Caption of the claim-with-video control.
     engine::Ref<engine::Text> multiplierText;
     engine::Ref<engine::Button> noThanksButton;
+    /// The win panel's line that sets the player's slides beside the level's fewest.
+    engine::Ref<engine::Text> parText;
     /// The wheel shown on the win panel for epic buildings.
     engine::Ref<WOFHandler> wof;
     engine::Ref<engine::GameObject> tutorial;

@@ -21,4 +21,10 @@ void WinPanel::Refresh() {
         label->text = "Claim X" + std::to_string(Config::GlobalConfig::Advertisement().winMultiplyRewarded.reward);
 }
 
+std::string WinPanel::ParLine(int slides, std::optional<int> par) {
+    if (!par) return {};
+    if (slides == *par) return "Perfect!";
+    return std::to_string(slides) + (slides == 1 ? " slide" : " slides") + " \u2014 par " + std::to_string(*par);
+}
+
 }  // namespace Manager

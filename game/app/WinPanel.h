@@ -1,12 +1,15 @@
 #pragma once
 // The win panel's own component: whenever the panel becomes active, the caption of its
-// claim-with-video control names the multiplier of the placement in force ("Claim X3").
+// claim-with-video control names the multiplier of the placement in force ("Claim X3"). It also
+// words the par line that sets the player's slides beside the level's fewest.
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Text.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace Manager {
 
@@ -21,6 +24,9 @@ public:
 
     /// `adClaimLabel` := "Claim X" and the reward of the win-multiply placement in force.
     void Refresh();
+
+    /// "23 slides — par 21", or "Perfect!" when the slides match the par; empty without a par.
+    static std::string ParLine(int slides, std::optional<int> par);
 
 private:
     // The frame of the last update: a gap means the panel was inactive in between.

@@ -6,6 +6,7 @@
 #include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/puzzle/LevelLookup.h"
+#include "game/puzzle/LevelPar.h"
 #include "game/services/VextAd.h"
 #include "game/services/VextAnalytics.h"
 
@@ -28,6 +29,7 @@ namespace {
 
 using FacadiaEditor::Scripts::BuildingType;
 using FacadiaEditor::Scripts::LevelLookup;
+using FacadiaEditor::Scripts::LevelPars;
 
 // The level texts of the game's resources; `unreadable` says when one could not be looked for or
 // read (its absence then means nothing).
@@ -136,6 +138,7 @@ void GameManager::Init(int lvlId, bool itsAChallengignLevel) {
     ++_playSerial;
     _currentLevel = std::move(found.level);
     _currentBuildingType = _currentLevel->type;
+    _par = LevelPars::Of(lvlId, itsAChallengignLevel, levelGroup);
     InitSides();
     if (Building::Roof* r = roof.Get()) r->Init(_x, _y, _z, _currentLevel->roof);
     SetCameraArguments();
@@ -258,6 +261,8 @@ void GameManager::StartLevel() {
     buildingRotationIsActive = false;
     CancelSideChange();
     ++_playSerial;
+    _slidesThisLevel = 0;
+    _wallPaintedForPlayer = false;
     _currentSide = 0;
     SetCurrentSidePlayable();
     if (engine::GameObject* camera = cameraTransform.Get())
@@ -412,6 +417,7 @@ void GameManager::TryMove(Building::Dir dir, void (Sponge::*move)(int)) {
     const int n = SlideLength(dir);
     if (n == 0) return;
     if (currentLevelIsChallenging) ReduceRemainingMovements();
+    ++_slidesThisLevel;
     _spongeMoving = true;
     if (Sponge* piece = sponge.Get()) (piece->*move)(n);
 }
@@ -461,6 +467,7 @@ void GameManager::PaintCurrentSide() {
     state = GameState::Playing;
     BuildingSide* wall = CurrentSide();
     if (!wall) return;
+    if (!wall->Rules().Done()) _wallPaintedForPlayer = true;
     const int width = wall->sideX;
     const int height = wall->sideY;
     for (int y = 0; y < height; ++y)

@@ -190,6 +190,12 @@ public:
     /// The next slide of a shortest line that paints the current wall from where the sponge
     /// stands and with what is painted now (nothing while no wall is in play).
     Building::SlideHint HintForCurrentWall() const;
+    /// Slides played since the level started.
+    int SlidesThisLevel() const { return _slidesThisLevel; }
+    /// A wall of this level was painted for the player (the skip-wall offer), not by slides.
+    bool WallPaintedForPlayer() const { return _wallPaintedForPlayer; }
+    /// The loaded level's fewest slides as shipped with it; nothing when only a bound is known.
+    std::optional<int> Par() const { return _par; }
     /// Slides a shortest play still needs for the whole building: the rest of the current wall
     /// and every later wall from its start; -1 when the building cannot be finished from here.
     /// `proven` (optional) is false when some part is only the best line found.
@@ -231,6 +237,9 @@ private:
     bool _sideChangePending = false;
     FacadiaEditor::Scripts::BuildingType _currentBuildingType = FacadiaEditor::Scripts::BuildingType::Epic;
     bool _spongeMoving = false;
+    int _slidesThisLevel = 0;
+    bool _wallPaintedForPlayer = false;
+    std::optional<int> _par;
     int _levelLoadFailures = 0;
     std::optional<std::pair<int, bool>> _unreadLevel;  // number and kind of a level not read yet
     engine::DelayedCallHandle _levelRetry;

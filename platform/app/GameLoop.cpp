@@ -39,13 +39,14 @@ void GameLoop::Step() {
 
 void GameLoop::KeepBehindTheNetwork() {
     const auto* web = _world.GetSystem<engine::WebSystem>();
-    if (_realtime || !web || web->ActiveCount() == 0) {
+    if (_realtime || !web || web->AwaitedCount() == 0) {
         _networkWait.reset();
         return;
     }
     // A server answers in real time: game time spent waiting on it may not run ahead, or a wait
     // of thirty seconds would be over before a slow answer had a chance. Between frames the loop
-    // sleeps, so the wait costs no CPU.
+    // sleeps, so the wait costs no CPU. Downloads the game does not wait for (the clips) leave
+    // the clock alone.
     const engine::Ticks now = _world.Clock().now;
     if (!_networkWait) {
         _networkWait = NetworkWait{std::chrono::steady_clock::now(), now};

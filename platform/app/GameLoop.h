@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop of one `facadia` run: steps the world, paces it to the wall clock when asked
-// (and always while a network request is out, so that game time never runs ahead of a server),
+// (and always while a request the game waits for is out, so that game time never runs ahead of
+// a server),
 // stops at the game-time limit, and lets observers (the text drawing of the walls) look at every
 // frame. Finger input goes through it too, so no frame escapes the observers or the pacing.
 

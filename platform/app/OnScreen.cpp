@@ -29,7 +29,7 @@ std::string CaptionOf(const engine::GameObject& object) {
 std::vector<OnScreen::Widget> OnScreen::Now(engine::World& world) {
     engine::UiLayout::Rebuild(world.GetScene());
     engine::RenderList list;
-    list.Collect(world.GetScene(), {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())});
+    list.CollectCanvases(world.GetScene(), {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())});
     std::vector<Widget> widgets;
     std::set<const engine::GameObject*> seen;
     for (const engine::CanvasDraw& canvas : list.canvases) {

@@ -17,10 +17,11 @@ bool ShellView::MainViewShown(engine::World& world) {
     if (Shown(view->comingSoon.Get())) return !view->CurrentTransition().IsActive();
     // Up for the player once the curtain has slid off the screen (it is still parked, out of
     // sight) and a finger can press Play.
-    const engine::GameObject* curtain = view->transition.Get();
-    if (curtain && engine::TestInput::Drawn(world, *curtain)) return false;
     const engine::GameObject* play = view->playBtn.Get();
-    return gm->CurrentLevel().has_value() && Shown(play) && engine::TestInput::Reach(world, play->Path());
+    if (!gm->CurrentLevel().has_value() || !Shown(play)) return false;
+    const engine::GameObject* curtain = view->transition.Get();
+    if (curtain && view->CurrentTransition().IsActive() && engine::TestInput::Drawn(world, *curtain)) return false;
+    return engine::TestInput::Reach(world, play->Path()).has_value();
 }
 
 }  // namespace facadia::app

@@ -157,6 +157,9 @@ TEST_F(WindowRenderTest, TheBuildingIsVisibleOnTheMainScreen) {
 
 TEST_F(WindowRenderTest, APaintedWallShowsThePaintOverItsCells) {
     Play({Plain(3, 2), Plain(2, 2), Plain(3, 2), Plain(2, 2)});
+    // The paint colour comes from the shared random numbers, which whatever ran before (the map's
+    // decorations, one per level button) has drawn from: this case paints in one colour of its own.
+    gm->SetColors(glm::vec4(0.47f, 0.82f, 0.63f, 1.0f));
     Picture half, whole;
     int phase = 0;
     std::int64_t settledAt = 0;

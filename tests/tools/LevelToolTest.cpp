@@ -37,8 +37,9 @@ ToolRun Tool(const std::string& args) {
 
 }  // namespace
 
-TEST(LevelTool, ValidatesTheShippedResources) {
-    const ToolRun run = Tool("validate content/Resources --jobs 4");
+TEST(LevelTool, ValidatesShippedLevels) {
+    // The whole content is validated by the shipped-content suite; here, the tool's own words.
+    const ToolRun run = Tool("validate content/Resources/ChallengingLevels_0 content/Resources/Levels_0/0001.json --jobs 4");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_THAT(run.out, HasSubstr("content/Resources/Levels_0/0001.json: ok, "));
     EXPECT_THAT(run.out, HasSubstr("(minimal)"));
@@ -64,15 +65,32 @@ TEST(LevelTool, SolveShowAndGenerateWork) {
     EXPECT_NE(Tool("generate --seed 6 --kind challenging --width 4 --depth 3 --height 5").out, one.out);
 }
 
-TEST(LevelTool, AGeneratedSetValidates) {
-    const std::string out = "/tmp/facadia-levels-generated-" + std::to_string(::getpid()) + "/ChallengingLevels_0";
+TEST(LevelTool, AGeneratedSetValidatesWithTheParTableWrittenForIt) {
+    const std::string root = "/tmp/facadia-levels-generated-" + std::to_string(::getpid());
+    const std::string out = root + "/ChallengingLevels_0";
     const ToolRun made = Tool("generate --curve challenging --count 3 --seed 11 --out " + out);
     EXPECT_EQ(made.status, 0) << made.out;
     EXPECT_THAT(made.out, ::testing::ContainsRegex("0003.json: [0-9]+ paintable cells, [0-9]+ slides, budget [0-9]+"));
+    const ToolRun par = Tool("par --resources content/Resources " + out);
+    EXPECT_EQ(par.status, 0) << par.out;
+    EXPECT_THAT(par.out, HasSubstr(root + "/Pars/ChallengingLevels_0.json: 3 levels, 12 of 12 walls proven minimal"));
     const ToolRun checked = Tool("validate --resources content/Resources " + out);
     EXPECT_EQ(checked.status, 0) << checked.out;
     EXPECT_THAT(checked.out, HasSubstr("3 levels checked"));
-    std::filesystem::remove_all(std::filesystem::path(out).parent_path());
+
+    // A figure that is not the solver's is caught, naming the level and the wall.
+    const std::string table = root + "/Pars/ChallengingLevels_0.json";
+    std::ifstream in(table);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t at = text.find("{\"level\":2,\"walls\":[{\"slides\":");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.insert(at + std::string("{\"level\":2,\"walls\":[{\"slides\":").size(), "9");
+    std::ofstream(table, std::ios::trunc) << text;
+    const ToolRun wrong = Tool("validate --resources content/Resources " + out);
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_THAT(wrong.out, ::testing::ContainsRegex("ChallengingLevels_0.json: level 2 wall 0: the table says 9[0-9]+ slides \\(proven\\), "
+                                                    "the solver finds [0-9]+ slides \\(proven\\)"));
+    std::filesystem::remove_all(root);
 }
 
 TEST(LevelTool, BadInputFailsWithAClearLine) {

@@ -7,15 +7,20 @@
 
 #include "game/puzzle/LevelAsset.h"
 #include "game/puzzle/LevelLookup.h"
+#include "game/puzzle/LevelPar.h"
 #include "game/puzzle/Wall.h"
 #include "game/puzzle/solver/Solver.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace facadia::levels;
@@ -68,6 +73,41 @@ int Validate(const std::vector<std::string>& paths, const ValidateOptions& optio
     fmt::print("{} levels checked in {:.2f} s: {}\n", report.levels.size(), seconds,
                errors.empty() ? "all valid" : fmt::format("{} problems", errors.size()));
     return errors.empty() ? 0 : 1;
+}
+
+int WritePars(const std::vector<std::string>& paths, const ValidateOptions& options) {
+    const ValidateReport report = Validator::Run(std::vector<fs::path>(paths.begin(), paths.end()), options);
+    int status = report.folders.empty() ? 1 : 0;
+    if (report.folders.empty()) fmt::print(stderr, "no level folders among the paths\n");
+    for (const FolderReport& folder : report.folders) {
+        bool failed = false;
+        for (std::size_t i = folder.first; i < folder.first + folder.count; ++i)
+            for (const std::string& e : report.levels[i].errors) {
+                fmt::print(stderr, "{}\n", e);
+                failed = true;
+            }
+        if (failed) {
+            fmt::print(stderr, "{}: no par table written: its levels do not validate\n", folder.dir.string());
+            status = 1;
+            continue;
+        }
+        const ParTable table = Validator::ParTableOf(report, folder);
+        const fs::path file = folder.ParTableFile();
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << LevelPars::Format(table);
+        if (!out.flush()) {
+            fmt::print(stderr, "{}: cannot write the file\n", file.string());
+            status = 1;
+            continue;
+        }
+        int walls = 0, proven = 0;
+        for (const LevelPar& level : table.levels)
+            for (const WallPar& wall : level.walls) walls += 1, proven += wall.proven;
+        fmt::print("{}: {} levels, {} of {} walls proven minimal\n", file.string(), table.levels.size(), proven, walls);
+    }
+    return status;
 }
 
 int Solve(const std::string& file, const SolveOptions& options) {
@@ -123,12 +163,63 @@ struct GenerateArgs {
     int first = 1;
     std::string out;
     std::string kind = "normal";
-    int attempts = 20000;
+    int attempts = 400000;
+    int jobs = 0;
     LevelRequest request;
 };
 
-int Generate(GenerateArgs& args) {
+// Makes levels first .. first + count - 1 of a curve: the opening's from the one generator in
+// order, the rest (each from its own seed) on `jobs` threads; written and reported in order.
+int GenerateSet(GenerateArgs& args, Curve curve) {
+    const int last = args.first + args.count - 1;
+    std::vector<std::optional<GeneratedLevel>> made(static_cast<std::size_t>(args.count));
+    std::vector<int> ownSeed;
     Generator generator(args.seed);
+    auto request = [&](int n) {
+        LevelRequest r = Curves::Request(curve, n, last);
+        r.maxStates = args.request.maxStates;
+        return r;
+    };
+    for (int n = args.first; n <= last; ++n) {
+        if (Curves::OwnSeed(curve, n)) {
+            ownSeed.push_back(n);
+            continue;
+        }
+        made[static_cast<std::size_t>(n - args.first)] = generator.MakeLevel(request(n), args.attempts);
+    }
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < ownSeed.size();) {
+            const int n = ownSeed[i];
+            Generator own(Curves::LevelSeed(args.seed, n));
+            made[static_cast<std::size_t>(n - args.first)] = own.MakeLevel(request(n), args.attempts);
+        }
+    };
+    const int workers = std::max(1, std::min<int>(args.jobs > 0 ? args.jobs : static_cast<int>(std::thread::hardware_concurrency()),
+                                                   static_cast<int>(ownSeed.size())));
+    std::vector<std::thread> threads;
+    for (int t = 1; t < workers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+
+    for (int n = args.first; n <= last; ++n) {
+        const std::optional<GeneratedLevel>& level = made[static_cast<std::size_t>(n - args.first)];
+        if (!level) {
+            fmt::print(stderr, "level {}: no level met the request within the attempts\n", n);
+            return 1;
+        }
+        const fs::path file = fs::path(args.out) / (LevelLookup::AssetName(n) + ".json");
+        if (!LevelWriter::Write(file, level->level)) {
+            fmt::print(stderr, "{}: cannot write the file\n", file.string());
+            return 1;
+        }
+        fmt::print("{}: {} paintable cells, {} slides{}\n", file.string(), level->paintableCells, level->minimumSlides,
+                   level->level.itsChallenging ? fmt::format(", budget {}", level->level.totalAllowedMovements) : "");
+    }
+    return 0;
+}
+
+int Generate(GenerateArgs& args) {
     if (!args.curve.empty()) {
         Curve curve;
         if (!Curves::Parse(args.curve, curve)) {
@@ -139,24 +230,9 @@ int Generate(GenerateArgs& args) {
             fmt::print(stderr, "--out FOLDER is needed with --curve\n");
             return 2;
         }
-        for (int n = args.first; n < args.first + args.count; ++n) {
-            LevelRequest request = Curves::Request(curve, n, args.first + args.count - 1);
-            request.maxStates = args.request.maxStates;
-            std::optional<GeneratedLevel> made = generator.MakeLevel(request, args.attempts);
-            if (!made) {
-                fmt::print(stderr, "level {}: no level met the request within the attempts\n", n);
-                return 1;
-            }
-            const fs::path file = fs::path(args.out) / (LevelLookup::AssetName(n) + ".json");
-            if (!LevelWriter::Write(file, made->level)) {
-                fmt::print(stderr, "{}: cannot write the file\n", file.string());
-                return 1;
-            }
-            fmt::print("{}: {} paintable cells, {} slides{}\n", file.string(), made->paintableCells, made->minimumSlides,
-                       request.challenging ? fmt::format(", budget {}", made->level.totalAllowedMovements) : "");
-        }
-        return 0;
+        return GenerateSet(args, curve);
     }
+    Generator generator(args.seed);
     if (args.kind != "normal" && args.kind != "challenging") {
         fmt::print(stderr, "unknown kind \"{}\" (normal, challenging)\n", args.kind);
         return 2;
@@ -180,7 +256,7 @@ int Generate(GenerateArgs& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Validates, solves, shows and generates Facadia level files."};
+    CLI::App app{"Validates, solves, shows and generates Facadia level files, and writes their par tables."};
     app.require_subcommand(1);
 
     std::size_t maxStates = SolveOptions{}.maxStates;
@@ -201,6 +277,12 @@ int main(int argc, char** argv) {
     validate->add_option("--resources", resourceRoot,
                          "Resource root of the block models and roofs (default: the folder above each level folder)");
 
+    std::vector<std::string> parPaths;
+    CLI::App* par = app.add_subcommand("par", "Write the par table (Pars/<folder>.json) of level folders from their solutions");
+    par->add_option("paths", parPaths, "Level folders or a resource root")->required();
+    par->add_option("--jobs", jobs, "Worker threads (0: every core)")->check(CLI::NonNegativeNumber);
+    par->add_option("--resources", resourceRoot, "Resource root of the block models and roofs (as for validate)");
+
     std::string solveFile;
     CLI::App* solve = app.add_subcommand("solve", "Fewest slides per wall and for the building");
     solve->add_option("file", solveFile, "Level file")->required();
@@ -218,6 +300,8 @@ int main(int argc, char** argv) {
     generate->add_option("--out", gen.out, "Folder of a set, or the file of one level (default: print it)");
     generate->add_option("--attempts", gen.attempts, "Random walls tried per wall before giving up")
         ->check(CLI::PositiveNumber);
+    generate->add_option("--jobs", gen.jobs, "Worker threads for the levels past a curve's opening (0: every core)")
+        ->check(CLI::NonNegativeNumber);
     generate->add_option("--kind", gen.kind, "One level: normal or challenging");
     generate->add_option("--width", gen.request.width, "Columns of walls 0 and 2")->check(CLI::Range(1, 12));
     generate->add_option("--depth", gen.request.depth, "Columns of walls 1 and 3")->check(CLI::Range(1, 12));
@@ -244,6 +328,13 @@ int main(int argc, char** argv) {
         v.jobs = jobs;
         v.resourceRoot = resourceRoot;
         return Validate(validatePaths, v, quiet);
+    }
+    if (*par) {
+        ValidateOptions v;
+        v.solve = options;
+        v.jobs = jobs;
+        v.resourceRoot = resourceRoot;
+        return WritePars(parPaths, v);
     }
     if (*solve) return Solve(solveFile, options);
     if (*show) return Show(showFile);

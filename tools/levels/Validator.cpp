@@ -56,7 +56,8 @@ struct Job {
 };
 
 // Lists the level files of one folder and the folder's own errors; files are in number order.
-void ScanFolder(const fs::path& dir, std::vector<Job>& jobs, std::vector<std::string>& errors) {
+void ScanFolder(const fs::path& dir, std::vector<Job>& jobs, std::vector<std::string>& errors,
+                std::vector<FolderReport>& folders) {
     const std::string name = dir.filename().string();
     const bool challenging = Validator::IsChallengingFolder(name);
     std::map<int, fs::path> numbered;
@@ -101,7 +102,50 @@ void ScanFolder(const fs::path& dir, std::vector<Job>& jobs, std::vector<std::st
     if (Validator::IsNormalFolder(name) && count % 4 != 0)
         errors.push_back(fmt::format("{}: holds {} levels; the map shows levels in stretches of 4, so {} would be left out",
                                      dir.string(), count, count % 4));
+    folders.push_back({dir, dir.parent_path(), jobs.size(), numbered.size()});
     for (const auto& [number, file] : numbered) jobs.push_back({file, dir.parent_path(), challenging});
+}
+
+std::string Figure(const WallPar& wall) {
+    return fmt::format("{} slides ({})", wall.slides, wall.proven ? "proven" : "a bound");
+}
+
+// The folder's par table, when it has one, against what the solver found.
+void CheckParTable(const ValidateReport& report, const FolderReport& folder, std::vector<std::string>& errors) {
+    const fs::path file = folder.ParTableFile();
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;
+    const std::string source = file.string();
+    const std::optional<std::string> text = Validator::ReadText(file);
+    std::string error = "cannot read the file";
+    const std::optional<ParTable> table = text ? LevelPars::Read(*text, &error) : std::nullopt;
+    if (!table) {
+        errors.push_back(fmt::format("{}: {}", source, error));
+        return;
+    }
+    const ParTable found = Validator::ParTableOf(report, folder);
+    for (const LevelPar& level : found.levels) {
+        const LevelPar* shipped = table->Find(level.level);
+        if (!shipped) {
+            errors.push_back(fmt::format("{}: level {} has no entry", source, level.level));
+            continue;
+        }
+        if (shipped->walls.size() != level.walls.size()) {
+            errors.push_back(fmt::format("{}: level {} has {} walls, the level {}", source, level.level,
+                                         shipped->walls.size(), level.walls.size()));
+            continue;
+        }
+        for (std::size_t k = 0; k < level.walls.size(); ++k)
+            if (!(shipped->walls[k] == level.walls[k]))
+                errors.push_back(fmt::format("{}: level {} wall {}: the table says {}, the solver finds {}", source,
+                                             level.level, k, Figure(shipped->walls[k]), Figure(level.walls[k])));
+    }
+    std::set<int> files;
+    for (std::size_t i = folder.first; i < folder.first + folder.count && i < report.levels.size(); ++i)
+        if (const std::optional<int> number = LevelLookup::NumberOf(report.levels[i].file.stem().string())) files.insert(*number);
+    for (const LevelPar& level : table->levels)
+        if (!files.count(level.level))
+            errors.push_back(fmt::format("{}: level {} has an entry but no level file", source, level.level));
 }
 
 }  // namespace
@@ -138,6 +182,26 @@ std::vector<std::string> ValidateReport::AllErrors() const {
     std::vector<std::string> all = errors;
     for (const LevelReport& level : levels) all.insert(all.end(), level.errors.begin(), level.errors.end());
     return all;
+}
+
+fs::path FolderReport::ParTableFile() const {
+    return root / (LevelPars::TablePath(dir.filename().string()) + ".json");
+}
+
+ParTable Validator::ParTableOf(const ValidateReport& report, const FolderReport& folder) {
+    ParTable table;
+    for (std::size_t i = folder.first; i < folder.first + folder.count && i < report.levels.size(); ++i) {
+        const LevelReport& level = report.levels[i];
+        const std::optional<int> number = LevelLookup::NumberOf(level.file.stem().string());
+        const bool solved = !level.walls.empty() && std::all_of(level.walls.begin(), level.walls.end(),
+                                                                [](const WallReport& w) { return w.solution.Solved(); });
+        if (!number || !solved) continue;  // its own errors say why
+        LevelPar par;
+        par.level = *number;
+        for (const WallReport& wall : level.walls) par.walls.push_back({wall.solution.Length(), wall.solution.minimal});
+        table.levels.push_back(std::move(par));
+    }
+    return table;
 }
 
 std::optional<std::string> Validator::ReadText(const fs::path& file) {
@@ -240,7 +304,7 @@ ValidateReport Validator::Run(const std::vector<fs::path>& paths, const Validate
             jobs.push_back({path, dir.parent_path(), IsChallengingFolder(dir.filename().string())});
         } else if (fs::is_directory(path, ec)) {
             if (IsLevelFolder(path)) {
-                ScanFolder(path, jobs, report.errors);
+                ScanFolder(path, jobs, report.errors, report.folders);
                 continue;
             }
             std::vector<fs::path> folders;
@@ -249,7 +313,7 @@ ValidateReport Validator::Run(const std::vector<fs::path>& paths, const Validate
             std::sort(folders.begin(), folders.end());
             if (folders.empty())
                 report.errors.push_back(fmt::format("{}: holds no level folders (Levels_*, ChallengingLevels_*)", path.string()));
-            for (const fs::path& dir : folders) ScanFolder(dir, jobs, report.errors);
+            for (const fs::path& dir : folders) ScanFolder(dir, jobs, report.errors, report.folders);
         } else {
             report.errors.push_back(fmt::format("{}: no such file or folder", path.string()));
         }
@@ -269,6 +333,8 @@ ValidateReport Validator::Run(const std::vector<fs::path>& paths, const Validate
     for (int t = 1; t < workers; ++t) threads.emplace_back(work);
     work();
     for (std::thread& t : threads) t.join();
+
+    for (const FolderReport& folder : report.folders) CheckParTable(report, folder, report.errors);
 
     // Each named prefab is built once, here on one thread: building one touches the engine's
     // shared material library.

@@ -2,11 +2,14 @@
 // Validating level files and folders: every rule the game checks at load, plus what only a
 // tool can afford to check: block models and roofs exist, every wall can be painted, every
 // challenging level can be won within its budget (with a witness), and folders are numbered
-// 0001 to N without gaps, normal-level folders in whole path stretches of four.
+// 0001 to N without gaps, normal-level folders in whole path stretches of four. A level folder
+// with a par table ("Pars/Levels_0.json" beside "Levels_0/") must have an entry for every level
+// that says what the solver finds within the same budget, and none for levels that do not exist.
 
 #include "game/puzzle/solver/Solver.h"
 
 #include "game/puzzle/FacadiaLevel.h"
+#include "game/puzzle/LevelPar.h"
 
 #include <filesystem>
 #include <optional>
@@ -48,8 +51,21 @@ struct ValidateOptions {
     std::filesystem::path resourceRoot;
 };
 
+/// One level folder among those validated, and where its levels are in the report.
+struct FolderReport {
+    std::filesystem::path dir;
+    /// The folder above it, where its par table lives (whatever root block models come from).
+    std::filesystem::path root;
+    std::size_t first = 0;
+    std::size_t count = 0;
+
+    /// The par table file of the folder.
+    std::filesystem::path ParTableFile() const;
+};
+
 struct ValidateReport {
     std::vector<LevelReport> levels;
+    std::vector<FolderReport> folders;
     /// Errors that concern a folder or a path rather than one level.
     std::vector<std::string> errors;
 
@@ -73,6 +89,8 @@ public:
     /// looked up in.
     static LevelReport ValidateFile(const std::filesystem::path& file, const std::filesystem::path& root,
                                     bool challenging, const Building::SolveOptions& options);
+    /// The par table of a validated folder, from its levels' solutions.
+    static FacadiaEditor::Scripts::ParTable ParTableOf(const ValidateReport& report, const FolderReport& folder);
     /// Reads a whole file; nothing when it cannot be read.
     static std::optional<std::string> ReadText(const std::filesystem::path& file);
 };

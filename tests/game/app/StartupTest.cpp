@@ -80,7 +80,7 @@ TEST_F(StartupTest, TheStepsRunInTheOverviewsOrderUpToTheFirstFrame) {
     // The first frame built the challenging grid and the map, one button per level (four to a
     // stretch of the map's path), though neither screen is open.
     EXPECT_EQ(Manager::ChallengingLevelsMenu::allChallengingLevelButtons.size(), 20u);
-    EXPECT_EQ(Manager::Map::allLvelsButtons.size(), 60u);
+    EXPECT_EQ(Manager::Map::allLvelsButtons.size(), 300u);
     EXPECT_FALSE(Manager::ViewManager::Instance->challenginLevelsMenu->ActiveInHierarchy());
     EXPECT_FALSE(Manager::Map::IsShown());
     EXPECT_EQ(Game::Current(), &game);

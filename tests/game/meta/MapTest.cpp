@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Assets, MapCountsTest,
                          ::testing::Values(Counts{10, 2, 0, 8, 12}, Counts{24, 6, 2, 24, 36}, Counts{5, 1, 0, 4, 6}));
 
 TEST_F(MapTest, AtLevelThreeTheFirstThreeButtonsArePressableAndTheMapScrollsToTheFourth) {
-    ASSERT_EQ(Buttons(), 60) << "the shipped levels";
+    ASSERT_EQ(Buttons(), 300) << "the shipped levels";
     EXPECT_EQ(Map::normalLevelsPath, "Levels_0/");
     for (int i = 0; i < Buttons(); ++i) EXPECT_EQ(Button(i).interactable, i <= 2) << "button " << i;
     const auto here = engine::Resources::Load<engine::Sprite>(Map::kCurrentButtonPicture);
@@ -141,14 +141,14 @@ TEST_F(MapTest, AFirstWinOpensTheNextButtonAtOnce) {
 
 class MapPastTheEndTest : public MapTest {
 protected:
-    MapPastTheEndTest() { current = 61; }
+    MapPastTheEndTest() { current = 301; }
 };
 
 TEST_F(MapPastTheEndTest, PastTheLastButtonEveryButtonIsOpenAndTheMapShowsTheLastOne) {
-    ASSERT_EQ(Buttons(), 60);
+    ASSERT_EQ(Buttons(), 300);
     for (int i = 0; i < Buttons(); ++i) EXPECT_TRUE(Button(i).interactable) << "button " << i;
     EXPECT_NE(Map::contentPanel->AnchoredPosition(), glm::vec2(0.0f)) << "scrolled up the path";
-    const float t = Map::scrollRect->transform().InverseTransformPoint(Button(59).transform().Position()).y;
+    const float t = Map::scrollRect->transform().InverseTransformPoint(Button(299).transform().Position()).y;
     EXPECT_NEAR(t, 0.0f, 1.0f) << "the last button is brought to the scroll view's middle";
 }
 
@@ -159,7 +159,7 @@ protected:
 
 TEST_F(MapGroupTest, InLevelGroupOneTheMapListsTheOtherFolderAndKeepsItWhenTheGroupChanges) {
     EXPECT_EQ(Map::normalLevelsPath, "Levels_1/");
-    EXPECT_EQ(Buttons(), 60);
+    EXPECT_EQ(Buttons(), 300);
     Config::GlobalConfig::SetLevelGroup(0);
     Run(0.1);
     EXPECT_EQ(Map::normalLevelsPath, "Levels_1/") << "until the map is built again";

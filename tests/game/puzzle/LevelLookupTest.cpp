@@ -80,7 +80,7 @@ TEST(LevelLookup, EveryShippedLevelLoadsThroughTheGamesResources) {
         bool challenging;
         int group;
         int atLeast;
-    } sets[] = {{false, 0, 60}, {false, 1, 60}, {true, 0, 20}};
+    } sets[] = {{false, 0, 300}, {false, 1, 300}, {true, 0, 20}};
     engine::LogCapture log;
     for (const Set& set : sets) {
         int number = 1;

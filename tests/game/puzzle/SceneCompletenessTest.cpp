@@ -128,7 +128,7 @@ TEST_F(SceneCompletenessTest, EveryShippedLevelLoadsWithItsModelsAndTheSelectedS
     engine::Resources::SetRoots(engine::Resources::DefaultRoots());  // the shipped content only
     engine::Resources::ClearCache();
     engine::LogCapture log;
-    for (const auto& [challenging, count] : {std::pair{false, 60}, std::pair{true, 20}}) {
+    for (const auto& [challenging, count] : {std::pair{false, 300}, std::pair{true, 20}}) {
         for (int n = 1; n <= count; ++n) {
             gm->Init(n, challenging);
             world->Step();

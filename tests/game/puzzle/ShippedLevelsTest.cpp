@@ -1,5 +1,8 @@
-// Every shipped level played to its win as a player would: the solver's slides for each wall
-// become finger drags through the event system onto the input surface.
+// Shipped levels played to their win as a player would: the solver's slides for each wall become
+// finger drags through the event system onto the input surface. Every level of each set's opening
+// and of the challenging set is played, and every third level past the opening (the level tool's
+// validation replays a winning line on every wall of the rest); the sets are played in stretches
+// so that they run side by side.
 
 #include "PuzzleFixture.h"
 
@@ -34,22 +37,25 @@ protected:
         return n;
     }
 
-    void PlayAll(const std::string& folder, bool challenging) {
+    // Plays the folder's levels from `first` to `last`, every `every`-th of them.
+    void PlayAll(const std::string& folder, bool challenging, int first = 1, int last = 1 << 30, int every = 1) {
         const auto assets = engine::Resources::LoadAllNamed<engine::TextAsset>(folder);
         int played = 0;
         for (const auto& named : assets) {
             const std::optional<int> number = LevelLookup::NumberOf(named.name);
-            if (!number) continue;
+            if (!number || *number < first || *number > last || (*number - first) % every != 0) continue;
             SCOPED_TRACE(folder + named.name);
             const std::optional<FacadiaLevel> level = LevelAsset::Parse(named.asset->Text(), folder + named.name);
             ASSERT_TRUE(level);
             std::vector<std::string> slides;
             std::size_t total = 0;
+            bool minimal = true;
             for (const auto& side : level->sides) {
                 const Building::Solution solution = Building::Solver(Building::Wall::FromSide(side)).Solve();
                 ASSERT_TRUE(solution.Solved()) << solution.why;
                 slides.push_back(solution.moves);
                 total += solution.moves.size();
+                minimal = minimal && solution.minimal;
             }
             if (challenging) {
                 ASSERT_LE(total, static_cast<std::size_t>(level->totalAllowedMovements));
@@ -77,18 +83,40 @@ protected:
             if (challenging) {
                 EXPECT_GE(gm->remainingMovements, 0);
             }
+            // Shortest lines, played: the win panel calls them perfect, by the figure shipped with
+            // the level.
+            if (minimal) {
+                EXPECT_EQ(gm->Par(), std::optional<int>(static_cast<int>(total)));
+                ASSERT_TRUE(view->parText);
+                EXPECT_EQ(view->parText->text, "Perfect!");
+            }
             ++played;
         }
         EXPECT_GT(played, 0);
     }
 };
 
-TEST_F(ShippedLevelsTest, EveryLevelOfTheFirstSetIsWon) { PlayAll("Levels_0/", false); }
+struct Stretch {
+    int levelGroup;
+    int first, last, every;
+};
 
-TEST_F(ShippedLevelsTest, EveryLevelOfTheSecondSetIsWon) {
-    Config::GlobalConfig::SetLevelGroup(1);
-    PlayAll("Levels_1/", false);
+class ShippedSetTest : public ShippedLevelsTest, public ::testing::WithParamInterface<Stretch> {};
+
+TEST_P(ShippedSetTest, LevelsAreWonByDrags) {
+    const Stretch& s = GetParam();
+    Config::GlobalConfig::SetLevelGroup(s.levelGroup);
+    PlayAll(s.levelGroup == 0 ? "Levels_0/" : "Levels_1/", false, s.first, s.last, s.every);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedSetTest,
+                         ::testing::Values(Stretch{0, 1, 60, 1}, Stretch{0, 61, 180, 3}, Stretch{0, 181, 300, 3},
+                                           Stretch{1, 1, 60, 1}, Stretch{1, 61, 180, 3}, Stretch{1, 181, 300, 3}),
+                         [](const ::testing::TestParamInfo<Stretch>& stretch) {
+                             const Stretch& s = stretch.param;
+                             return "Set" + std::to_string(s.levelGroup) + "Levels" + std::to_string(s.first) + "To" +
+                                    std::to_string(s.last) + (s.every > 1 ? "Every" + std::to_string(s.every) : "");
+                         });
 
 TEST_F(ShippedLevelsTest, EveryChallengingLevelIsWonWithinItsBudget) { PlayAll("ChallengingLevels_0/", true); }
 

@@ -1,0 +1,73 @@
+#include "game/puzzle/LevelPar.h"
+
+#include "game/puzzle/LevelLookup.h"
+
+#include "engine/json/JsonUtility.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TextAsset.h"
+
+#include <algorithm>
+
+namespace FacadiaEditor::Scripts {
+
+std::optional<int> LevelPar::Par() const {
+    if (walls.empty()) return std::nullopt;
+    int sum = 0;
+    for (const WallPar& wall : walls) {
+        if (!wall.proven) return std::nullopt;
+        sum += wall.slides;
+    }
+    return sum;
+}
+
+const LevelPar* ParTable::Find(int number) const {
+    const auto it = std::find_if(levels.begin(), levels.end(), [number](const LevelPar& p) { return p.level == number; });
+    return it == levels.end() ? nullptr : &*it;
+}
+
+std::string LevelPars::TablePath(std::string_view levelFolder) {
+    if (!levelFolder.empty() && levelFolder.back() == '/') levelFolder.remove_suffix(1);
+    return std::string(kFolder) + std::string(levelFolder);
+}
+
+std::optional<ParTable> LevelPars::Read(std::string_view text, std::string* error) {
+    ParTable table;
+    const engine::JsonResult read = engine::ApplyJson(text, table, "par table");
+    if (!read) {
+        if (error) *error = read.error;
+        return std::nullopt;
+    }
+    for (const LevelPar& level : table.levels)
+        for (const WallPar& wall : level.walls)
+            if (wall.slides < 0) {
+                if (error) *error = "level " + std::to_string(level.level) + ": a wall's slides are negative";
+                return std::nullopt;
+            }
+    return table;
+}
+
+std::string LevelPars::Format(const ParTable& table) {
+    std::string out = "{\n  \"levels\": [\n";
+    for (std::size_t i = 0; i < table.levels.size(); ++i)
+        out += "    " + engine::ToJson(table.levels[i]) + (i + 1 < table.levels.size() ? ",\n" : "\n");
+    out += "  ]\n}\n";
+    return out;
+}
+
+std::optional<int> LevelPars::Of(int number, bool challenging, int levelGroup) {
+    const std::string path = TablePath(LevelLookup::Folder(challenging, levelGroup));
+    if (!engine::Resources::Exists<engine::TextAsset>(path)) return std::nullopt;
+    const auto asset = engine::Resources::Load<engine::TextAsset>(path);
+    if (!asset) return std::nullopt;
+    std::string error;
+    const std::optional<ParTable> table = Read(asset->Text(), &error);
+    if (!table) {
+        engine::Log::Error("{}: {}", path, error);
+        return std::nullopt;
+    }
+    const LevelPar* level = table->Find(number);
+    return level ? level->Par() : std::nullopt;
+}
+
+}  // namespace FacadiaEditor::Scripts
