@@ -85,7 +85,7 @@ TEST_F(ParLineTest, NoLineWhenTheSkipWallVideoPaintedAWall) {
     RunUntil([&] { return gm->state == GameState::Playing; }, 5.0);
     ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Hud/SkipSide"));
     RunUntil([&] { return network->Screen()->CardShowing(); }, 2.0);
-    ASSERT_TRUE(CloseAd());
+    ASSERT_TRUE(CloseCard());
     network->settings.fillRate = 0.0;
     PlayWalls({"", "URD", "URD", "URD"}, 1);
     EXPECT_FALSE(Shown("Canvas/Win/Par"));
