@@ -82,9 +82,12 @@ TEST(LevelTool, AGeneratedSetValidatesWithTheParTableWrittenForIt) {
     const std::string table = root + "/Pars/ChallengingLevels_0.json";
     std::ifstream in(table);
     std::string text((std::istreambuf_iterator<char>(in)), {});
-    const std::size_t at = text.find("{\"level\":2,\"walls\":[{\"slides\":");
+    const std::string firstWall = "{\"level\":2,\"walls\":[{\"slides\":";
+    const std::size_t at = text.find(firstWall);
     ASSERT_NE(at, std::string::npos) << text;
-    text.insert(at + std::string("{\"level\":2,\"walls\":[{\"slides\":").size(), "9");
+    // Built by concatenation: GCC 12's -O3 sees a false overlap in string::insert here.
+    const std::size_t end = at + firstWall.size();
+    text = text.substr(0, end) + "9" + text.substr(end);
     std::ofstream(table, std::ios::trunc) << text;
     const ToolRun wrong = Tool("validate --resources content/Resources " + out);
     EXPECT_EQ(wrong.status, 1);
