@@ -727,7 +727,12 @@ bool PrefsStore::Flush() {
         NoteSave(false);
         return false;
     }
-    if (_dirty.empty()) return true;
+    SavedHook& saved = SavedHook::Current();
+    if (_dirty.empty()) {
+        // Committed already, but not made to last (the browser's storage refused it): once more.
+        if (saved.Failing()) saved.Committed(_file);
+        return !saved.Failing();
+    }
     if (!WriteChanges()) {
         NoteSave(false);
         return false;
@@ -736,9 +741,13 @@ bool PrefsStore::Flush() {
     _dirty.clear();
     _copyDue = true;
     if (!_lastCopy || _options.now() - *_lastCopy >= _options.backupInterval) WriteLastGoodCopy();
-    SavedHook::Current().Committed(_file);
+    saved.Committed(_file);
     return true;
 }
+
+bool PrefsStore::SaveFailing() const { return _saveFailing || (IsPersistent() && SavedHook::Current().Failing()); }
+
+int PrefsStore::SaveFailureCount() const { return _saveFailures + SavedHook::Current().Failures(); }
 
 void PrefsStore::NoteSave(bool ok) {
     if (!ok && !_saveFailing) ++_saveFailures;

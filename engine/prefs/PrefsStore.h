@@ -136,10 +136,12 @@ public:
     /// What opening had to do.
     Recovery GetRecovery() const { return _recovery; }
     /// Whether the last attempt at writing (a flush, or the probe at open) failed on a store that can
-    /// save: the changes are held in memory and the next flush tries again.
-    bool SaveFailing() const { return _saveFailing; }
-    /// How many times saving started to fail this run (a failure after a success, or the first).
-    int SaveFailureCount() const { return _saveFailures; }
+    /// save, or what it committed could not be made to last (SavedHook::Failing): the changes are
+    /// held in memory and the next flush tries again.
+    bool SaveFailing() const;
+    /// How many times saving started to fail this run (a failure after a success, or the first),
+    /// counting the times the commits could not be made to last.
+    int SaveFailureCount() const;
     /// The file the store was opened on (empty in memory).
     const std::filesystem::path& File() const { return _file; }
     /// The value of an SQLite pragma on the store's connection ("journal_mode", "synchronous"), or

@@ -8,6 +8,8 @@ class CommitIsDurable final : public SavedHook {
 public:
     void Committed(const std::filesystem::path&) override {}
     bool Durable() const override { return true; }
+    bool Failing() const override { return false; }
+    int Failures() const override { return 0; }
 };
 
 std::unique_ptr<SavedHook>& Slot() {

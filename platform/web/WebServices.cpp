@@ -31,6 +31,8 @@ EM_JS(int, facadia_saves_durable, (), {
     const s = Module.facadiaSaves;
     return s.durable === s.committed ? 1 : 0;
 });
+EM_JS(int, facadia_saves_failing, (), { return Module.facadiaSaves.failing ? 1 : 0; });
+EM_JS(int, facadia_save_failures, (), { return Module.facadiaSaves.failures; });
 
 namespace facadia::web {
 namespace {
@@ -70,6 +72,8 @@ class IdbfsSavedHook final : public engine::SavedHook {
 public:
     void Committed(const std::filesystem::path&) override { facadia_sync(); }
     bool Durable() const override { return facadia_saves_durable() != 0; }
+    bool Failing() const override { return facadia_saves_failing() != 0; }
+    int Failures() const override { return facadia_save_failures(); }
 };
 
 }  // namespace

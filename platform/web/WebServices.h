@@ -7,7 +7,8 @@
 //   HeldElsewhere and says so, as the desktop's second process does;
 // - a flush of the store counts as saved once the in-memory file system's copy in IndexedDB
 //   (IDBFS) is written: each commit starts a sync (at most one runs; commits during it make one
-//   more), and the page reads how far the durable copy has got from Module.facadiaSaves.
+//   more), and the page reads how far the durable copy has got from Module.facadiaSaves; a sync
+//   that fails makes the store's saving fail (the notice), and its next flush syncs again.
 
 #include <filesystem>
 #include <string>

@@ -4,7 +4,9 @@
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   const root = '/facadia';
-  const saves = { committed: 0, durable: 0, running: false, again: false, failed: 0 };
+  // committed: syncs asked for; durable: those whose sync ended well; failing: the last sync
+  // failed; failures: how many times syncing started to fail.
+  const saves = { committed: 0, durable: 0, running: false, again: false, failing: false, failures: 0 };
   Module.facadiaSaves = saves;
   Module.facadiaLockHeld = undefined;
 
@@ -15,9 +17,11 @@ Module.preRun.push(function () {
     FS.syncfs(false, function (error) {
       saves.running = false;
       if (error) {
-        saves.failed++;
+        if (!saves.failing) saves.failures++;
+        saves.failing = true;
         console.error('facadia: saving to the browser\'s storage failed: ' + error);
       } else {
+        saves.failing = false;
         saves.durable = Math.max(saves.durable, upTo);
       }
       document.documentElement.dataset.saved = String(saves.durable);

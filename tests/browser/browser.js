@@ -133,11 +133,11 @@ export class GamePage {
   }
 
   /** Takes the win panel's reward — the plain claim, or the claim with the multiplier video (and
-   *  its decline when no video comes) — closing any advert card as soon as it lets itself be
-   *  closed, until `until(probe)` holds (by default: the main screen is back); resolves to that
+   *  its decline when no video comes) — closing the rate prompt when it comes first and any advert
+   *  card as soon as it lets itself be closed, until `until(probe)` holds (by default: the main screen is back); resolves to that
    *  probe. */
   async takeReward({ until = (p) => p.widget.drawn } = {}) {
-    const choices = ['Canvas/Win/Reward/Claim', 'Canvas/Win/Reward/ClaimAd'];
+    const choices = ['Canvas/RateUs/Window/Close', 'Canvas/Win/Reward/Claim', 'Canvas/Win/Reward/ClaimAd'];
     let claimed = false;
     const end = Date.now() + 120000;
     while (Date.now() < end) {
@@ -148,7 +148,7 @@ export class GamePage {
         const seen = await this.probe(widget);
         if (!seen.widget.reach) continue;
         await this.page.touchscreen.tap(...await this.toPage(seen.widget.reach));
-        claimed = true;
+        claimed = widget !== choices[0];
         break;
       }
       await new Promise((r) => setTimeout(r, 10));

@@ -10,6 +10,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/prefs/SavedHook.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Text.h"
 #include "engine/scene/World.h"
@@ -169,6 +170,57 @@ TEST_F(SaveNoticeTest, ASaveThatFailsDuringPlayIsSaidAtOnceAndTheRecordIsSavedLa
                   std::string::npos);
     }
     sqlite3_close(other);
+}
+
+// Where a commit lasts only once a copy of it is made (the browser's IndexedDB), a copy that
+// fails is a save that fails: said on the main screen, and made again by the next save even when
+// nothing changed since.
+TEST_F(SaveNoticeTest, ACommitThatCannotBeMadeToLastIsSaidAndCopiedAgainAtTheNextSave) {
+    struct Copies {
+        int made = 0;
+        bool refused = false, failing = false;
+        int failures = 0;
+    } copies;
+    class CopyAfterCommit final : public engine::SavedHook {
+    public:
+        explicit CopyAfterCommit(Copies& c) : _c(c) {}
+        void Committed(const std::filesystem::path&) override {
+            ++_c.made;
+            if (_c.refused && !_c.failing) ++_c.failures;
+            _c.failing = _c.refused;
+        }
+        bool Durable() const override { return !_c.failing; }
+        bool Failing() const override { return _c.failing; }
+        int Failures() const override { return _c.failures; }
+
+    private:
+        Copies& _c;
+    };
+    struct Restore {
+        ~Restore() { engine::SavedHook::Install(nullptr); }
+    } restore;
+    engine::SavedHook::Install(std::make_unique<CopyAfterCommit>(copies));
+    const auto file = Dir() / "prefs.db";
+    Start([file] { engine::Prefs::Use(engine::PrefsStore::Open(file)); });
+    ASSERT_FALSE(NoticeShown());
+
+    copies.refused = true;
+    Manager::ApplicationManager::instance->SetGem(1234);
+    ShowMainAgain();  // the main screen saves the record
+    EXPECT_TRUE(NoticeShown());
+    EXPECT_EQ(NoticeText(), SaveNotice::kSaveFailedText);
+    EXPECT_TRUE(engine::Prefs::Store().SaveFailing());
+
+    copies.refused = false;
+    const int before = copies.made;
+    EXPECT_TRUE(engine::Prefs::Save()) << "nothing new to commit, and the copy is made again";
+    EXPECT_EQ(copies.made, before + 1);
+    EXPECT_FALSE(engine::Prefs::Store().SaveFailing());
+    World().RunFrames(static_cast<int>(SaveNotice::kShowSeconds * kFramesPerSecond) + 2);
+    ShowMainAgain();
+    EXPECT_FALSE(NoticeShown()) << "the failure was said once, and saving works again";
+    EXPECT_TRUE(engine::Prefs::Save());
+    EXPECT_EQ(copies.made, before + 1) << "a lasting commit with nothing new is not copied again";
 }
 
 // The level folder cannot be listed (here a link that points at itself; descriptors running out
