@@ -1,7 +1,7 @@
 // What the browser tests share: the page's server, headless Chromium through puppeteer-core, and
 // a driver that reads the game through its page probe and plays it with touches as a phone would.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -11,13 +11,14 @@ export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '
 // scripts/install-web-deps installs the npm packages under build/npm/.
 const puppeteer = createRequire(path.join(root, 'build/npm/package.json'))('puppeteer-core');
 
+// The desktop tree's generated content, whose art the page was built with (scripts/web names it).
+const generated = () => readFileSync(path.join(root, 'build/web/assets-tree'), 'utf8').trim();
+
 /** Serves the built page as scripts/web does, on a free loopback port; resolves to its address. */
 export function startServer() {
-  // The desktop tree whose art the page was built with (scripts/web writes it).
-  const generated = readFileSync(path.join(root, 'build/web/assets-tree'), 'utf8').trim();
   const server = spawn('python3', [path.join(root, 'scripts/web-server.py'), '127.0.0.1', '0',
     path.join(root, 'build/web/platform/web'), path.join(root, 'content/remote'),
-    path.join(root, generated, 'www')], { stdio: ['ignore', 'pipe', 'inherit'] });
+    path.join(root, generated(), 'www')], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     server.on('exit', (code) => reject(new Error(`the page's server ended (${code})`)));
     server.stdout.setEncoding('utf8');
@@ -128,6 +129,27 @@ export class GamePage {
     return false;
   }
 
+  /** How many of the canvas's pixels differ from the picture `png` (PNG bytes of the same size)
+   *  by more than `threshold` (of 255) in a colour channel: { differing, total }. */
+  differingPixels(png, threshold) {
+    return this.page.evaluate(async (bytes, most) => {
+      const picture = await createImageBitmap(new Blob([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], { type: 'image/png' }));
+      const canvas = document.getElementById('canvas');
+      const read = (source) => {
+        const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
+        copy.drawImage(source, 0, 0);
+        return copy.getImageData(0, 0, canvas.width, canvas.height).data;
+      };
+      if (picture.width !== canvas.width || picture.height !== canvas.height)
+        return { differing: -1, total: 0, why: `the picture is ${picture.width} x ${picture.height}` };
+      const a = read(picture), b = read(canvas);
+      let differing = 0;
+      for (let i = 0; i < a.length; i += 4)
+        if (Math.abs(a[i] - b[i]) > most || Math.abs(a[i + 1] - b[i + 1]) > most || Math.abs(a[i + 2] - b[i + 2]) > most) ++differing;
+      return { differing, total: a.length / 4 };
+    }, png.toString('base64'), threshold);
+  }
+
   nextFrame() {
     return this.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   }
@@ -196,6 +218,25 @@ export class GamePage {
       }
     }
     await this.untilNoCard('the win', (p) => p.state === 'Win');
+  }
+}
+
+/** The desktop's picture (PNG bytes) of the screen a fresh player's `script` ends on: the game's
+ *  window under Xvfb, 540 x 960 as the page's, from the desktop tree that made the page's art,
+ *  with the tuning document the page's server at `configUrl` serves. */
+export function desktopPicture(configUrl, script) {
+  const work = mkdtempSync(path.join(tmpdir(), 'facadia-desktop-'));
+  try {
+    writeFileSync(path.join(work, 'script.txt'), script);
+    const game = path.join(root, generated(), '../platform/app/facadia');
+    execFileSync('xvfb-run', ['-a', '-s', '-screen 0 800x1400x24', game, '--data-dir', path.join(work, 'data'),
+      '--log-level', 'error', '--config-url', configUrl, '--script', path.join(work, 'script.txt'),
+      '--screenshot', path.join(work, 'shot.png')],
+    // The sanitisers' leak check would fail the run on the system GL driver's allocations.
+    { env: { ...process.env, SDL_AUDIODRIVER: 'dummy', ASAN_OPTIONS: 'detect_leaks=0' }, stdio: ['ignore', 'ignore', 'inherit'] });
+    return readFileSync(path.join(work, 'shot.png'));
+  } finally {
+    rmSync(work, { recursive: true, force: true });
   }
 }
 

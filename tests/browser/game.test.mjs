@@ -2,7 +2,8 @@
 // own storage. Run by scripts/test after the web build (scripts/web --no-serve).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launch, GamePage, solve } from './browser.js';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { startServer, launch, GamePage, solve, desktopPicture } from './browser.js';
 
 let server;
 let chromium;
@@ -55,5 +56,26 @@ test('the settings offer no Quit in a browser', async () => {
   const quit = await game.probe('Canvas/Settings/Window/Quit');
   assert.equal(quit.widget.exists, true);
   assert.equal(quit.widget.drawn, false);
+  await context.close();
+});
+
+test('the main screen is drawn as the desktop\'s window draws it', async () => {
+  const desktop = desktopPicture(server.url, 'wait-until main-view\nwait 2\n');
+  const context = await chromium.browser.createBrowserContext();
+  const game = await GamePage.open(context, server.url);
+  await game.until('the main screen', (p) => p.widget.drawn, 'Canvas/Main/Play');
+  // SwiftShader and Mesa's llvmpipe rasterise edges and filter pictures a little differently:
+  // about 130 pixels differ by more than 2 %, along the building's edges. A label, a picture or
+  // a wall drawn wrong or not at all is thousands. Up to 0.1 % of the pixels (518) may differ,
+  // once the screen has settled (its curtain gone, as the desktop's picture is taken).
+  const most = 5;  // of 255: 2 %
+  let seen;
+  for (const end = Date.now() + 60000; Date.now() < end; await sleep(250)) {
+    seen = await game.differingPixels(desktop, most);
+    if (seen.differing >= 0 && seen.differing <= seen.total / 1000) break;
+  }
+  assert.ok(seen.differing >= 0, seen.why);
+  assert.ok(seen.differing <= seen.total / 1000, `${seen.differing} of ${seen.total} pixels differ by more than ${most} of 255`);
+  assert.deepEqual(game.errors, []);
   await context.close();
 });
