@@ -159,7 +159,7 @@ export class GamePage {
    *  card as soon as it lets itself be closed, until `until(probe)` holds (by default: the main screen is back); resolves to that
    *  probe. */
   async takeReward({ until = (p) => p.widget.drawn } = {}) {
-    const choices = ['Canvas/RateUs/Window/Close', 'Canvas/Win/Reward/Claim', 'Canvas/Win/Reward/ClaimAd'];
+    const choices = ['Canvas/RateUs/Close', 'Canvas/Win/Reward/Claim', 'Canvas/Win/Reward/ClaimAd'];
     let claimed = false;
     const end = Date.now() + 120000;
     while (Date.now() < end) {
