@@ -37,13 +37,12 @@ inline std::uint64_t Hash(Mask s) {
 }
 
 // Open addressing over the states themselves (no zero state exists: the start cell is always
-// painted), each with a number beside it; grows at half load.
+// painted), grows at half load. With `kNumbered`, each state has a number beside it; without,
+// the table is the keys alone, which keeps the breadth-first searches' memory traffic down.
+template <bool kNumbered>
 class StateTable {
 public:
-    StateTable() {
-        _keys.assign(1024, 0);
-        _values.assign(1024, 0);
-    }
+    StateTable() { Resize(1024); }
 
     std::size_t Size() const { return _count; }
 
@@ -58,10 +57,13 @@ public:
         if ((_count + 1) * 2 > _keys.size()) Grow();
         const std::size_t mask = _keys.size() - 1;
         for (std::size_t i = Hash(s) & mask;; i = (i + 1) & mask) {
-            if (_keys[i] == s) return {_values[i], false};
+            if (_keys[i] == s) {
+                if constexpr (kNumbered) return {_values[i], false};
+                else return {0, false};
+            }
             if (_keys[i] == 0) {
                 _keys[i] = s;
-                _values[i] = value;
+                if constexpr (kNumbered) _values[i] = value;
                 ++_count;
                 return {value, true};
             }
@@ -72,25 +74,32 @@ public:
     bool Add(Mask s) { return !Emplace(s, 0).second; }
 
 private:
+    void Resize(std::size_t slots) {
+        _keys.assign(slots, 0);
+        if constexpr (kNumbered) _values.assign(slots, 0);
+    }
+
     void Grow() {
-        std::vector<Mask> oldKeys(_keys.size() * 2, 0);
-        std::vector<std::uint32_t> oldValues(_keys.size() * 2, 0);
+        std::vector<Mask> oldKeys;
+        std::vector<std::uint32_t> oldValues;
         oldKeys.swap(_keys);
         oldValues.swap(_values);
+        Resize(oldKeys.size() * 2);
         const std::size_t mask = _keys.size() - 1;
         for (std::size_t at = 0; at < oldKeys.size(); ++at) {
             if (oldKeys[at] == 0) continue;
             std::size_t i = Hash(oldKeys[at]) & mask;
             while (_keys[i] != 0) i = (i + 1) & mask;
             _keys[i] = oldKeys[at];
-            _values[i] = oldValues[at];
+            if constexpr (kNumbered) _values[i] = oldValues[at];
         }
     }
 
     std::vector<Mask> _keys;
-    std::vector<std::uint32_t> _values;
+    std::vector<std::uint32_t> _values;  // empty unless numbered
     std::size_t _count = 0;
 };
+using StateSet = StateTable<false>;
 
 }  // namespace
 
@@ -432,7 +441,7 @@ std::string Solver::BeamSearch(const Root& root, std::size_t width, int limit) c
     std::vector<std::vector<Node>> depths;
     depths.push_back({{Encode(root.painted, root.pos), 0, 0, 0}});
     std::vector<Node> next;
-    StateTable seen;
+    StateSet seen;
     for (int depth = 0; depth < limit; ++depth) {
         next.clear();
         seen.Clear();
@@ -536,7 +545,7 @@ Solution Solver::Search(const Root& root, const SolveOptions& options, int upper
     std::vector<Mask> states;
     std::vector<std::uint32_t> parent;
     std::vector<std::uint8_t> via;
-    StateTable seen;
+    StateSet seen;
     const int rootBound = prune ? LowerBound(_all & ~root.painted) : 0;
 
     auto finish = [&](std::uint32_t last, int lastDir) {
@@ -667,7 +676,7 @@ Solution Solver::BestFirst(const Root& root, const SolveOptions& options, int up
     int best = upper;  // the shortest line known; the search only looks for shorter ones
     std::string bestMoves = std::move(upperMoves);
     std::vector<Node> nodes;
-    StateTable index;
+    StateTable<true> index;
     // Open states by g + h; within one sum the latest first, which reaches a line soonest.
     std::vector<std::vector<std::uint32_t>> open;
     auto push = [&](std::uint32_t at) {
