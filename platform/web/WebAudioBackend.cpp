@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-// The page's side keeps the context, the buffers by number and the playing voices by id in
-// Module.facadiaAudio.
+// The page's side keeps the context, the buffers by number, the playing voices by id and how many
+// voices were started in Module.facadiaAudio.
 EM_JS(int, facadia_audio_open, (), {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
-    const audio = { context: new Context(), buffers: [], voices: new Map() };
+    const audio = { context: new Context(), buffers: [], voices: new Map(), started: 0 };
     Module.facadiaAudio = audio;
     // Browsers let a page sound only after a gesture: the first touch, click or key resumes it.
     const resume = () => { if (audio.context.state === "suspended") audio.context.resume(); };
@@ -42,6 +42,7 @@ EM_JS(void, facadia_audio_play, (double voice, int buffer, float pitch, float vo
     source.onended = () => audio.voices.delete(voice);
     audio.voices.set(voice, { source, gain });
     source.start();
+    audio.started++;
 });
 
 EM_JS(void, facadia_audio_stop, (double voice), {

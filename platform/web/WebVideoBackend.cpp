@@ -7,11 +7,12 @@
 #include <vector>
 
 // The page keeps the open clips by number in Module.facadiaVideos: the element, a canvas to read
-// its pictures from, and what preparing came to.
+// its pictures from, what preparing came to, and how many pictures went to the game.
 EM_JS(int, facadia_video_open, (const char* path), {
     const videos = Module.facadiaVideos || (Module.facadiaVideos = { next: 1, open: new Map() });
     const id = videos.next++;
-    const clip = { state: 0, error: "", width: 0, height: 0, length: 0, element: null, canvas: null, url: null };
+    const clip = { state: 0, error: "", width: 0, height: 0, length: 0, element: null, canvas: null, url: null,
+                   shown: -1, pictures: 0 };
     videos.open.set(id, clip);
     let bytes;
     try { bytes = FS.readFile(UTF8ToString(path)); }
@@ -39,17 +40,26 @@ EM_JS(double, facadia_video_info, (int id, int what), {
     return what === 0 ? clip.width : what === 1 ? clip.height : clip.length;
 });
 
-// Draws the picture the element shows now and starts seeking to `seconds` for the next call: a
-// seek ends between frames, so the picture runs a frame behind the clock, as a decoder's would.
+// Reads the element's picture into `rgba` when a seek has brought a new one (1; else 0), then
+// starts seeking to `seconds` for a later call: a seek ends between frames, so the picture runs a
+// frame or two behind the clock, as a decoder's would. Reading a picture costs the page's thread
+// a copy out of the video and one into the game's texture, so no picture is read twice, and the
+// seeks keep a thirtieth of a second apart (a clip's pictures are 1/24 to 1/30 s apart).
 EM_JS(int, facadia_video_frame, (int id, double seconds, unsigned char* rgba), {
     const clip = Module.facadiaVideos.open.get(id);
     if (clip.state !== 1) return 0;
     const element = clip.element;
-    const context = clip.canvas.getContext("2d", { willReadFrequently: true });
-    context.drawImage(element, 0, 0, clip.width, clip.height);
-    HEAPU8.set(context.getImageData(0, 0, clip.width, clip.height).data, rgba);
-    if (!element.seeking && Math.abs(element.currentTime - seconds) > 1 / 60) element.currentTime = seconds;
-    return 1;
+    let fresh = 0;
+    if (!element.seeking && element.currentTime !== clip.shown) {
+        const context = clip.canvas.getContext("2d", { willReadFrequently: true });
+        context.drawImage(element, 0, 0, clip.width, clip.height);
+        HEAPU8.set(context.getImageData(0, 0, clip.width, clip.height).data, rgba);
+        clip.shown = element.currentTime;
+        clip.pictures++;
+        fresh = 1;
+    }
+    if (!element.seeking && Math.abs(element.currentTime - seconds) >= 1 / 30) element.currentTime = seconds;
+    return fresh;
 });
 
 EM_JS(void, facadia_video_close, (int id), {

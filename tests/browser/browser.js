@@ -70,6 +70,28 @@ export class GamePage {
       { timeout: 60000, polling: 50 });
   }
 
+  /** What the page's Web Audio did: { state, started } (the context's state, voices started). */
+  sound() {
+    return this.page.evaluate(() => ({ state: Module.facadiaAudio.context.state, started: Module.facadiaAudio.started }));
+  }
+
+  /** The clips the page's video elements hold open: [{ state, width, height, pictures }] (state 1:
+   *  prepared; pictures: those given to the game). */
+  clips() {
+    return this.page.evaluate(() => [...(Module.facadiaVideos?.open.values() ?? [])].map(
+      (c) => ({ state: c.state, width: c.width, height: c.height, pictures: c.pictures })));
+  }
+
+  /** The canvas's pixels (RGBA) in the square of `side` pixels around canvas point `[x, y]`. */
+  pixelsAround([x, y], side) {
+    return this.page.evaluate(([cx, cy, s]) => {
+      const canvas = document.getElementById('canvas');
+      const copy = new OffscreenCanvas(s, s).getContext('2d');
+      copy.drawImage(canvas, cx - s / 2, cy - s / 2, s, s, 0, 0, s, s);
+      return Array.from(copy.getImageData(0, 0, s, s).data);
+    }, [x, y, side]);
+  }
+
   notice() { return this.page.evaluate(() => document.getElementById('notice').textContent); }
 
   /** The probe's view of the game, with the widget at `widget`. */

@@ -32,6 +32,10 @@ test('level 1 is played with touches, claimed, and kept across a reload; a secon
     (p) => p.gems > balance && p.widget.drawn, 'Canvas/Main/Play');
   assert.equal((await game.probe('Canvas/Hud/LevelText')).widget.text, 'Level 2');
   await game.until('the save to reach the browser\'s storage', (p) => p.durable);
+  // The first touch let the page sound; the slides, the win and the claim played their sounds.
+  const sound = await game.sound();
+  assert.equal(sound.state, 'running');
+  assert.ok(sound.started > 0, `${sound.started} sounds were started`);
 
   await game.load();
   const back = await game.until('the main screen after the reload', (p) => p.widget.drawn, 'Canvas/Main/Play');

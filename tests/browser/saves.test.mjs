@@ -39,5 +39,18 @@ test('a tab closed 0.2, 0.5, 1, 2 or 5 s after a claim comes back with the claim
     assert.equal(back.gems, claimed.gems, `the tab closed ${seconds} s after the claim kept the claimed balance`);
     assert.equal((await game.probe('Canvas/Hud/LevelText')).widget.text, `Level ${level + 1}`);
   }
+
+  // From level 4 on the main screen plays the cross-promotion clips, downloaded to the saved data
+  // and pulled picture by picture from a video element into the panel's texture.
+  const panel = await game.until('the cross-promotion panel', (p) => p.widget.drawn && p.widget.text !== '',
+    'Canvas/Main/UiVextVideo/Surface/Name');
+  const surface = await game.until('the clip on the panel', (p) => p.widget.reach, 'Canvas/Main/UiVextVideo/Surface');
+  const [clip] = await game.clips();
+  assert.ok(clip && clip.state === 1 && clip.width > 0 && clip.height > 0, `the clip is prepared: ${JSON.stringify(clip)}`);
+  const before = await game.pixelsAround(surface.widget.reach, 24);
+  await game.page.waitForFunction((n) => [...Module.facadiaVideos.open.values()].some((c) => c.pictures > n + 30),
+    { timeout: 30000, polling: 50 }, clip.pictures);
+  assert.notDeepEqual(await game.pixelsAround(surface.widget.reach, 24), before, `the clip "${panel.widget.text}" moves on the panel`);
+  assert.deepEqual(game.errors, []);
   await context.close();
 });
