@@ -51,6 +51,7 @@ std::string PageProbe::Read(engine::World& world, std::string_view path) const {
     out["side"] = gm ? gm->CurrentSideIndex() : -1;
     out["moving"] = gm ? gm->SpongeMoving() : false;
     out["gems"] = Config::Stats::Instance().gemCount;
+    out["sponges"] = Config::Stats::Instance().unlockedSponges.size();
     out["durable"] = SavesDurable();
     out["screen"] = {engine::Screen::width(), engine::Screen::height()};
     if (!path.empty()) {

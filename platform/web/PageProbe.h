@@ -1,7 +1,7 @@
 #pragma once
 // What the page (and the browser test driving it) can read of the running game, as one line of
 // JSON: the puzzle's state, the current wall, whether the sponge moves and how many slides have
-// started, the gem balance, whether the saves are durable, the main thread's time for a frame
+// started, the gem balance and the sponges owned, whether the saves are durable, the main thread's time for a frame
 // (the mean of the last 120, of those while a slide ran and of those on the win, in ms), the
 // page's memory, and for one widget path whether it is
 // drawn, its text and where a finger would press it (in canvas pixels from the top left). It only

@@ -64,7 +64,10 @@ private:
     }
 
 public:
-    /// Flushes the store and syncs it to lasting storage (the page is being left).
+    /// The page is being left (pagehide, which a closing tab gets before it is hidden): the game
+    /// pauses, which saves, and what it saved is made to last at once.
+    void Leave();
+    /// Flushes the store and syncs it to lasting storage.
     void Save();
     /// The game as the page sees it (PageProbe), as JSON; "{}" when the game did not start.
     std::string Probe(const char* path) const { return _game ? _probe.Read(_game->World(), path) : "{}"; }
@@ -202,6 +205,12 @@ void Page::SetHidden(bool hidden) {
     _redrawAll = true;
 }
 
+void Page::Leave() {
+    if (!_game) return;
+    EM_ASM({ Module.facadiaLeaving(); });
+    if (_hidden) Save(); else SetHidden(true);
+}
+
 void Page::Save() {
     if (!_game) return;  // a tab that did not get the data writes nothing
     // A pause saves through the game's own path; this covers a tab closed without one.
@@ -241,7 +250,7 @@ namespace {
 facadia::web::Page g_page;
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void facadia_leaving() { g_page.Save(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void facadia_leaving() { g_page.Leave(); }
 
 /// The game as the page sees it (PageProbe), as JSON; valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* facadia_probe(const char* path) {

@@ -27,6 +27,7 @@ EM_JS(int, facadia_lock_state, (), {
 });
 
 EM_JS(void, facadia_sync, (), { Module.facadiaSync(); });
+EM_JS(void, facadia_sync_now, (), { Module.facadiaSyncNow(); });
 EM_JS(int, facadia_saves_durable, (), {
     const s = Module.facadiaSaves;
     return s.durable === s.committed ? 1 : 0;
@@ -87,7 +88,7 @@ void InstallWebServices() {
     engine::WebTransport::SetFactory([] { return std::make_unique<FetchTransport>(); });
 }
 
-void SyncDataRoot() { facadia_sync(); }
+void SyncDataRoot() { facadia_sync_now(); }
 
 bool SavesDurable() { return facadia_saves_durable() != 0; }
 

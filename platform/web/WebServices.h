@@ -20,7 +20,8 @@ inline constexpr const char* kDataRoot = "/facadia";
 
 /// Installs every seam above (before the game is built).
 void InstallWebServices();
-/// Starts a sync of the data root unless one is under way (leaving the page).
+/// Writes what changed in the data root since the last sync to IndexedDB in one transaction made
+/// at once, which the browser completes even for a page that is closing (leaving the page).
 void SyncDataRoot();
 /// Whether every commit so far has reached IndexedDB.
 bool SavesDurable();

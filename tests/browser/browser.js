@@ -52,9 +52,16 @@ export async function launch() {
 export class GamePage {
   constructor(page) { this.page = page; this.errors = []; }
 
-  /** A new tab of `browser` (or of one of its contexts) on the game at `url`. */
-  static async open(browser, url) {
+  /** A new tab of `browser` (or of one of its contexts) on the game at `url`; its clock runs
+   *  `clockAhead` seconds ahead of the machine's (a player back after that long). */
+  static async open(browser, url, { clockAhead = 0 } = {}) {
     const page = await browser.newPage();
+    if (clockAhead) {
+      await page.evaluateOnNewDocument((ms) => {
+        const now = Date.now.bind(Date);
+        Date.now = () => now() + ms;
+      }, clockAhead * 1000);
+    }
     await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
     const game = new GamePage(page);
     page.on('pageerror', (e) => game.errors.push(e.message));
@@ -200,17 +207,38 @@ export class GamePage {
     throw new Error(`the reward was not taken within 120 s (claimed: ${claimed})`);
   }
 
-  /** Waits until `test(probe)` holds with no advert card on screen, closing each card as soon as
-   *  it lets itself be closed (the interstitials between walls and after a level, from level 5
-   *  on, count down before their close control shows); resolves to that probe. */
-  async untilNoCard(what, test, seconds = 120) {
+  /** Presses the first of `widgets` a finger can reach, and each advert card's close once it
+   *  lets itself be closed, until `until(probe)` holds; resolves to that probe. */
+  async pressUntil(what, widgets, until, seconds = 120) {
     const end = Date.now() + seconds * 1000;
     let last;
     while (Date.now() < end) {
-      const card = await this.probe('HouseAds/Card/Close');
-      if (card.widget.reach) await this.page.touchscreen.tap(...await this.toPage(card.widget.reach));
-      last = await this.probe('HouseAds/Card');
-      if (!last.widget.drawn && test(last)) return last;
+      last = await this.probe();
+      if (until(last)) return last;
+      for (const widget of ['HouseAds/Card/Close', ...widgets]) {
+        const seen = await this.probe(widget);
+        if (!seen.widget.reach) continue;
+        await this.page.touchscreen.tap(...await this.toPage(seen.widget.reach));
+        break;
+      }
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    throw new Error(`waited ${seconds} s for ${what}; the game shows ${JSON.stringify(last)}`);
+  }
+
+  /** Waits until `test(probe)` (with the widget at `widget`) holds with no advert card on
+   *  screen, closing each card as soon as it lets itself be closed (the interstitials between
+   *  walls and after a level, from level 5 on, count down before their close control shows);
+   *  resolves to that probe. */
+  async untilNoCard(what, test, widget = '', seconds = 120) {
+    const end = Date.now() + seconds * 1000;
+    let last;
+    while (Date.now() < end) {
+      const close = await this.probe('HouseAds/Card/Close');
+      if (close.widget.reach) await this.page.touchscreen.tap(...await this.toPage(close.widget.reach));
+      const card = await this.probe('HouseAds/Card');
+      last = await this.probe(widget);
+      if (!card.widget.drawn && test(last)) return last;
       await new Promise((r) => setTimeout(r, 20));
     }
     throw new Error(`waited ${seconds} s for ${what}; the game shows ${JSON.stringify(last)}`);
