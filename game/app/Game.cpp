@@ -16,6 +16,7 @@
 
 #include "engine/app/DataPaths.h"
 #include "engine/app/QuitSignals.h"
+#include "engine/input/InputSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsFlushSystem.h"
 #include "engine/prefs/PrefsStore.h"
@@ -199,8 +200,15 @@ std::vector<Game::Step> Game::Steps() {
         [this] {
             Config::GlobalConfig& config = Config::GlobalConfig::Instance();
             if (!_options.configBaseAddress.empty()) config.address = _options.configBaseAddress;
+            // Every swipe, a finger's or one the game makes itself, is read against the tuning
+            // in force, which a fetched document may change.
+            engine::InputSystem::Ensure(*_world).FeedSwipeThreshold(
+                [] { return Config::GlobalConfig::GamePlay().touchCatcherThreshold; });
         },
-        [] { Config::GlobalConfig::Unload(); });
+        [this] {
+            engine::InputSystem::Ensure(*_world).FeedSwipeThreshold(nullptr);
+            Config::GlobalConfig::Unload();
+        });
     add(kVextAd,
         [this] {
             auto network = std::make_unique<ads::HouseAdNetwork>(_options.houseAdSettings);
