@@ -417,6 +417,9 @@ void GameManager::TryMove(Building::Dir dir, void (Sponge::*move)(int)) {
     const int n = SlideLength(dir);
     if (n == 0) return;
     if (currentLevelIsChallenging) ReduceRemainingMovements();
+    // The last move spent, play has stopped for the extra-moves offer: this slide is refused,
+    // and a sponge that does not move must not report itself moving.
+    if (state != GameState::Playing) return;
     ++_slidesThisLevel;
     _spongeMoving = true;
     if (Sponge* piece = sponge.Get()) (piece->*move)(n);
