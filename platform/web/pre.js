@@ -56,7 +56,9 @@ Module.preRun.push(function () {
 
   // Leaving the page: a sync takes several steps of IndexedDB, and a closing tab is gone before
   // the first ends. What changed since the last sync began is written in one transaction, made
-  // here and now (the browser carries out a transaction the page made before it went).
+  // and sent for committing here and now: Chromium carries that out for a tab that closes, so
+  // long as no transaction of a sync still queued in front of it holds it back (a commit made
+  // while leaving starts no sync of its own).
   Module.facadiaSyncNow = function () {
     const db = IDBFS.dbs[root];
     if (Module.facadiaLockHeld === false) return;
