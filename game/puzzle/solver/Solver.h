@@ -11,9 +11,11 @@
 // 3. A best-first search over (sponge cell, painted mask) that only looks for something shorter
 //    than the bound: states are taken in order of their slides so far plus a lower bound on the
 //    slides still needed, and every state whose sum reaches the bound is cut. The lower bound is
-//    the largest of: the slides until the last unpainted cell can be painted; a greedy matching
-//    of unpainted cells that share no row run and no column run between obstacles (one slide
-//    paints within a single run, so it covers at most one of them); the same for pairs of cells.
+//    the largest of: the slides until the last unpainted cell can be painted, and the same for
+//    the last of two and of three cells (each painted no sooner than the fewest slides from
+//    where the slide that painted the one before it ends); a greedy matching of unpainted cells
+//    that share no row run and no column run between obstacles (one slide paints within a single
+//    run, so it covers at most one of them), and one of cells no single slide paints two of.
 //    Once the smallest sum left reaches the bound, the answer is proven minimal; a search that
 //    would pass its state budget stops there and keeps the upper bound, with that smallest sum
 //    as a proven lower bound.
@@ -39,7 +41,7 @@ struct SolveOptions {
     bool prune = true;
     /// States kept per depth by the beam search that tightens the upper bound (0: none).
     std::size_t beamWidth = 256;
-    /// Cut with the bound on pairs of cells too. The level generator turns it off: which walls
+    /// Cut with the bounds on pairs and triples of cells too. The level generator turns it off: which walls
     /// it accepts depends on what the search proves within its budget, and the shipped sets
     /// were made without this bound (with it they would not regenerate to the same files).
     bool pairBound = true;
@@ -135,8 +137,12 @@ private:
     int ApartCells(Mask unpainted) const;
     // Slides until the last of the unpainted cells can be painted, from stop cell `pos`.
     int FarthestCell(Mask unpainted, int pos, int* which = nullptr) const;
-    // Slides until unpainted cell `a` and every other one are both painted, from stop cell `pos`.
-    int PairBound(Mask unpainted, int pos, int a) const;
+    // Slides until unpainted cell `a` and every other one are both painted, from stop cell `pos`;
+    // `partner` gets the other cell of the pair that needs the most.
+    int PairBound(Mask unpainted, int pos, int a, int* partner = nullptr) const;
+    // Slides until unpainted cells `a`, `b` and every other one are all painted, from `pos`, or
+    // `floor` when that is more; stops once it reaches `cap`.
+    int TripleBound(Mask unpainted, int pos, int a, int b, int floor, int cap) const;
     // The fewest slides still needed from `pos` with `painted` painted, at least; stops adding
     // terms once it reaches `cap`. kNoWay when some cell can no longer be painted from there.
     int RestBound(Mask painted, int pos, int cap, bool pairs) const;
@@ -159,6 +165,7 @@ private:
     std::vector<Mask> _sharesSlide;              // per cell: the cells some slide paints with it
     std::vector<int> _apartOrder;                // paintable cells, fewest sharing a slide first
     std::vector<std::uint8_t> _afterPainting;    // [a * cells + b]: fewest slides to b from where a's slides end
+    std::vector<std::uint8_t> _beforePainting;   // [b * cells + a]: the same, transposed
 };
 
 }  // namespace Building
