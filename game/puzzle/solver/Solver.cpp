@@ -278,12 +278,6 @@ void Solver::BuildComponents() {
             }
         }
 
-    for (int c = 0; c < cells; ++c)
-        if (_all & Bit(c)) _apartOrder.push_back(c);
-    std::stable_sort(_apartOrder.begin(), _apartOrder.end(), [&](int a, int b) {
-        return PopCount(_sharesSlide[static_cast<std::size_t>(a)]) < PopCount(_sharesSlide[static_cast<std::size_t>(b)]);
-    });
-
     // After the slide that paints a, the fewest slides until b is painted as well.
     _afterPainting.assign(n * n, 0xFF);
     for (std::size_t a = 0; a < n; ++a)
@@ -500,16 +494,6 @@ int Solver::LowerBound(Mask unpainted) const {
     return count;
 }
 
-int Solver::ApartCells(Mask unpainted) const {
-    int count = 0;
-    for (const int c : _apartOrder)
-        if (unpainted & Bit(c)) {
-            ++count;
-            unpainted &= ~_sharesSlide[static_cast<std::size_t>(c)];
-        }
-    return count;
-}
-
 int Solver::FarthestCell(Mask unpainted, int pos, int* which) const {
     const std::uint8_t* row = &_slidesToPaint[static_cast<std::size_t>(pos) * static_cast<std::size_t>(_wall.Cells())];
     int farthest = 0;
@@ -698,10 +682,8 @@ int Solver::RestBound(Mask painted, int pos, int cap, bool pairs) const {
     int farthest = -1;
     int bound = FarthestCell(unpainted, pos, &farthest);
     if (bound >= cap) return bound;
-    bound = std::max(bound, LowerBound(unpainted));
-    if (bound >= cap) return bound;
-    bound = std::max(bound, ApartCells(unpainted));
-    if (bound >= cap || !pairs || farthest < 0) return bound;
+    // The matching of runs (LowerBound) adds nothing here that the three cells' bound does not.
+    if (!pairs || farthest < 0) return bound;
     int partner = -1;
     bound = std::max(bound, PairBound(unpainted, pos, farthest, &partner));
     if (bound >= cap || partner < 0) return bound;

@@ -11,14 +11,16 @@
 // 3. A best-first search over (sponge cell, painted mask) that only looks for something shorter
 //    than the bound: states are taken in order of their slides so far plus a lower bound on the
 //    slides still needed, and every state whose sum reaches the bound is cut. The lower bound is
-//    the largest of: the slides until the last unpainted cell can be painted, and the same for
-//    the last of two and of three cells (each painted no sooner than the fewest slides from
-//    where the slide that painted the one before it ends); a greedy matching of unpainted cells
-//    that share no row run and no column run between obstacles (one slide paints within a single
-//    run, so it covers at most one of them), and one of cells no single slide paints two of.
-//    Once the smallest sum left reaches the bound, the answer is proven minimal; a search that
-//    would pass its state budget stops there and keeps the upper bound, with that smallest sum
-//    as a proven lower bound.
+//    the slides until the last unpainted cell can be painted, and the same for the last of two
+//    and of three cells (each painted no sooner than the fewest slides from where the slide that
+//    painted the one before it ends). Once the smallest sum left reaches the bound, the answer is
+//    proven minimal; a search that would pass its state budget stops there and keeps the upper
+//    bound, with that smallest sum as a proven lower bound.
+//    Searching depth by depth instead (as the shipped sets were proven, and as the level
+//    generator still does so that they regenerate), the cuts are the farthest cell, the pair
+//    bound where asked, and a greedy matching of unpainted cells that share no row run and no
+//    column run between obstacles (one slide paints within a single run, so it covers at most one
+//    of them).
 
 #include "game/puzzle/Wall.h"
 #include "game/puzzle/solver/Mask.h"
@@ -133,8 +135,6 @@ private:
     std::string BeamSearch(const Root& root, std::size_t width, int limit) const;
     // A matching of unpainted cells that no two slides can share.
     int LowerBound(Mask unpainted) const;
-    // Unpainted cells no slide paints two of, picked greedily (fewest neighbours first).
-    int ApartCells(Mask unpainted) const;
     // Slides until the last of the unpainted cells can be painted, from stop cell `pos`.
     int FarthestCell(Mask unpainted, int pos, int* which = nullptr) const;
     // Slides until unpainted cell `a` and every other one are both painted, from stop cell `pos`;
@@ -163,7 +163,6 @@ private:
     std::vector<std::uint8_t> _slidesToPaint;  // [stop cell * cells + cell]: fewest slides that paint it
     std::vector<std::array<int, 4>> _paintEnds;  // per cell: where the slides that paint it end (-1: none)
     std::vector<Mask> _sharesSlide;              // per cell: the cells some slide paints with it
-    std::vector<int> _apartOrder;                // paintable cells, fewest sharing a slide first
     std::vector<std::uint8_t> _afterPainting;    // [a * cells + b]: fewest slides to b from where a's slides end
     std::vector<std::uint8_t> _beforePainting;   // [b * cells + a]: the same, transposed
 };
