@@ -5,6 +5,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import { before, after } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -46,6 +47,21 @@ export async function launch() {
   if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium will not start as root otherwise
   const browser = await puppeteer.launch({ executablePath: chromium(), headless: true, args, protocolTimeout: 120000 });
   return { browser, close: async () => { await browser.close(); rmSync(profile, { recursive: true, force: true }); } };
+}
+
+/** For a test file: the page's server and a headless Chromium, started before its tests and
+ *  stopped after them; `url` and `browser` are theirs once started. */
+export function servedGame() {
+  const run = {};
+  before(async () => {
+    run.server = await startServer();
+    run.chromium = await launch();
+  });
+  after(async () => {
+    await run.chromium?.close();
+    run.server?.stop();
+  });
+  return { get url() { return run.server.url; }, get browser() { return run.chromium.browser; } };
 }
 
 /** One tab on the game: a phone-sized touch screen. */

@@ -1,25 +1,14 @@
 // The browser version played as a phone's browser would: headless Chromium, touches, the page's
 // own storage. Run by scripts/test after the web build (scripts/web --no-serve).
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { startServer, launch, GamePage, solve, desktopPicture } from './browser.js';
+import { servedGame, GamePage, solve, desktopPicture } from './browser.js';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await launch();
-});
-
-after(async () => {
-  await chromium?.close();
-  server?.stop();
-});
+const served = servedGame();
 
 test('level 1 is played with touches, claimed, and kept across a reload; a second tab is told the game runs', async () => {
-  const game = await GamePage.open(chromium.browser, server.url);
+  const game = await GamePage.open(served.browser, served.url);
   assert.equal(await game.notice(), '', 'the game starts in the first tab');
   const start = await game.until('the main screen', (p) => p.widget.drawn, 'Canvas/Main/Play');
   assert.equal((await game.probe('Canvas/Hud/LevelText')).widget.text, 'Level 1');
@@ -42,7 +31,7 @@ test('level 1 is played with touches, claimed, and kept across a reload; a secon
   assert.equal(back.gems, claimed.gems, 'the balance is kept');
   assert.equal((await game.probe('Canvas/Hud/LevelText')).widget.text, 'Level 2', 'level 2 comes next');
 
-  const second = await GamePage.open(chromium.browser, server.url);
+  const second = await GamePage.open(served.browser, served.url);
   assert.match(await second.notice(), /already running in another tab/);
   assert.deepEqual(await second.probe(), {}, 'the second tab builds no game');
   await second.page.close();
@@ -52,8 +41,8 @@ test('level 1 is played with touches, claimed, and kept across a reload; a secon
 
 test('the settings offer no Quit in a browser', async () => {
   // A storage of its own: the first test's tab may still hold the data lock as it closes.
-  const context = await chromium.browser.createBrowserContext();
-  const game = await GamePage.open(context, server.url);
+  const context = await served.browser.createBrowserContext();
+  const game = await GamePage.open(context, served.url);
   await game.until('the main screen', (p) => p.widget.drawn, 'Canvas/Main/Play');
   await game.tap('Canvas/Main/Settings');
   await game.until('the settings', (p) => p.widget.drawn, 'Canvas/Settings/Window/Close');
@@ -64,9 +53,9 @@ test('the settings offer no Quit in a browser', async () => {
 });
 
 test('the main screen is drawn as the desktop\'s window draws it', async () => {
-  const desktop = desktopPicture(server.url, 'wait-until main-view\nwait 2\n');
-  const context = await chromium.browser.createBrowserContext();
-  const game = await GamePage.open(context, server.url);
+  const desktop = desktopPicture(served.url, 'wait-until main-view\nwait 2\n');
+  const context = await served.browser.createBrowserContext();
+  const game = await GamePage.open(context, served.url);
   await game.until('the main screen', (p) => p.widget.drawn, 'Canvas/Main/Play');
   // SwiftShader and Mesa's llvmpipe rasterise edges and filter pictures a little differently:
   // about 130 pixels differ by more than 2 %, along the building's edges. A label, a picture or

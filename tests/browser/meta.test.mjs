@@ -1,27 +1,16 @@
 // The meta-game in the browser: the shop, the wheel of fortune and the offline gift, each on a
 // storage of its own, pressed with touches.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launch, GamePage, solve } from './browser.js';
+import { servedGame, GamePage, solve } from './browser.js';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await launch();
-});
-
-after(async () => {
-  await chromium?.close();
-  server?.stop();
-});
+const served = servedGame();
 
 const mainScreen = (game) => game.until('the main screen', (p) => p.widget.drawn, 'Canvas/Main/Play');
 
 test('the shop sells a sponge for gems, and the purchase is kept across a reload', async () => {
-  const context = await chromium.browser.createBrowserContext();
-  const game = await GamePage.open(context, server.url);
+  const context = await served.browser.createBrowserContext();
+  const game = await GamePage.open(context, served.url);
   const start = await mainScreen(game);
   await game.tap('Canvas/Main/Shop');
   await game.until('the shop', (p) => p.widget.reach, 'Canvas/SpongeMenu/Buy');
@@ -38,9 +27,9 @@ test('the shop sells a sponge for gems, and the purchase is kept across a reload
 });
 
 test('an epic building ends on the wheel of fortune, whose spin pays its prize', async () => {
-  const context = await chromium.browser.createBrowserContext();
+  const context = await served.browser.createBrowserContext();
   // Level 10 is the first epic building; the page's ?play= starts it from the main screen.
-  const game = await GamePage.open(context, `${server.url}?play=10`);
+  const game = await GamePage.open(context, `${served.url}?play=10`);
   await mainScreen(game);
   await game.playLevel(solve('content/Resources/Levels_0/0010.json'));
   const spin = 'Canvas/Win/WheelHolder/WheelOfFortune/Spin';
@@ -53,12 +42,12 @@ test('an epic building ends on the wheel of fortune, whose spin pays its prize',
 });
 
 test('a player back after a while away is offered the offline gift, and its claim pays', async () => {
-  const context = await chromium.browser.createBrowserContext();
-  let game = await GamePage.open(context, server.url);
+  const context = await served.browser.createBrowserContext();
+  let game = await GamePage.open(context, served.url);
   await mainScreen(game);
   await game.page.close();  // leaving: the game writes down when, and the page makes it last
   // Back ten minutes later (the gift wants a minute at least: the tuning's minOfflineGiftLeaveTime).
-  game = await GamePage.open(context, server.url, { clockAhead: 600 });
+  game = await GamePage.open(context, served.url, { clockAhead: 600 });
   const gift = ['Canvas/OfflineGift/Claim', 'Canvas/OfflineGift/ClaimAd'];
   const offered = await game.until('the gift', (p) => p.widget.drawn, 'Canvas/OfflineGift/Amount');
   const amount = Number(offered.widget.text);

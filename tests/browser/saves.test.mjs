@@ -1,26 +1,15 @@
 // Saves as a phone's browser keeps them: the tab closed at any moment after a claim (the game
 // gets its pagehide, nothing more) and the game opened again in a new tab.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { startServer, launch, GamePage, solve } from './browser.js';
+import { servedGame, GamePage, solve } from './browser.js';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await launch();
-});
-
-after(async () => {
-  await chromium?.close();
-  server?.stop();
-});
+const served = servedGame();
 
 test('a tab closed 0.2, 0.5, 1, 2 or 5 s after a claim comes back with the claimed balance and the next level', async () => {
-  const context = await chromium.browser.createBrowserContext();
-  let game = await GamePage.open(context, server.url);
+  const context = await served.browser.createBrowserContext();
+  let game = await GamePage.open(context, served.url);
   // One level a closing, on one storage: levels 1 to 5, the last with its adverts between walls.
   for (const [i, seconds] of [0.2, 0.5, 1, 2, 5].entries()) {
     const level = i + 1;
@@ -33,7 +22,7 @@ test('a tab closed 0.2, 0.5, 1, 2 or 5 s after a claim comes back with the claim
     assert.deepEqual(game.errors, []);
     await game.page.close();
 
-    game = await GamePage.open(context, server.url);
+    game = await GamePage.open(context, served.url);
     assert.equal(await game.notice(), '', `the game starts again after the tab closed ${seconds} s after the claim`);
     const back = await game.until('the main screen in the new tab', (p) => p.widget.drawn, 'Canvas/Main/Play');
     assert.equal(back.gems, claimed.gems, `the tab closed ${seconds} s after the claim kept the claimed balance`);
