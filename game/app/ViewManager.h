@@ -79,6 +79,8 @@ public:
     /// The transition curtain.
     engine::Ref<engine::GameObject> transition;
     engine::Ref<engine::Text> gemCount;
+    /// The gem beside the counter, where the gem bursts fly to.
+    engine::Ref<engine::RectTransform> gemCounterIcon;
     engine::Ref<engine::Text> levelText;
     /// Gem burst shown when gems are credited; one system, moved and re-tuned per use.
     engine::Ref<engine::ParticleSystem> gemParticle;
@@ -170,7 +172,8 @@ public:
     void InactiveClaim();
     /// The decline control shown exactly when `showNoThanks`.
     void ShowNoThanks();
-    /// The gem burst of `amount` gems from `target`, after `interval` seconds.
+    /// The gem burst of `amount` gems from `target`, after `interval` seconds: the gems fly into
+    /// the counter.
     void EmitGem(int amount, engine::RectTransform* target, float interval = 0.0f);
     /// The praise burst (50 particles) at `position`.
     void ShowPraiseParticle(glm::vec3 position);
@@ -211,6 +214,10 @@ private:
     engine::RoutineHandle _loseTimer;
     engine::RoutineHandle _fillRoutine;
     engine::RoutineHandle _noThanksCall;
+    // The win card's own count up to the reward it offers.
+    engine::RoutineHandle _rewardCount;
+    int _cardReward = 0;
+    void SettleRewardCount();
     engine::Sequence _seq;
 };
 
