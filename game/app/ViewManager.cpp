@@ -311,6 +311,19 @@ void ViewManager::EmitGem(int amount, engine::RectTransform* target, float inter
     burst->startDelay = interval;
     burst->rateOverTime = static_cast<float>(std::max(amount, Config::GlobalConfig::Instance().minEmissionGem));
     burst->Play();
+    if (counter) {
+        StopRoutine(_counterPunch);
+        _counterPunch = StartRoutine(PunchCounterWhenGemsLand(interval + burst->startLifetime, burst->duration));
+    }
+}
+
+engine::Routine ViewManager::PunchCounterWhenGemsLand(float landAfter, float landingFor) {
+    co_await engine::WaitForSeconds{landAfter};
+    _counterPunch = {};
+    if (engine::RectTransform* icon = gemCounterIcon.Get()) {
+        engine::Tween::Kill(icon->transform(), true);
+        engine::Tween::PunchScale(icon->transform(), glm::vec3(0.3f, 0.3f, 0.0f), landingFor, 6, 0.5f).SetLink(*this);
+    }
 }
 
 void ViewManager::ShowPraiseParticle(glm::vec3 position) {

@@ -209,11 +209,13 @@ public:
 
 private:
     engine::Routine FillRoutine();
+    engine::Routine PunchCounterWhenGemsLand(float landAfter, float landingFor);
     engine::Routine LoseTimer();
 
     engine::RoutineHandle _loseTimer;
     engine::RoutineHandle _fillRoutine;
     engine::RoutineHandle _noThanksCall;
+    engine::RoutineHandle _counterPunch;
     // The win card's own count up to the reward it offers.
     engine::RoutineHandle _rewardCount;
     int _cardReward = 0;

@@ -12,6 +12,8 @@
 #include "engine/ui/WidgetFinder.h"
 #include "engine/ui/WidgetTable.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 namespace Manager {
 
 namespace {
@@ -26,6 +28,7 @@ const engine::WidgetTable<SpongeReveal> kWidgets{
 constexpr float kSpringSeconds = 0.45f;
 constexpr float kHaloDelay = 0.08f;
 constexpr int kSparkles = 40;
+constexpr float kRaysDegreesPerSecond = 40.0f;
 
 void SpringUp(engine::Transform& t, float delay, const SpongeReveal& owner) {
     engine::Tween::Kill(t);
@@ -56,7 +59,14 @@ void SpongeReveal::Show(const std::string& spongeId) {
     }
     gameObject().SetActive(true);
     if (engine::Image* picture = sponge.Get()) SpringUp(picture->transform(), 0.0f, *this);
-    if (engine::Image* ring = halo.Get()) SpringUp(ring->transform(), kHaloDelay, *this);
+    if (engine::Image* ring = halo.Get()) {
+        SpringUp(ring->transform(), kHaloDelay, *this);
+        // The rays turn slowly behind the sponge while it is shown.
+        ring->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        engine::Tween::RotateBy(ring->transform(), {0.0f, 0.0f, -kRaysDegreesPerSecond * kShowSeconds}, kShowSeconds)
+            .SetEase(engine::Ease::Linear)
+            .SetLink(*this);
+    }
     if (engine::ParticleSystem* burst = sparkles.Get()) burst->Emit(kSparkles);
     StopRoutine(_close);
     _close = StartRoutine(CloseLater());

@@ -484,6 +484,20 @@ std::vector<Picture> MakePictures(const std::vector<Skin>& skins) {
     out.push_back({"Images/Map/Flower", 96, 96, false, Flower});
 
     out.push_back({"Images/Splash", 540, 960, true, Splash});
+    // Effects: a four-pointed twinkle the interface's bursts wear, and the rays behind a sponge
+    // just bought or won.
+    out.push_back({"Images/Fx/Sparkle", 64, 64, false, [](Canvas& c) {
+                       c.Fill(sdf::Circle(c.Centre(), 12), pal::kWhite.WithAlpha(0.55f), 10);
+                       c.Fill(sdf::Star(c.Centre(), 30, 7, 4, 1), pal::kWhite);
+                   }});
+    out.push_back({"Images/Fx/Rays", 384, 384, false, [](Canvas& c) {
+                       const vec2 at = c.Centre();
+                       Shape rays = sdf::Sector(at, 186, -7, 7);
+                       for (int k = 1; k < 12; ++k)
+                           rays = sdf::Union(rays, sdf::Sector(at, 186, 30.0f * k - 7, 30.0f * k + 7));
+                       c.Fill(rays, pal::kButter.WithAlpha(0.55f), 6);
+                       c.Fill(sdf::Circle(at, 120), pal::kWhite.WithAlpha(0.5f), 70);
+                   }});
     out.push_back({"Images/Curtain", 540, 960, true, Curtain});
     out.push_back({"Images/ExtraMovesRing", 256, 256, false, CountdownRing});
     out.push_back({"Images/Panels/Panel", 512, 512, false, Panel});

@@ -389,7 +389,7 @@ TEST_F(ViewManagerTest, AClaimsGemsFlyFromTheBuildingIntoTheCounter) {
 
     engine::RenderList list;
     std::size_t most = 0;
-    float nearestStart = 1e9f, nearestLanding = 1e9f;
+    float nearestStart = 1e9f, nearestLanding = 1e9f, biggestIcon = 0.0f;
     for (int frame = 0; frame < 2500; ++frame) {
         Frame();
         if (frame % 4 != 0) continue;  // looked at every 4 ms
@@ -399,6 +399,7 @@ TEST_F(ViewManagerTest, AClaimsGemsFlyFromTheBuildingIntoTheCounter) {
             for (const engine::UiDraw& w : canvas.widgets)
                 if (w.object == gems && w.kind == engine::UiDraw::Kind::Particle) drawn.push_back((w.corners[0] + w.corners[2]) * 0.5f);
         most = std::max(most, drawn.size());
+        biggestIcon = std::max(biggestIcon, view->gemCounterIcon->transform().LocalScale().x);
         if (drawn.empty()) continue;
         // The oldest is drawn first, the newest last.
         nearestStart = std::min(nearestStart, glm::length(drawn.back() - stage));
@@ -408,6 +409,8 @@ TEST_F(ViewManagerTest, AClaimsGemsFlyFromTheBuildingIntoTheCounter) {
     EXPECT_GE(most, 20u) << "a burst of gems";
     EXPECT_LT(nearestStart, 0.05f * screen.y) << "born on the building's stage";
     EXPECT_LT(nearestLanding, 0.01f * screen.y) << "landing on the counter's gem";
+    EXPECT_GT(biggestIcon, 1.1f) << "the counter's gem swells as they land";
+    EXPECT_EQ(view->gemCounterIcon->transform().LocalScale(), glm::vec3(1.0f)) << "and settles";
     EXPECT_EQ(view->gemParticle->ParticleCount(), 0);
 }
 
