@@ -489,14 +489,15 @@ std::vector<Picture> MakePictures(const std::vector<Skin>& skins) {
     out.push_back({"Images/Fx/Sparkle", 64, 64, false, [](Canvas& c) {
                        c.Fill(sdf::Circle(c.Centre(), 12), pal::kWhite.WithAlpha(0.55f), 10);
                        c.Fill(sdf::Star(c.Centre(), 30, 7, 4, 1), pal::kWhite);
+                       c.Fill(sdf::Circle(c.Centre(), 5), pal::kButter);
                    }});
     out.push_back({"Images/Fx/Rays", 384, 384, false, [](Canvas& c) {
+                       // Butter and gold rays by turns, a white glow at the heart; the document
+                       // lays them on see-through.
                        const vec2 at = c.Centre();
-                       Shape rays = sdf::Sector(at, 186, -7, 7);
-                       for (int k = 1; k < 12; ++k)
-                           rays = sdf::Union(rays, sdf::Sector(at, 186, 30.0f * k - 7, 30.0f * k + 7));
-                       c.Fill(rays, pal::kButter.WithAlpha(0.55f), 6);
-                       c.Fill(sdf::Circle(at, 120), pal::kWhite.WithAlpha(0.5f), 70);
+                       for (int k = 0; k < 12; ++k)
+                           c.Fill(sdf::Sector(at, 186, 30.0f * k - 7, 30.0f * k + 7), k % 2 ? pal::kGold : pal::kButter, 4);
+                       c.Fill(sdf::Circle(at, 120), pal::kWhite.WithAlpha(0.6f), 70);
                    }});
     out.push_back({"Images/Curtain", 540, 960, true, Curtain});
     out.push_back({"Images/ExtraMovesRing", 256, 256, false, CountdownRing});
