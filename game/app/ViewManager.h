@@ -80,6 +80,9 @@ public:
     engine::Ref<engine::GameObject> transition;
     engine::Ref<engine::Text> gemCount;
     engine::Ref<engine::Text> levelText;
+    /// The badge on the HUD with the moves left on a challenging level, and its caption.
+    engine::Ref<engine::GameObject> movesBadge;
+    engine::Ref<engine::Text> movesText;
     /// Gem burst shown when gems are credited; one system, moved and re-tuned per use.
     engine::Ref<engine::ParticleSystem> gemParticle;
     /// Praise burst in the interface layer.
@@ -113,7 +116,7 @@ public:
     void HideTransition();
     /// Gem counter := the controller's balance.
     void UpdateGemText();
-    /// Level caption: "Level " and the saved level, or "challenge " and the challenging level.
+    /// Level caption: "Level " and the saved level, or "Challenge " and the challenging level.
     void UpdateLevelText(bool isChallengingLevel = false);
     /// The coming-soon sign instead of the play button when `show`, the play button otherwise.
     void ShowComingSoon(bool show = true);
@@ -123,6 +126,10 @@ public:
     void ShowBuildingType(FacadiaEditor::Scripts::BuildingType type);
     /// Hides the rarity badge.
     void HideBuildingType();
+    /// The moves badge with `moves` left ("5 moves", "1 move"); a count below 0 shows as 0.
+    void ShowMovesLeft(int moves);
+    /// Hides the moves badge.
+    void HideMovesLeft();
     /// Shows or hides the swipe hint.
     void ShowTutorial(bool isActive);
     /// Shows the control that offers to paint the current wall by a video.

@@ -21,6 +21,8 @@ const std::vector<ViewManager::Document>& ViewManager::Documents() {
           {"GemCounter/Count", &V::gemCount},
           {"BuildingType", &V::buildingTypeImage},
           {"BuildingType/Text", &V::buildingTypeText},
+          {"Moves", &V::movesBadge},
+          {"Moves/Count", &V::movesText},
           {"Tutorial", &V::tutorial},
           {"SkipSide", &V::skipSideButton}}},
         {SceneBuilder::kWinPanelDocument,

@@ -51,7 +51,7 @@ const engine::WidgetTable<SpongeMenu> kWidgets{
     {"Page2", &SpongeMenu::page2},
     {"Knobs/Knob{}", &SpongeMenu::pageKnob},
     {"WatchAdPopup", &SpongeMenu::watchAdPopup},
-    {"WatchAdPopup/Watch/Amount", &SpongeMenu::adReward},
+    {"WatchAdPopup/Amount", &SpongeMenu::adReward},
     {"Buy/Price", &SpongeMenu::unlockPrice},
 };
 

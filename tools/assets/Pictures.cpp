@@ -172,6 +172,23 @@ void Knob(Canvas& c, bool on) {
     c.Fill(dot, on ? pal::kCoral : pal::kPutty);
 }
 
+// The HUD's moves badge: a light pill, so the count written over its right part reads on any
+// wall behind it, with the sponge that makes the moves on a teal disc at its left.
+void MovesBadge(Canvas& c) {
+    const vec2 size = c.Size();
+    const Shape pill = sdf::RoundRect(c.Centre(), size * 0.5f - vec2(8, 10), size.y * 0.4f);
+    c.Shadow(pill, {0, 5}, 6, pal::kShadow);
+    c.Fill(pill, Shade(pal::kTeal, -0.1f));
+    const Shape inner = sdf::Grow(pill, -7);
+    c.Fill(inner, VerticalGradient(pal::kWhite, pal::kCream, inner.min.y, inner.max.y));
+    const vec2 at(size.y * 0.56f, c.Centre().y);
+    const Shape disc = sdf::Circle(at, size.y * 0.38f);
+    c.Fill(disc, VerticalGradient(Shade(pal::kTeal, 0.2f), pal::kTeal, disc.min.y, disc.max.y));
+    Canvas sponge(96, 96);
+    DrawSkin(sponge, MakeSkins({{"icon", false}}).front());
+    c.Draw(sponge, at - 42.0f, 84.0f / 96.0f);
+}
+
 void WheelSlot(Canvas& c, Colour colour) {
     // A quarter of the wheel, its centre at the bottom left corner, turned into place by the scene.
     const vec2 hub(8, c.Size().y - 8);
@@ -432,6 +449,7 @@ std::vector<Picture> MakePictures(const std::vector<Skin>& skins) {
     out.push_back({"Images/Buttons/RateStarOff", 128, 128, false, [](Canvas& c) { DrawStar(c, false); }});
 
     out.push_back({"Images/Tutorial/SwipeHint", 320, 160, false, SwipeHint});
+    out.push_back({"Images/Hud/MovesBadge", 360, 110, false, MovesBadge});
     out.push_back({"Images/Shop/PageKnobOn", 64, 64, false, [](Canvas& c) { Knob(c, true); }});
     out.push_back({"Images/Shop/PageKnobOff", 64, 64, false, [](Canvas& c) { Knob(c, false); }});
 
