@@ -79,9 +79,13 @@ void ViewManager::HideSplash() { SetShown(splashObject, false); }
 void ViewManager::HideTransition() { SetShown(transition, false); }
 
 void ViewManager::UpdateGemText() {
-    engine::Text* label = gemCount.Get();
     ApplicationManager* app = ApplicationManager::instance;
-    if (label && app) label->text = std::to_string(app->Gem());
+    if (!app) return;
+    const std::string shown = std::to_string(app->Gem());
+    if (engine::Text* label = gemCount.Get()) label->text = shown;
+    // The shop covers the HUD: it shows the same balance while the player shops.
+    if (SpongeMenu* shop = spongeMenu.Get())
+        if (engine::Text* label = shop->balance.Get()) label->text = shown;
 }
 
 void ViewManager::UpdateLevelText(bool isChallengingLevel) {

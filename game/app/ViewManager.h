@@ -114,7 +114,7 @@ public:
     void HideSplash();
     /// Hides the transition curtain.
     void HideTransition();
-    /// Gem counter := the controller's balance.
+    /// Gem counter (and the shop's balance) := the controller's balance.
     void UpdateGemText();
     /// Level caption: "Level " and the saved level, or "Challenge " and the challenging level.
     void UpdateLevelText(bool isChallengingLevel = false);

@@ -52,7 +52,8 @@ const engine::WidgetTable<SpongeMenu> kWidgets{
     {"Knobs/Knob{}", &SpongeMenu::pageKnob},
     {"WatchAdPopup", &SpongeMenu::watchAdPopup},
     {"WatchAdPopup/Amount", &SpongeMenu::adReward},
-    {"Buy/Price", &SpongeMenu::unlockPrice},
+    {"Page1/Buy/Price", &SpongeMenu::unlockPrice},
+    {"Balance/Count", &SpongeMenu::balance},
 };
 
 }  // namespace
@@ -99,7 +100,9 @@ void SpongeMenu::Bind() {
     }
     if (engine::CanvasScaler* s = gameObject().GetComponentInParent<engine::CanvasScaler>()) scaler = engine::Ref(*s);
     if (auto close = find.Ref<engine::Button>("Close")) close->onClick.AddListener(*this, &SpongeMenu::Hide);
-    find.OnClick("Buy", *this, &SpongeMenu::BuySponge);
+    // The buy control lies on page 1 and goes with it: the reward page, where nothing is for
+    // sale, has none.
+    find.OnClick("Page1/Buy", *this, &SpongeMenu::BuySponge);
     if (auto watch = find.Ref<engine::Button>("WatchAdPopup/Watch"))
         watch->onClick.AddListener([] {
             if (RewardHandler* rewards = RewardHandler::Instance) rewards->RewardedAdRequested();

@@ -56,7 +56,7 @@ TEST_F(ShopTest, GemsExactlyAtThePriceBuyARandomLockedSpongeAndThePriceRises) {
     Own(2, 100);
     EXPECT_EQ(shop->unlockPrice->text, "100");
     const auto before = Owned();
-    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
 
     EXPECT_EQ(app->Gem(), 0);
     EXPECT_EQ(Config::Stats::Instance().gemCount, 0);
@@ -79,7 +79,7 @@ TEST_F(ShopTest, WithNoBuyableSpongeOwnedThePriceIsZeroAndAPurchaseIsFree) {
     Own(0, 0);
     EXPECT_EQ(shop->unlockPrice->text, "0");
     const std::size_t before = Owned().size();
-    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
     ASSERT_EQ(Owned().size(), before + 1);
     EXPECT_EQ(SpongeMenu::CalculateUnlockPrice(), 50);
     EXPECT_EQ(shop->unlockPrice->text, "50");
@@ -91,13 +91,13 @@ TEST_F(ShopTest, WithNoBuyableSpongeOwnedThePriceIsZeroAndAPurchaseIsFree) {
 TEST_F(ShopTest, TooFewGemsShowThePopupThatItsCloseControlPutsAway) {
     Own(1, 49);
     const auto before = Owned();
-    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
     EXPECT_TRUE(shop->NoMoneyPopupShown());
     EXPECT_EQ(Owned(), before);
     EXPECT_EQ(app->Gem(), 49);
     EXPECT_EQ(shop->adReward->text, std::to_string(Config::GlobalConfig::Advertisement().getGemRewarded.reward));
     // The popup covers the buy control.
-    EXPECT_FALSE(engine::TestInput::Press(*world, "Canvas/SpongeMenu/Buy"));
+    EXPECT_FALSE(engine::TestInput::Press(*world, "Canvas/SpongeMenu/Page1/Buy"));
     ASSERT_TRUE(Press("Canvas/SpongeMenu/WatchAdPopup/Close"));
     EXPECT_FALSE(shop->NoMoneyPopupShown());
     EXPECT_TRUE(Shown(&shop->gameObject())) << "the shop stays open";
@@ -106,7 +106,7 @@ TEST_F(ShopTest, TooFewGemsShowThePopupThatItsCloseControlPutsAway) {
 TEST_F(ShopTest, EveryBuyableSpongeOwnedTheBuyControlDoesNothing) {
     Own(9, 10'000);
     const auto before = Owned();
-    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
     EXPECT_EQ(Owned(), before);
     EXPECT_EQ(app->Gem(), 10'000);
     EXPECT_EQ(SpongeMenu::GetRandomLockedSpongeId(), "none");
@@ -129,7 +129,7 @@ TEST_F(ShopTest, WithLockedSpongesHiddenLockedSlotsShowTheUnavailablePictureUnti
     EXPECT_EQ(shop->items[0]->spongeImage->sprite, Sprite(SpongeMenuItem::PicturePath(shop->items[0]->Id())));
     for (std::size_t i = 1; i < 18; ++i)
         EXPECT_EQ(shop->items[i]->spongeImage->sprite, Sprite(SpongeMenuItem::kUnavailablePicture)) << "slot " << i;
-    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
     SpongeMenuItem* bought = shop->selectedSponge.Get();
     ASSERT_NE(bought, shop->items[0].Get());
     EXPECT_FALSE(bought->IsLocked());
@@ -138,6 +138,48 @@ TEST_F(ShopTest, WithLockedSpongesHiddenLockedSlotsShowTheUnavailablePictureUnti
     Config::GlobalConfig::GamePlay().showLockedSponge = true;
     Reopen();
     EXPECT_EQ(shop->items[1]->spongeImage->sprite, Sprite(SpongeMenuItem::PicturePath(shop->items[1]->Id())));
+}
+
+TEST_F(ShopTest, TheBalanceShowsWhileShoppingAndFollowsEveryChange) {
+    Own(1, 120);
+    const std::string balance = "Canvas/SpongeMenu/Balance/Count";
+    ASSERT_TRUE(engine::TestInput::Drawn(*world, balance));
+    EXPECT_EQ(shop->balance->text, "120");
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
+    EXPECT_EQ(shop->balance->text, "70") << "the price is paid before the player's eyes";
+    // Gems a video pays while the shop is open show at once.
+    app->SetGem(345);
+    EXPECT_EQ(shop->balance->text, "345");
+    EXPECT_EQ(view->gemCount->text, "345");
+}
+
+// Page 1 sells, page 2 only shows what the wheel gives: its buy control goes with page 1 and a
+// line says where those sponges come from. The price under the control stays clear of the banner.
+TEST_F(ShopTest, TheRewardPageHasNoBuyControlAndThePriceIsClearOfTheBanner) {
+    Own(1, 100);
+    const std::string buy = "Canvas/SpongeMenu/Page1/Buy", note = "Canvas/SpongeMenu/Page2/Note";
+    const auto bottom = [&](const std::string& path) {
+        const auto corners = world->GetScene().Find(path)->GetComponent<engine::RectTransform>()->WorldCorners();
+        return std::min(corners[0].y, corners[3].y);
+    };
+    const engine::GameObject* banner = world->GetScene().Find("HouseAds/Banner");
+    ASSERT_NE(banner, nullptr);
+    const auto bannerTop = banner->GetComponent<engine::RectTransform>()->WorldCorners()[1].y;
+    EXPECT_GT(bottom("Canvas/SpongeMenu/Page1/Buy/Price"), bannerTop) << "the price is not under the banner";
+    EXPECT_TRUE(engine::TestInput::Drawn(*world, buy));
+    EXPECT_FALSE(engine::TestInput::Drawn(*world, note));
+
+    Drag({Centre(), Centre() + glm::vec2(-300, 0), Centre() + glm::vec2(-600, 0)});
+    Run(0.4);
+    ASSERT_EQ(shop->CurrentPage(), 2);
+    EXPECT_FALSE(engine::TestInput::Drawn(*world, buy));
+    EXPECT_FALSE(engine::TestInput::Press(*world, buy)) << "nothing to buy on the reward page";
+    EXPECT_TRUE(engine::TestInput::Drawn(*world, note));
+
+    Drag({Centre(), Centre() + glm::vec2(300, 0), Centre() + glm::vec2(600, 0)});
+    Run(0.4);
+    ASSERT_EQ(shop->CurrentPage(), 1);
+    EXPECT_TRUE(Press(buy)) << "back with page 1";
 }
 
 TEST_F(ShopTest, ReleasingADragTurnsThePageOnlyPastHalfwayOrOnAFlickAboveFiveUnits) {
