@@ -107,12 +107,12 @@ void HouseAdScreen::Build() {
     edge.SetPivot({0.5f, 1.0f});
     edge.SetSizeDelta({0, 4});
     edge.gameObject().AddComponent<engine::Image>().color = kEdge;
-    auto& icon = Place(banner, "Icon", {0, 0.5f}, {120, 120}, {110, 0}).gameObject().AddComponent<engine::Image>();
+    auto& icon = Place(banner, "Icon", {0, 0.5f}, {116, 116}, {126, 0}).gameObject().AddComponent<engine::Image>();
     icon.sprite = engine::Resources::Load<engine::Sprite>(kIconPicture);
     icon.raycastTarget = false;
     if (!icon.sprite) engine::Log::Warning("HouseAds: no icon picture at '{}'", kIconPicture);
-    _bannerLabel = &PlacedLabel(banner, "Label", {0, 0.5f}, {520, 64}, {450, 24}, 48, kInk, engine::TextAnchor::MiddleLeft);
-    PlacedLabel(banner, "Tagline", {0, 0.5f}, {520, 48}, {450, -30}, 34, kSoftInk, engine::TextAnchor::MiddleLeft).text =
+    _bannerLabel = &PlacedLabel(banner, "Label", {0, 0.5f}, {520, 64}, {460, 24}, 48, kInk, engine::TextAnchor::MiddleLeft);
+    PlacedLabel(banner, "Tagline", {0, 0.5f}, {520, 48}, {460, -30}, 34, kSoftInk, engine::TextAnchor::MiddleLeft).text =
         std::string(kTagline);
     engine::GameObject& action = Place(banner, "Action", {1, 0.5f}, {230, 96}, {-150, 0}).gameObject();
     action.AddComponent<engine::Image>().color = kAction;
