@@ -492,7 +492,7 @@ std::vector<Picture> MakePictures(const std::vector<Skin>& skins) {
     out.push_back({"Images/Buttons/RateStarOff", 128, 128, false, [](Canvas& c) { DrawStar(c, false); }});
 
     out.push_back({"Images/Tutorial/SwipeHint", 320, 160, false, SwipeHint});
-    out.push_back({"Images/Hud/MovesBadge", 360, 110, false, MovesBadge});
+    out.push_back({"Images/Hud/MovesBadge", 400, 110, false, MovesBadge});
     out.push_back({"Images/Shop/PageKnobOn", 64, 64, false, [](Canvas& c) { Knob(c, true); }});
     out.push_back({"Images/Shop/PageKnobOff", 64, 64, false, [](Canvas& c) { Knob(c, false); }});
 
