@@ -256,24 +256,24 @@ TEST_F(ShopTest, PastEitherEndThePagesFollowATenthOfTheFinger) {
 TEST_F(ShopTest, APurchaseRevealsTheNewSpongeUntilItsTimeIsUpOrATap) {
     using Manager::SpongeReveal;
     Own(1, 1000);
-    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
     SpongeReveal& reveal = *shop->reveal;
     const std::string bought = Owned().back();
     EXPECT_TRUE(engine::TestInput::Drawn(*world, "Canvas/SpongeReveal/Sponge"));
     EXPECT_EQ(reveal.sponge->sprite, Sprite(SpongeMenuItem::PicturePath(bought)));
     EXPECT_EQ(reveal.sparkles->ParticleCount(), 40);
     EXPECT_LT(reveal.sponge->transform().LocalScale().x, 0.5f) << "it springs up from small";
-    EXPECT_FALSE(Reachable("Canvas/SpongeMenu/Buy")) << "it lies over the shop";
+    EXPECT_FALSE(Reachable("Canvas/SpongeMenu/Page1/Buy")) << "it lies over the shop";
     Run(0.5);
     EXPECT_EQ(reveal.sponge->transform().LocalScale(), glm::vec3(1.0f));
     Run(SpongeReveal::kShowSeconds - 0.6);
     EXPECT_TRUE(reveal.Shown());
     Run(0.2);
     EXPECT_FALSE(reveal.Shown());
-    EXPECT_TRUE(Reachable("Canvas/SpongeMenu/Buy"));
+    EXPECT_TRUE(Reachable("Canvas/SpongeMenu/Page1/Buy"));
     EXPECT_EQ(app->state, Manager::State::Shop);
 
-    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
     ASSERT_TRUE(reveal.Shown());
     EXPECT_EQ(reveal.sponge->sprite, Sprite(SpongeMenuItem::PicturePath(Owned().back())));
     engine::TestInput::PressAt(*world, {540.0f, 300.0f});
