@@ -117,12 +117,24 @@ void Include(const Json& j, GameObject& object, JsonReadPath& path, IncludeStack
     path.Pop(mark);
 }
 
+// Whether an includer's components only place it: RectTransform fields, applied over the included
+// root's own rectangle.
+bool OnlyPlacement(const Json& components) {
+    if (!components.is_array()) return false;
+    return std::all_of(components.begin(), components.end(), [](const Json& c) {
+        const auto type = c.is_object() ? c.find("type") : c.end();
+        return type != c.end() && type->is_string() && type->get<std::string>() == "RectTransform";
+    });
+}
+
 void Fill(const Json& j, GameObject& object, JsonReadPath& path, IncludeStack& stack) {
     ReportUnknownKeys(j, kObjectKeys, path);
     if (j.contains("include")) {
-        // What the including object says is laid over the included root: its place, its
-        // active flag, children after the included ones; components stay the document's.
-        if (j.contains("components")) path.Fail("an object that includes a document takes no components of its own");
+        // What the including object says is laid over the included root: its place (a transform,
+        // or for a widget the fields of a RectTransform), its active flag, children after the
+        // included ones; every other component stays the document's.
+        if (auto it = j.find("components"); it != j.end() && !OnlyPlacement(*it))
+            path.Fail("an object that includes a document takes no components of its own but a RectTransform that places it");
         Include(j, object, path, stack);
     }
     if (auto it = j.find("transform"); it != j.end()) {

@@ -30,7 +30,6 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/fx/TextMesh.h"
 #include "engine/fx/TrailRenderer.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
@@ -177,14 +176,10 @@ void BuildScenery(engine::Scene& scene, engine::GameObject& building) {
     celebration.confetti = engine::Ref<engine::ParticleSystem>(confetti);
 }
 
+// The counter rides with the sponge and marks a budget in play; its number is read on the HUD's
+// moves badge, never written on the wall.
 std::shared_ptr<const engine::GameObject> MakeCounterTemplate() {
-    std::shared_ptr<engine::GameObject> counter = engine::GameObject::CreateTemplate("MovementsCounter");
-    engine::GameObject& label = Child(*counter, "Text");
-    auto& text = label.AddComponent<engine::TextMesh>();
-    text.characterSize = 0.1f;
-    text.fontSize = 60;
-    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
-    return counter;
+    return engine::GameObject::CreateTemplate("MovementsCounter");
 }
 
 std::shared_ptr<const engine::GameObject> MakeGemEffectTemplate() {

@@ -79,16 +79,20 @@ void ViewManager::HideSplash() { SetShown(splashObject, false); }
 void ViewManager::HideTransition() { SetShown(transition, false); }
 
 void ViewManager::UpdateGemText() {
-    engine::Text* label = gemCount.Get();
     ApplicationManager* app = ApplicationManager::instance;
-    if (label && app) label->text = std::to_string(app->Gem());
+    if (!app) return;
+    const std::string shown = std::to_string(app->Gem());
+    if (engine::Text* label = gemCount.Get()) label->text = shown;
+    // The shop covers the HUD: it shows the same balance while the player shops.
+    if (SpongeMenu* shop = spongeMenu.Get())
+        if (engine::Text* label = shop->balance.Get()) label->text = shown;
 }
 
 void ViewManager::UpdateLevelText(bool isChallengingLevel) {
     engine::Text* label = levelText.Get();
     if (!label) return;
     const Config::Stats& stats = Config::Stats::Instance();
-    label->text = isChallengingLevel ? "challenge " + std::to_string(stats.currentChallengingLevel)
+    label->text = isChallengingLevel ? "Challenge " + std::to_string(stats.currentChallengingLevel)
                                      : "Level " + std::to_string(stats.currentLevel);
 }
 
@@ -117,6 +121,14 @@ void ViewManager::ShowBuildingType(FacadiaEditor::Scripts::BuildingType type) {
 void ViewManager::HideBuildingType() {
     if (engine::Image* badge = buildingTypeImage.Get()) badge->gameObject().SetActive(false);
 }
+
+void ViewManager::ShowMovesLeft(int moves) {
+    const int shown = std::max(moves, 0);
+    if (engine::Text* label = movesText.Get()) label->text = std::to_string(shown) + (shown == 1 ? " move" : " moves");
+    SetShown(movesBadge, true);
+}
+
+void ViewManager::HideMovesLeft() { SetShown(movesBadge, false); }
 
 void ViewManager::ShowTutorial(bool isActive) { SetShown(tutorial, isActive); }
 

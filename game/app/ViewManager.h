@@ -84,6 +84,9 @@ public:
     /// The gem beside the counter, where the gem bursts fly to.
     engine::Ref<engine::RectTransform> gemCounterIcon;
     engine::Ref<engine::Text> levelText;
+    /// The badge on the HUD with the moves left on a challenging level, and its caption.
+    engine::Ref<engine::GameObject> movesBadge;
+    engine::Ref<engine::Text> movesText;
     /// Gem burst shown when gems are credited; one system, moved and re-tuned per use.
     engine::Ref<engine::ParticleSystem> gemParticle;
     /// Praise burst in the interface layer.
@@ -115,9 +118,9 @@ public:
     void HideSplash();
     /// Hides the transition curtain.
     void HideTransition();
-    /// Gem counter := the controller's balance.
+    /// Gem counter (and the shop's balance) := the controller's balance.
     void UpdateGemText();
-    /// Level caption: "Level " and the saved level, or "challenge " and the challenging level.
+    /// Level caption: "Level " and the saved level, or "Challenge " and the challenging level.
     void UpdateLevelText(bool isChallengingLevel = false) override;
     /// The coming-soon sign instead of the play button when `show`, the play button otherwise.
     void ShowComingSoon(bool show = true) override;
@@ -127,6 +130,10 @@ public:
     void ShowBuildingType(FacadiaEditor::Scripts::BuildingType type) override;
     /// Hides the rarity badge.
     void HideBuildingType();
+    /// The moves badge with `moves` left ("5 moves", "1 move"); a count below 0 shows as 0.
+    void ShowMovesLeft(int moves) override;
+    /// Hides the moves badge.
+    void HideMovesLeft() override;
     /// Shows or hides the swipe hint.
     void ShowTutorial(bool isActive) override;
     /// Shows the control that offers to paint the current wall by a video.

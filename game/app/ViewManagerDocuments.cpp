@@ -22,6 +22,8 @@ const std::vector<ViewManager::Document>& ViewManager::Documents() {
           {"GemCounter/Icon", &V::gemCounterIcon},
           {"BuildingType", &V::buildingTypeImage},
           {"BuildingType/Text", &V::buildingTypeText},
+          {"Moves", &V::movesBadge},
+          {"Moves/Count", &V::movesText},
           {"Tutorial", &V::tutorial},
           {"SkipSide", &V::skipSideButton}}},
         {SceneBuilder::kWinPanelDocument,

@@ -51,8 +51,9 @@ const engine::WidgetTable<SpongeMenu> kWidgets{
     {"Page2", &SpongeMenu::page2},
     {"Knobs/Knob{}", &SpongeMenu::pageKnob},
     {"WatchAdPopup", &SpongeMenu::watchAdPopup},
-    {"WatchAdPopup/Watch/Amount", &SpongeMenu::adReward},
-    {"Buy/Price", &SpongeMenu::unlockPrice},
+    {"WatchAdPopup/Amount", &SpongeMenu::adReward},
+    {"Page1/Buy/Price", &SpongeMenu::unlockPrice},
+    {"Balance/Count", &SpongeMenu::balance},
 };
 
 }  // namespace
@@ -100,7 +101,9 @@ void SpongeMenu::Bind() {
     }
     if (engine::CanvasScaler* s = gameObject().GetComponentInParent<engine::CanvasScaler>()) scaler = engine::Ref(*s);
     if (auto close = find.Ref<engine::Button>("Close")) close->onClick.AddListener(*this, &SpongeMenu::Hide);
-    find.OnClick("Buy", *this, &SpongeMenu::BuySponge);
+    // The buy control lies on page 1 and goes with it: the reward page, where nothing is for
+    // sale, has none.
+    find.OnClick("Page1/Buy", *this, &SpongeMenu::BuySponge);
     if (auto watch = find.Ref<engine::Button>("WatchAdPopup/Watch"))
         watch->onClick.AddListener([] {
             if (RewardHandler* rewards = RewardHandler::Instance) rewards->RewardedAdRequested();

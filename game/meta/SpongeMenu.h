@@ -53,6 +53,8 @@ public:
     engine::Ref<engine::Text> adReward;
     /// The current price.
     engine::Ref<engine::Text> unlockPrice;
+    /// The gems the player has, shown while shopping (the screens keep it with the HUD's counter).
+    engine::Ref<engine::Text> balance;
     /// Its reference width is the page width.
     engine::Ref<engine::CanvasScaler> scaler;
     /// Shows a sponge just bought or won (scene).

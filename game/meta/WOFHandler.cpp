@@ -20,6 +20,8 @@
 #include "engine/scene/Time.h"
 #include "engine/tween/Tween.h"
 
+#include <glm/trigonometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -62,7 +64,7 @@ const engine::WidgetTable<WOFHandler> kWidgets{
     {"Spin", &WOFHandler::spinBtn},
     {"SpinAgain", &WOFHandler::spinAgainBtn},
     {"NoThanks", &WOFHandler::noThanks},
-    {"Slots/Arrow", &WOFHandler::arrow},
+    {"Slots/Highlight", &WOFHandler::arrow},
     {"Slots/Slot3/Picture", &WOFHandler::spongeImage},
 };
 
@@ -196,8 +198,19 @@ void WOFHandler::SelectRewardVisually(int index, double duration) {
     WOFItem* slot = rewards[static_cast<std::size_t>(index)].Get();
     if (!slot) return;
     engine::Tween::PunchScale(slot->transform(), {0.1f, 0.1f, 0.0f}, static_cast<float>(std::min(duration, 0.2)), 0, 0.0f);
-    if (engine::RectTransform* a = arrow.Get())
-        engine::Tween::MoveLocalX(a->transform(), slot->transform().LocalPosition().x, 0.1f);
+    if (engine::RectTransform* a = arrow.Get()) TurnHighlightTo(a->transform(), slot->transform().LocalPosition());
+}
+
+void WOFHandler::TurnHighlightTo(engine::Transform& highlight, glm::vec3 slotAt) {
+    // A hop still turning lands first, so each turn starts from a slot.
+    engine::Tween::Kill(highlight, true);
+    const float target = glm::degrees(std::atan2(slotAt.y, slotAt.x)) - 90.0f;
+    float turn = std::fmod(target - highlight.LocalEulerAngles().z, 360.0f);
+    // Always clockwise, the way the slots follow each other: past a crossed-out slot it goes the
+    // long way round rather than back.
+    if (turn > 0.0f) turn -= 360.0f;
+    if (std::abs(turn) < 0.5f || std::abs(turn + 360.0f) < 0.5f) return;
+    engine::Tween::RotateBy(highlight, {0.0f, 0.0f, turn}, kHopSeconds);
 }
 
 void WOFHandler::ChooseRewardVisually(int index) {

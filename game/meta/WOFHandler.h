@@ -1,6 +1,6 @@
 #pragma once
-// The wheel of fortune on the win panel of an epic building: four prize slots (three of gems, one
-// with a reward sponge not owned yet) and an arrow that hops along them. When every reward sponge
+// The wheel of fortune on the win panel of an epic building: four prize slots round a wheel (three
+// of gems, one with a reward sponge not owned yet) and a light that hops round them, clockwise. When every reward sponge
 // is owned, the fourth slot gives gems too: `rewardBase` x 4, claimed like the other gem prizes.
 
 #include "game/meta/WOFItem.h"
@@ -8,9 +8,12 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+
+#include <glm/glm.hpp>
 
 #include <array>
 #include <cstdint>
@@ -27,12 +30,16 @@ public:
     static constexpr std::string_view kGemSlotPicture = "Images/Icons/Gem";
     /// The longest the arrow rests on one slot while the wheel slows down, in seconds.
     static constexpr double kLongestHopSeconds = 5.0;
+    /// Seconds the light takes to turn on to the next slot.
+    static constexpr float kHopSeconds = 0.1f;
 
     engine::Ref<engine::Button> spinBtn;
     engine::Ref<engine::Button> spinAgainBtn;
     engine::Ref<engine::Button> noThanks;
     /// Slots 0 to 2 give gems, slot 3 the sponge.
     std::array<engine::Ref<WOFItem>, 4> rewards;
+    /// The light that hops round the slots: a quarter of the wheel, pointing up as drawn, turned
+    /// about the wheel's centre to the slot it lights.
     engine::Ref<engine::RectTransform> arrow;
     /// Picture of the sponge offered in slot 3.
     engine::Ref<engine::Image> spongeImage;
@@ -55,8 +62,11 @@ public:
     void StartSpin();
     /// The spin routine; the caller starts it on this component.
     engine::Routine Spin();
-    /// One hop: a punch of slot `index` and the arrow moved over it.
+    /// One hop: a punch of slot `index` and the light turned on to it.
     void SelectRewardVisually(int index, double duration);
+    /// Turns `highlight` clockwise about the wheel's centre until it points at `slotAt` (a slot's
+    /// place beside it on the wheel), in `kHopSeconds`.
+    static void TurnHighlightTo(engine::Transform& highlight, glm::vec3 slotAt);
     /// Shows the prize slot.
     void ChooseRewardVisually(int index);
     /// Grants the prize of the slot the arrow stopped on.

@@ -10,7 +10,6 @@
 #include "game/services/VextAd.h"
 #include "game/services/VextAnalytics.h"
 
-#include "engine/fx/TextMesh.h"
 #include "engine/fx/TrailRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
@@ -49,9 +48,8 @@ FacadiaEditor::Scripts::LevelLookup::TextSource LevelTexts(bool& unreadable) {
     };
 }
 
-void SetCounterText(engine::GameObject* counter, int value) {
-    if (!counter) return;
-    if (auto* text = counter->GetComponentInChildren<engine::TextMesh>(true)) text->text = std::to_string(value);
+void ShowMovesLeft(int moves) {
+    if (PlayScreens* view = PlayScreens::Current()) view->ShowMovesLeft(moves);
 }
 
 engine::Routine DestroyAfter(engine::Ref<engine::GameObject> object, float seconds) {
@@ -97,15 +95,13 @@ void GameManager::Init(int lvlId, bool itsAChallengignLevel) {
     int levelGroup = 0;
     if (itsAChallengignLevel) {
         currentLevelIsChallenging = true;
-        if (engine::GameObject* counter = movementsCounter.Get()) engine::Destroy(*counter);
-        movementsCounter.Reset();
+        DestroyMovementsCounter();
         if (PlayScreens* view = PlayScreens::Current()) view->UpdateLevelText(true);
     } else {
         levelGroup = Config::GlobalConfig::LevelGroup();
         currentLevelIsChallenging = false;
         // A normal level never shows a counter: one left over from a challenging level goes.
-        if (engine::GameObject* counter = movementsCounter.Get()) engine::Destroy(*counter);
-        movementsCounter.Reset();
+        DestroyMovementsCounter();
     }
     _currentLevelNum = lvlId;
     CancelInvoke(_levelRetry);
@@ -481,11 +477,15 @@ void GameManager::PaintCurrentSide() {
 
 // --- moves, win and lose ---------------------------------------------------------------------
 
-void GameManager::InstantiatetMovementsCounter() {
-    engine::GameObject* existing = movementsCounter.Get();
-    if (!existing && _currentLevel) remainingMovements = _currentLevel->totalAllowedMovements;
-    if (existing) engine::Destroy(*existing);
+void GameManager::DestroyMovementsCounter() {
+    if (engine::GameObject* counter = movementsCounter.Get()) engine::Destroy(*counter);
     movementsCounter.Reset();
+    if (PlayScreens* view = PlayScreens::Current()) view->HideMovesLeft();
+}
+
+void GameManager::InstantiatetMovementsCounter() {
+    if (!movementsCounter.Get() && _currentLevel) remainingMovements = _currentLevel->totalAllowedMovements;
+    DestroyMovementsCounter();
     Sponge* piece = sponge.Get();
     if (!movementsCounterPrefab || !piece) {
         engine::Log::Error("GameManager: no moves-counter template or sponge in the scene");
@@ -496,13 +496,13 @@ void GameManager::InstantiatetMovementsCounter() {
     engine::GameObject& counter = gameObject().GetScene()->Instantiate(*movementsCounterPrefab, parent);
     counter.transform().SetLocalPosition({0.0f, 0.0f, -1.2f});
     movementsCounter = engine::Ref<engine::GameObject>(counter);
-    SetCounterText(&counter, remainingMovements);
+    ShowMovesLeft(remainingMovements);
 }
 
 void GameManager::ReduceRemainingMovements() {
     remainingMovements -= 1;
-    // The slide refused for want of a move leaves the count at -1 inside; the wall says 0.
-    SetCounterText(movementsCounter.Get(), std::max(remainingMovements, 0));
+    // The slide refused for want of a move leaves the count at -1 inside; the badge says 0.
+    ShowMovesLeft(remainingMovements);
     if (remainingMovements < 0) {
         state = GameState::NotPlaying;
         CancelSideChange();
@@ -536,7 +536,7 @@ void GameManager::AddExtraMovements() {
     engine::Log::Info("--------------------------------    EXTRA MOVEMENTS    ----------------------------------");
     state = GameState::Playing;
     remainingMovements = Config::GlobalConfig::numberOfExtraMovemnts;
-    SetCounterText(movementsCounter.Get(), remainingMovements);
+    ShowMovesLeft(remainingMovements);
     _spongeMoving = false;
     engine::Log::Info("GAME STATE IS ::::::      {}", GameStateName(state));
     // A wall finished before play stopped gets its turn now, so the level can always go on.
@@ -544,8 +544,7 @@ void GameManager::AddExtraMovements() {
 }
 
 void GameManager::Lose() {
-    if (engine::GameObject* counter = movementsCounter.Get()) engine::Destroy(*counter);
-    movementsCounter.Reset();
+    DestroyMovementsCounter();
     state = GameState::NotPlaying;
     CancelSideChange();
     challenginglevelIsRuning = false;

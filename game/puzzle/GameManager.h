@@ -54,7 +54,8 @@ public:
     int inLevelGainedGems = 0;
     /// Template of the moves counter (scene).
     std::shared_ptr<const engine::GameObject> movementsCounterPrefab;
-    /// The live moves counter, or none.
+    /// The live moves counter, or none: while it lives the budget carries on from wall to wall.
+    /// Its number is shown on the HUD's moves badge, where it can be read over any wall.
     engine::Ref<engine::GameObject> movementsCounter;
     int remainingMovements = 0;
     /// Effect played where a gem is collected (scene).
@@ -205,6 +206,8 @@ public:
     int SlidesToFinishBuilding(bool* proven = nullptr) const;
 
 private:
+    // Removes the counter and its badge: the next wall starts a fresh budget.
+    void DestroyMovementsCounter();
     // The shared body of the four moves: cells the slide covers, from the sponge in `dir`.
     int SlideLength(Building::Dir dir) const;
     void TryMove(Building::Dir dir, void (Sponge::*move)(int));

@@ -22,6 +22,10 @@ public:
     virtual void ShowLevelUnavailable() = 0;
     /// The rarity badge of `type`.
     virtual void ShowBuildingType(FacadiaEditor::Scripts::BuildingType type) = 0;
+    /// The moves badge with `moves` left (shown as 0 below 0).
+    virtual void ShowMovesLeft(int moves) = 0;
+    /// Hides the moves badge.
+    virtual void HideMovesLeft() = 0;
     /// Shows or hides the swipe hint.
     virtual void ShowTutorial(bool isActive) = 0;
     /// Hides the skip-wall control.

@@ -1,6 +1,7 @@
 #include "HouseAdScreen.h"
 
 #include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <string>
 
 namespace ads {
 namespace {
@@ -31,6 +33,35 @@ engine::Text& Label(engine::GameObject& parent, const char* name, glm::vec2 min,
     text.raycastTarget = false;
     return text;
 }
+
+// A child rectangle of `size` whose centre sits `at` from the point `anchor` (fractions) of its
+// parent.
+engine::RectTransform& Place(engine::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 at) {
+    engine::GameObject& o = parent.CreateChild(name);
+    auto& rect = engine::RectTransform::Of(o);
+    rect.SetAnchors(anchor, anchor);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(at);
+    return rect;
+}
+
+engine::Text& PlacedLabel(engine::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 at,
+                          int fontSize, glm::vec4 colour, engine::TextAnchor alignment) {
+    auto& text = Place(parent, name, anchor, size, at).gameObject().AddComponent<engine::Text>();
+    text.fontSize = fontSize;
+    text.color = colour;
+    text.alignment = alignment;
+    text.raycastTarget = false;
+    return text;
+}
+
+// The banner's colours: dark text on a light strip, as store adverts are.
+constexpr glm::vec4 kStrip{1.0f, 0.98f, 0.95f, 1.0f};
+constexpr glm::vec4 kEdge{0.84f, 0.8f, 0.74f, 1.0f};
+constexpr glm::vec4 kInk{0.17f, 0.16f, 0.2f, 1.0f};
+constexpr glm::vec4 kSoftInk{0.36f, 0.33f, 0.4f, 1.0f};
+constexpr glm::vec4 kAction{1.0f, 0.84f, 0.42f, 1.0f};
+constexpr const char* kAdMark = "Ad";
 
 }  // namespace
 
@@ -65,12 +96,31 @@ void HouseAdScreen::Build() {
     _card = &card;
     card.SetActive(false);
 
+    // The banner reads as an advert: the promoted app's icon, its name over a line about it, and
+    // a call to action at the right, on a light strip marked "Ad".
     auto& bannerRect = Span(root, "Banner", {0, 0}, {1, 0});
     bannerRect.SetPivot({0.5f, 0.0f});
     bannerRect.SetSizeDelta({0, kBannerHeight});
     engine::GameObject& banner = bannerRect.gameObject();
-    banner.AddComponent<engine::Image>().color = {1.0f, 0.85f, 0.3f, 1.0f};
-    _bannerLabel = &Label(banner, "Label", {0, 0}, {1, 1}, 48);
+    banner.AddComponent<engine::Image>().color = kStrip;
+    auto& edge = Span(banner, "Edge", {0, 1}, {1, 1});
+    edge.SetPivot({0.5f, 1.0f});
+    edge.SetSizeDelta({0, 4});
+    edge.gameObject().AddComponent<engine::Image>().color = kEdge;
+    auto& icon = Place(banner, "Icon", {0, 0.5f}, {116, 116}, {126, 0}).gameObject().AddComponent<engine::Image>();
+    icon.sprite = engine::Resources::Load<engine::Sprite>(kIconPicture);
+    icon.raycastTarget = false;
+    if (!icon.sprite) engine::Log::Warning("HouseAds: no icon picture at '{}'", kIconPicture);
+    _bannerLabel = &PlacedLabel(banner, "Label", {0, 0.5f}, {520, 64}, {460, 24}, 48, kInk, engine::TextAnchor::MiddleLeft);
+    PlacedLabel(banner, "Tagline", {0, 0.5f}, {520, 48}, {460, -30}, 34, kSoftInk, engine::TextAnchor::MiddleLeft).text =
+        std::string(kTagline);
+    engine::GameObject& action = Place(banner, "Action", {1, 0.5f}, {230, 96}, {-150, 0}).gameObject();
+    action.AddComponent<engine::Image>().color = kAction;
+    PlacedLabel(action, "Label", {0.5f, 0.5f}, {230, 96}, {0, 0}, 44, kInk, engine::TextAnchor::MiddleCenter).text =
+        std::string(kActionCaption);
+    engine::GameObject& tag = Place(banner, "AdTag", {0, 1}, {56, 32}, {32, -20}).gameObject();
+    tag.AddComponent<engine::Image>().color = kEdge;
+    PlacedLabel(tag, "Label", {0.5f, 0.5f}, {56, 32}, {0, 0}, 24, kInk, engine::TextAnchor::MiddleCenter).text = std::string(kAdMark);
     _banner = &banner;
     banner.SetActive(false);
 }

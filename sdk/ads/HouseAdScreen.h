@@ -6,8 +6,10 @@
 //     Card                   full-screen panel that catches every press beneath it
 //       Title, Countdown     text labels
 //       Close                the close control, shown once the countdown allows it
-//     Banner                 strip along the bottom edge
-//       Label
+//     Banner                 strip along the bottom edge, an advert for the app itself
+//       Icon, Label, Tagline the app's icon, its name and a line about it
+//       Action               the call to action at the right
+//       AdTag                the "Ad" mark in the corner
 //
 // The component also owns the network's delayed answers, so they die with the world.
 
@@ -30,6 +32,11 @@ public:
     static constexpr int kSortingOrder = 30000;
     /// Height of the banner strip in canvas units (reference 1080 x 1920).
     static constexpr float kBannerHeight = 160.0f;
+    /// The banner's picture of the app it promotes: the app's own icon.
+    static constexpr const char* kIconPicture = "app_icon";
+    /// The banner's line under the app's name, and its call to action.
+    static constexpr const char* kTagline = "Paint every wall in town";
+    static constexpr const char* kActionCaption = "PLAY";
 
     /// Makes the screen object, kept across scene changes, with the card and banner hidden.
     static HouseAdScreen& Create(engine::Scene& scene);
@@ -40,7 +47,7 @@ public:
                   std::function<void()> onClose);
     /// Whether the card is on screen.
     bool CardShowing() const;
-    /// Shows the banner strip with `text`.
+    /// Shows the banner strip with `text` as its title.
     void ShowBanner(const std::string& text);
     /// Removes the banner strip.
     void HideBanner();

@@ -172,14 +172,74 @@ void Knob(Canvas& c, bool on) {
     c.Fill(dot, on ? pal::kCoral : pal::kPutty);
 }
 
-void WheelSlot(Canvas& c, Colour colour) {
-    // A quarter of the wheel, its centre at the bottom left corner, turned into place by the scene.
-    const vec2 hub(8, c.Size().y - 8);
-    const float r = c.Size().x - 16;
-    const Shape slice = sdf::Sector(hub, r, 0, 90);
-    c.Fill(sdf::Grow(slice, 6), pal::kInk);
-    c.Fill(slice, VerticalGradient(Shade(colour, 0.25f), colour, hub.y - r, hub.y));
-    c.Fill(sdf::Subtract(slice, sdf::Grow(slice, -10)), Shade(colour, -0.18f));
+// The HUD's moves badge: a light pill, so the count written over its right part reads on any
+// wall behind it, with the sponge that makes the moves on a teal disc at its left.
+void MovesBadge(Canvas& c) {
+    const vec2 size = c.Size();
+    const Shape pill = sdf::RoundRect(c.Centre(), size * 0.5f - vec2(8, 10), size.y * 0.4f);
+    c.Shadow(pill, {0, 5}, 6, pal::kShadow);
+    c.Fill(pill, Shade(pal::kTeal, -0.1f));
+    const Shape inner = sdf::Grow(pill, -7);
+    c.Fill(inner, VerticalGradient(pal::kWhite, pal::kCream, inner.min.y, inner.max.y));
+    const vec2 at(size.y * 0.56f, c.Centre().y);
+    const Shape disc = sdf::Circle(at, size.y * 0.38f);
+    c.Fill(disc, VerticalGradient(Shade(pal::kTeal, 0.2f), pal::kTeal, disc.min.y, disc.max.y));
+    Canvas sponge(96, 96);
+    DrawSkin(sponge, MakeSkins({{"icon", false}}).front());
+    c.Draw(sponge, at - 42.0f, 84.0f / 96.0f);
+}
+
+// A direction `degrees` clockwise from straight up, on the canvas (y down).
+vec2 Clockwise(float degrees) {
+    const float a = glm::radians(degrees);
+    return {std::sin(a), -std::cos(a)};
+}
+
+// The wheel of fortune: a gold rim with studs round four segments, one per slot, clockwise from
+// the upper right as the wheel's slots 0 to 3 lie (the sponge's is the last, in mint).
+void Wheel(Canvas& c) {
+    const vec2 centre = c.Centre();
+    const float r = c.Size().x * 0.5f - 14.0f;
+    const float inner = r - 30.0f;
+    const Shape disc = sdf::Circle(centre, r);
+    c.Shadow(disc, {0, 10}, 12, pal::kShadow);
+    c.Fill(sdf::Grow(disc, 5), pal::kInk);
+    c.Fill(disc, VerticalGradient(Shade(pal::kGold, 0.3f), Shade(pal::kGold, -0.15f), disc.min.y, disc.max.y));
+    const Colour segments[] = {pal::kButter, pal::kPeach, pal::kSky, pal::kMint};
+    for (int j = 0; j < 4; ++j) {
+        const Shape slice = sdf::Sector(centre, inner, 90.0f * static_cast<float>(j), 90.0f * static_cast<float>(j + 1));
+        c.Fill(slice, VerticalGradient(Shade(segments[j], 0.35f), segments[j], centre.y - inner, centre.y + inner));
+    }
+    c.Fill(sdf::Ring(centre, inner, 4), Shade(pal::kGold, -0.35f));
+    for (int j = 0; j < 4; ++j) c.Fill(sdf::Capsule(centre, centre + Clockwise(90.0f * static_cast<float>(j)) * inner, 6), pal::kWhite);
+    for (int k = 0; k < 16; ++k) {
+        const vec2 at = centre + Clockwise(22.5f * static_cast<float>(k) + 11.25f) * (r - 15.0f);
+        c.Fill(sdf::Circle(at, 6.5f), Shade(pal::kGold, -0.4f));
+        c.Fill(sdf::Circle(at, 5), pal::kWhite);
+    }
+}
+
+// The light that travels round the wheel: a glowing quarter the wheel's size, pointing straight
+// up as drawn; the wheel turns it to the slot it lights.
+void WheelHighlight(Canvas& c) {
+    const vec2 centre = c.Centre();
+    const float inner = c.Size().x * 0.5f - 44.0f;
+    const Shape slice = sdf::Sector(centre, inner, -45.0f, 45.0f);
+    c.Fill(sdf::Grow(slice, 10), pal::kButter.WithAlpha(0.75f), 14);
+    c.Fill(slice, pal::kWhite.WithAlpha(0.35f));
+    c.Fill(sdf::Subtract(slice, sdf::Grow(slice, -14)), pal::kWhite);
+}
+
+// The hub the segments meet at.
+void WheelHub(Canvas& c) {
+    const vec2 centre = c.Centre();
+    const Shape hub = sdf::Circle(centre, c.Size().x * 0.42f);
+    c.Shadow(hub, {0, 5}, 6, pal::kShadow);
+    c.Fill(sdf::Grow(hub, 5), pal::kInk);
+    c.Fill(hub, VerticalGradient(Shade(pal::kCoral, 0.25f), pal::kCoral, hub.min.y, hub.max.y));
+    const Shape star = icon::Star(centre, c.Size().x * 0.5f);
+    c.Fill(sdf::Grow(star, 3), pal::kInk);
+    c.Fill(star, pal::kButter);
 }
 
 void LevelButton(Canvas& c, Colour colour, bool locked, bool current) {
@@ -432,19 +492,13 @@ std::vector<Picture> MakePictures(const std::vector<Skin>& skins) {
     out.push_back({"Images/Buttons/RateStarOff", 128, 128, false, [](Canvas& c) { DrawStar(c, false); }});
 
     out.push_back({"Images/Tutorial/SwipeHint", 320, 160, false, SwipeHint});
+    out.push_back({"Images/Hud/MovesBadge", 400, 110, false, MovesBadge});
     out.push_back({"Images/Shop/PageKnobOn", 64, 64, false, [](Canvas& c) { Knob(c, true); }});
     out.push_back({"Images/Shop/PageKnobOff", 64, 64, false, [](Canvas& c) { Knob(c, false); }});
 
-    out.push_back({"Images/Wheel/SlotGem", 256, 256, false, [](Canvas& c) { WheelSlot(c, pal::kButter); }});
-    out.push_back({"Images/Wheel/SlotSponge", 256, 256, false, [](Canvas& c) { WheelSlot(c, pal::kMint); }});
-    out.push_back({"Images/Wheel/Arrow", 128, 160, false, [](Canvas& c) {
-                       const vec2 pts[] = {{20, 44}, {108, 44}, {64, 150}};
-                       const Shape arrow = sdf::Union(sdf::Polygon(pts, 8), sdf::Circle({64, 50}, 40));
-                       c.Shadow(arrow, {0, 6}, 6, pal::kShadow);
-                       c.Fill(sdf::Grow(arrow, 5), pal::kInk);
-                       c.Fill(arrow, VerticalGradient(Shade(pal::kCoral, 0.2f), pal::kCoral, 10, 150));
-                       c.Fill(sdf::Circle({64, 50}, 16), pal::kWhite);
-                   }});
+    out.push_back({"Images/Wheel/Wheel", 512, 512, false, Wheel});
+    out.push_back({"Images/Wheel/Highlight", 512, 512, false, WheelHighlight});
+    out.push_back({"Images/Wheel/Hub", 128, 128, false, WheelHub});
     // The hint's arrow, laid on the wall: points right as drawn, turned to the slide it shows.
     out.push_back({"Images/Hint/Arrow", 256, 256, false, [](Canvas& c) {
                        const vec2 pts[] = {{24, 100}, {150, 100}, {150, 44}, {236, 128},

@@ -268,7 +268,7 @@ TEST_F(UiPrefabs, BadInterfaceFieldsFailTheDocumentAndSayWhere) {
         {"outside the roots", R"({"include": "../Slot"})", "include: refused document '../Slot'"},
         {"not a path", R"({"include": 3})", "include: expected a string"},
         {"components of its own", R"({"include": "UI/Slot", "components": [{"type": "Image"}]})",
-         "an object that includes a document takes no components of its own"},
+         "an object that includes a document takes no components of its own but a RectTransform that places it"},
         {"a fault inside it", R"({"children": [{"include": "UI/Broken"}]})",
          "children[0].include: 'UI/Broken': children[0].components[0]: unknown component type 'Rigidbody'"},
     };
@@ -329,12 +329,14 @@ TEST_F(UiPrefabs, AnIncludedDocumentStandsWhereItIsNamedWithTheIncludersPlaceAnd
     Write(first, "UI/Page.prefab.json", R"({"name": "Page", "children": [
       {"name": "Slot0", "include": "UI/Slot"},
       {"include": "UI/Slot", "transform": {"position": [5, 0, 0]}, "active": false,
-       "children": [{"name": "Badge", "components": [{"type": "Image"}]}]}]})");
+       "children": [{"name": "Badge", "components": [{"type": "Image"}]}]},
+      {"name": "Corner", "include": "UI/Slot",
+       "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [200, -170]}]}]})");
     engine::LogCapture log;
     const auto page = engine::Resources::Load<engine::GameObject>("UI/Page");
     ASSERT_TRUE(page);
     EXPECT_TRUE(log.Lines().empty());
-    ASSERT_EQ(page->transform().ChildCount(), 2);
+    ASSERT_EQ(page->transform().ChildCount(), 3);
 
     const engine::GameObject& named = page->transform().GetChild(0).gameObject();
     EXPECT_EQ(named.name, "Slot0");
@@ -351,6 +353,18 @@ TEST_F(UiPrefabs, AnIncludedDocumentStandsWhereItIsNamedWithTheIncludersPlaceAnd
     ASSERT_EQ(placed.transform().ChildCount(), 2);
     EXPECT_EQ(placed.transform().GetChild(0).gameObject().name, "Picture");
     EXPECT_EQ(placed.transform().GetChild(1).gameObject().name, "Badge");
+
+    // A widget is placed by RectTransform fields laid over the document's own rectangle.
+    const engine::GameObject& corner = page->transform().GetChild(2).gameObject();
+    const auto* rect = corner.GetComponent<engine::RectTransform>();
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->AnchorMin(), glm::vec2(0, 1));
+    EXPECT_EQ(rect->AnchoredPosition(), glm::vec2(200, -170));
+    EXPECT_EQ(rect->SizeDelta(), glm::vec2(280, 280)) << "what the includer leaves out stays the document's";
+    EXPECT_EQ(std::count_if(corner.Components().begin(), corner.Components().end(),
+                            [](const auto& c) { return dynamic_cast<const engine::RectTransform*>(c.get()); }),
+              1);
+    EXPECT_TRUE(corner.GetComponent<engine::Button>());
 }
 
 }  // namespace

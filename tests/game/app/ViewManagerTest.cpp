@@ -83,7 +83,7 @@ TEST_F(ViewManagerTest, CaptionsAndBadge) {
     Config::Stats::Instance().currentChallengingLevel = 4;
     Config::Stats::Instance().currentLevel = 12;
     view->UpdateLevelText(true);
-    EXPECT_EQ(view->levelText->text, "challenge 4");
+    EXPECT_EQ(view->levelText->text, "Challenge 4") << "in the same case as \"Level 1\"";
     view->UpdateLevelText();
     EXPECT_EQ(view->levelText->text, "Level 12");
 

@@ -287,7 +287,7 @@ TEST_F(FlowsTest, CancellingAndAskingAgainWhileTheFirstAnswerIsLatePlaysOneVideo
     app->SetGem(0);
     ASSERT_TRUE(Press("Canvas/Main/Shop"));
     Config::Stats::Instance().gemCount = 0;
-    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
     ASSERT_TRUE(Press("Canvas/SpongeMenu/WatchAdPopup/Watch"));
     ASSERT_TRUE(RunUntil([&] { return view->rewardedVideoRequestCancellationButton->interactable; }, 6.0));
     ASSERT_TRUE(Press("Canvas/RewardedVideoLoading/Window/Cancel"));
@@ -314,7 +314,7 @@ TEST_F(FlowsTest, TheShopsMarkShowsWhenTheGemsPayForTheNextSpongeAndGoesWithTheP
     Manager::ExclamationMarkHandler::CheckForExclamationMark();
     EXPECT_TRUE(marked()) << "the gems equal the price";
     ASSERT_TRUE(Press("Canvas/Main/Shop"));
-    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
     EXPECT_EQ(app->Gem(), 0);
     EXPECT_FALSE(marked()) << "nothing left to pay with";
 

@@ -144,7 +144,7 @@ TEST_F(MetaEndToEndTest, AnEpicWinsWheelGemsBuyTheSpongeTheNextLevelUsesAndARest
     ASSERT_TRUE(Press("Canvas/Main/Shop"));
     ASSERT_EQ(Manager::SpongeMenu::CalculateUnlockPrice(), 50);
     const std::string before = Config::Stats::Instance().selectedSpongeId;
-    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
     const std::string bought = Config::Stats::Instance().selectedSpongeId;
     ASSERT_NE(bought, before);
     EXPECT_EQ(app->Gem(), gems - 50);

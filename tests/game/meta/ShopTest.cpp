@@ -57,7 +57,7 @@ TEST_F(ShopTest, GemsExactlyAtThePriceBuyARandomLockedSpongeAndThePriceRises) {
     Own(2, 100);
     EXPECT_EQ(shop->unlockPrice->text, "100");
     const auto before = Owned();
-    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
 
     EXPECT_EQ(app->Gem(), 0);
     EXPECT_EQ(Config::Stats::Instance().gemCount, 0);
@@ -80,7 +80,7 @@ TEST_F(ShopTest, WithNoBuyableSpongeOwnedThePriceIsZeroAndAPurchaseIsFree) {
     Own(0, 0);
     EXPECT_EQ(shop->unlockPrice->text, "0");
     const std::size_t before = Owned().size();
-    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
     ASSERT_EQ(Owned().size(), before + 1);
     EXPECT_EQ(SpongeMenu::CalculateUnlockPrice(), 50);
     EXPECT_EQ(shop->unlockPrice->text, "50");
@@ -92,13 +92,13 @@ TEST_F(ShopTest, WithNoBuyableSpongeOwnedThePriceIsZeroAndAPurchaseIsFree) {
 TEST_F(ShopTest, TooFewGemsShowThePopupThatItsCloseControlPutsAway) {
     Own(1, 49);
     const auto before = Owned();
-    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
     EXPECT_TRUE(shop->NoMoneyPopupShown());
     EXPECT_EQ(Owned(), before);
     EXPECT_EQ(app->Gem(), 49);
     EXPECT_EQ(shop->adReward->text, std::to_string(Config::GlobalConfig::Advertisement().getGemRewarded.reward));
     // The popup covers the buy control.
-    EXPECT_FALSE(engine::TestInput::Press(*world, "Canvas/SpongeMenu/Buy"));
+    EXPECT_FALSE(engine::TestInput::Press(*world, "Canvas/SpongeMenu/Page1/Buy"));
     ASSERT_TRUE(Press("Canvas/SpongeMenu/WatchAdPopup/Close"));
     EXPECT_FALSE(shop->NoMoneyPopupShown());
     EXPECT_TRUE(Shown(&shop->gameObject())) << "the shop stays open";
@@ -107,7 +107,7 @@ TEST_F(ShopTest, TooFewGemsShowThePopupThatItsCloseControlPutsAway) {
 TEST_F(ShopTest, EveryBuyableSpongeOwnedTheBuyControlDoesNothing) {
     Own(9, 10'000);
     const auto before = Owned();
-    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
     EXPECT_EQ(Owned(), before);
     EXPECT_EQ(app->Gem(), 10'000);
     EXPECT_EQ(SpongeMenu::GetRandomLockedSpongeId(), "none");
@@ -130,7 +130,7 @@ TEST_F(ShopTest, WithLockedSpongesHiddenLockedSlotsShowTheUnavailablePictureUnti
     EXPECT_EQ(shop->items[0]->spongeImage->sprite, Sprite(SpongeMenuItem::PicturePath(shop->items[0]->Id())));
     for (std::size_t i = 1; i < 18; ++i)
         EXPECT_EQ(shop->items[i]->spongeImage->sprite, Sprite(SpongeMenuItem::kUnavailablePicture)) << "slot " << i;
-    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
     SpongeMenuItem* bought = shop->selectedSponge.Get();
     ASSERT_NE(bought, shop->items[0].Get());
     EXPECT_FALSE(bought->IsLocked());
@@ -139,6 +139,48 @@ TEST_F(ShopTest, WithLockedSpongesHiddenLockedSlotsShowTheUnavailablePictureUnti
     Config::GlobalConfig::GamePlay().showLockedSponge = true;
     Reopen();
     EXPECT_EQ(shop->items[1]->spongeImage->sprite, Sprite(SpongeMenuItem::PicturePath(shop->items[1]->Id())));
+}
+
+TEST_F(ShopTest, TheBalanceShowsWhileShoppingAndFollowsEveryChange) {
+    Own(1, 120);
+    const std::string balance = "Canvas/SpongeMenu/Balance/Count";
+    ASSERT_TRUE(engine::TestInput::Drawn(*world, balance));
+    EXPECT_EQ(shop->balance->text, "120");
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
+    EXPECT_EQ(shop->balance->text, "70") << "the price is paid before the player's eyes";
+    // Gems a video pays while the shop is open show at once.
+    app->SetGem(345);
+    EXPECT_EQ(shop->balance->text, "345");
+    EXPECT_EQ(view->gemCount->text, "345");
+}
+
+// Page 1 sells, page 2 only shows what the wheel gives: its buy control goes with page 1 and a
+// line says where those sponges come from. The price under the control stays clear of the banner.
+TEST_F(ShopTest, TheRewardPageHasNoBuyControlAndThePriceIsClearOfTheBanner) {
+    Own(1, 100);
+    const std::string buy = "Canvas/SpongeMenu/Page1/Buy", note = "Canvas/SpongeMenu/Page2/Note";
+    const auto bottom = [&](const std::string& path) {
+        const auto corners = world->GetScene().Find(path)->GetComponent<engine::RectTransform>()->WorldCorners();
+        return std::min(corners[0].y, corners[3].y);
+    };
+    const engine::GameObject* banner = world->GetScene().Find("HouseAds/Banner");
+    ASSERT_NE(banner, nullptr);
+    const auto bannerTop = banner->GetComponent<engine::RectTransform>()->WorldCorners()[1].y;
+    EXPECT_GT(bottom("Canvas/SpongeMenu/Page1/Buy/Price"), bannerTop) << "the price is not under the banner";
+    EXPECT_TRUE(engine::TestInput::Drawn(*world, buy));
+    EXPECT_FALSE(engine::TestInput::Drawn(*world, note));
+
+    Drag({Centre(), Centre() + glm::vec2(-300, 0), Centre() + glm::vec2(-600, 0)});
+    Run(0.4);
+    ASSERT_EQ(shop->CurrentPage(), 2);
+    EXPECT_FALSE(engine::TestInput::Drawn(*world, buy));
+    EXPECT_FALSE(engine::TestInput::Press(*world, buy)) << "nothing to buy on the reward page";
+    EXPECT_TRUE(engine::TestInput::Drawn(*world, note));
+
+    Drag({Centre(), Centre() + glm::vec2(300, 0), Centre() + glm::vec2(600, 0)});
+    Run(0.4);
+    ASSERT_EQ(shop->CurrentPage(), 1);
+    EXPECT_TRUE(Press(buy)) << "back with page 1";
 }
 
 TEST_F(ShopTest, ReleasingADragTurnsThePageOnlyPastHalfwayOrOnAFlickAboveFiveUnits) {
@@ -214,24 +256,24 @@ TEST_F(ShopTest, PastEitherEndThePagesFollowATenthOfTheFinger) {
 TEST_F(ShopTest, APurchaseRevealsTheNewSpongeUntilItsTimeIsUpOrATap) {
     using Manager::SpongeReveal;
     Own(1, 1000);
-    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
     SpongeReveal& reveal = *shop->reveal;
     const std::string bought = Owned().back();
     EXPECT_TRUE(engine::TestInput::Drawn(*world, "Canvas/SpongeReveal/Sponge"));
     EXPECT_EQ(reveal.sponge->sprite, Sprite(SpongeMenuItem::PicturePath(bought)));
     EXPECT_EQ(reveal.sparkles->ParticleCount(), 40);
     EXPECT_LT(reveal.sponge->transform().LocalScale().x, 0.5f) << "it springs up from small";
-    EXPECT_FALSE(Reachable("Canvas/SpongeMenu/Buy")) << "it lies over the shop";
+    EXPECT_FALSE(Reachable("Canvas/SpongeMenu/Page1/Buy")) << "it lies over the shop";
     Run(0.5);
     EXPECT_EQ(reveal.sponge->transform().LocalScale(), glm::vec3(1.0f));
     Run(SpongeReveal::kShowSeconds - 0.6);
     EXPECT_TRUE(reveal.Shown());
     Run(0.2);
     EXPECT_FALSE(reveal.Shown());
-    EXPECT_TRUE(Reachable("Canvas/SpongeMenu/Buy"));
+    EXPECT_TRUE(Reachable("Canvas/SpongeMenu/Page1/Buy"));
     EXPECT_EQ(app->state, Manager::State::Shop);
 
-    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Page1/Buy"));
     ASSERT_TRUE(reveal.Shown());
     EXPECT_EQ(reveal.sponge->sprite, Sprite(SpongeMenuItem::PicturePath(Owned().back())));
     engine::TestInput::PressAt(*world, {540.0f, 300.0f});

@@ -7,6 +7,10 @@
 #include "game/meta/WOFHandler.h"
 
 #include "engine/resources/Resources.h"
+#include "engine/tween/Tween.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <cmath>
 
@@ -125,6 +129,42 @@ TEST_F(WheelOfFortuneTest, EachPrizeSlotGivesItsGemsOrItsSponge) {
     EXPECT_FALSE(wheel.spinAgainBtn->gameObject().ActiveSelf());
     EXPECT_FALSE(Shown(&view->winObject->gameObject())) << "the main view after 2 s and the curtain";
     EXPECT_EQ(app->Gem(), before);
+}
+
+// The light hops round the wheel as the spin's hops go: only ever clockwise, past a crossed-out
+// slot the long way round, and resting on each slot it hops to, pointing from the hub at it.
+TEST_F(WheelOfFortuneTest, TheLightTurnsClockwiseRoundTheWheelOntoEachSlotItHopsTo) {
+    WOFHandler& wheel = OpenWheel();
+    wheel.rewards[2]->Check();
+    engine::Transform& light = wheel.arrow->transform();
+    const auto pointsAt = [&](int slot) {
+        const glm::vec3 up = light.LocalRotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+        const glm::vec3 at = wheel.rewards[static_cast<std::size_t>(slot)]->transform().LocalPosition();
+        return glm::dot(glm::normalize(glm::vec2(up)), glm::normalize(glm::vec2(at))) > std::cos(glm::radians(1.0f));
+    };
+    EXPECT_FALSE(wheel.arrow->gameObject().ActiveSelf()) << "no light before the spin";
+    ASSERT_TRUE(PressWidget(*wheel.spinBtn));
+    EXPECT_TRUE(wheel.arrow->gameObject().ActiveSelf());
+    float angle = light.LocalEulerAngles().z;
+    int hops = 0, last = -1, rests = 0;
+    for (std::int64_t frame = 0; frame < FramesFor(8.0, step) && wheel.spinBtn->gameObject().ActiveSelf(); ++frame) {
+        world->Step();
+        const float now = light.LocalEulerAngles().z;
+        const float turned = std::remainder(now - angle, 360.0f);
+        EXPECT_LE(turned, 1e-3f) << "frame " << frame << ": the light turned back";
+        angle = now;
+        if (wheel.SelectedReward() != last) {
+            last = wheel.SelectedReward();
+            ++hops;
+        } else if (engine::Tween::CountOf(light) == 0) {
+            EXPECT_TRUE(pointsAt(last)) << "frame " << frame << ": resting off slot " << last;
+            ++rests;
+        }
+        if (!analytics->events.empty() && analytics->events.back().rfind("source play Spin", 0) == 0) break;
+    }
+    EXPECT_GE(hops, 20);
+    EXPECT_GT(rests, 0);
+    EXPECT_TRUE(pointsAt(wheel.SelectedReward())) << "the light ends on the prize";
 }
 
 TEST_F(WheelOfFortuneTest, WithEveryRewardSpongeOwnedSlotThreeGivesTwoHundredGems) {

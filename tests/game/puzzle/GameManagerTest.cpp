@@ -224,7 +224,7 @@ TEST_F(GameManagerTest, TheLookupFollowsTheLevelGroupAndTheKind) {
     gm->Init(7, true);
     EXPECT_EQ(gm->Footprint().x, 4);
     EXPECT_TRUE(Manager::GameManager::currentLevelIsChallenging);
-    EXPECT_EQ(view->levelText->text, "challenge " + std::to_string(Config::Stats::Instance().currentChallengingLevel));
+    EXPECT_EQ(view->levelText->text, "Challenge " + std::to_string(Config::Stats::Instance().currentChallengingLevel));
 }
 
 TEST_F(GameManagerTest, IsPlayingWritesItsLineOnEveryCallAtTheChattyLevel) {

@@ -3,7 +3,6 @@
 
 #include "PuzzleFixture.h"
 
-#include "engine/fx/TextMesh.h"
 #include "engine/drive/TestInput.h"
 #include "engine/tween/Tween.h"
 
@@ -16,13 +15,6 @@ using Manager::GameState;
 
 class MovesTest : public PuzzleFixture {
 protected:
-    /// The number the floating counter shows, or "" without a counter.
-    std::string Counter() const {
-        engine::GameObject* counter = gm->movementsCounter.Get();
-        if (!counter || counter->IsDestroying()) return "";
-        auto* text = counter->GetComponentInChildren<engine::TextMesh>(true);
-        return text ? text->text : "?";
-    }
     void Slide(char dir) {
         Move(dir);
         Settle();
@@ -34,16 +26,16 @@ const std::vector<Picture> kRoomy{Plain(3, 3), Plain(3, 3), Plain(3, 3), Plain(3
 TEST_F(MovesTest, ABudgetOfThreeAllowsThreeSlidesThenStopsPlayAndOpensTheOfferWithTheCounterAtZero) {
     PlayChallenging(kRoomy, 3);
     EXPECT_TRUE(Manager::GameManager::challenginglevelIsRuning);
-    EXPECT_EQ(Counter(), "3");
+    EXPECT_EQ(MovesBadge(), "3 moves");
     Slide('R');
-    EXPECT_EQ(Counter(), "2");
+    EXPECT_EQ(MovesBadge(), "2 moves");
     Slide('U');
-    EXPECT_EQ(Counter(), "1");
+    EXPECT_EQ(MovesBadge(), "1 move");
     Slide('L');
-    EXPECT_EQ(Counter(), "0");
+    EXPECT_EQ(MovesBadge(), "0 moves");
     EXPECT_EQ(gm->state, GameState::Playing);
     Move('D');
-    EXPECT_EQ(Counter(), "0") << "the refused slide leaves the wall saying 0, never -1";
+    EXPECT_EQ(MovesBadge(), "0 moves") << "the refused slide leaves the badge saying 0, never -1";
     EXPECT_EQ(gm->state, GameState::NotPlaying);
     EXPECT_TRUE(view->extraMovementsPanel->ActiveSelf());
     Settle(0.05);
@@ -58,20 +50,20 @@ TEST_F(MovesTest, ASwipeThatCannotMoveTheSpongeCostsNothing) {
     Move('L');
     Move('R');
     Move('D');
-    EXPECT_EQ(Counter(), "3");
+    EXPECT_EQ(MovesBadge(), "3 moves");
     EXPECT_FALSE(view->tutorial->ActiveSelf()) << "an accepted swipe hides the hint even when it cannot move";
 }
 
 TEST_F(MovesTest, TheBudgetCarriesAcrossWalls) {
     PlayChallenging({{"S."}, {"S.."}, {"S."}, {"S.."}}, 5);
     Slide('R');
-    EXPECT_EQ(Counter(), "4");
+    EXPECT_EQ(MovesBadge(), "4 moves");
     RunUntil([&] { return gm->CurrentSideIndex() == 1 && gm->state == GameState::Playing; });
-    EXPECT_EQ(Counter(), "4") << "wall 1 starts with what was left";
+    EXPECT_EQ(MovesBadge(), "4 moves") << "wall 1 starts with what was left";
     EXPECT_EQ(gm->movementsCounter->transform().Parent()->gameObject().name, "Trail");
     EXPECT_EQ(gm->movementsCounter->transform().LocalPosition(), glm::vec3(0.0f, 0.0f, -1.2f));
     Slide('R');
-    EXPECT_EQ(Counter(), "3");
+    EXPECT_EQ(MovesBadge(), "3 moves");
 }
 
 TEST_F(MovesTest, ExtraMovesFromTheOfferSetTheCounterToFiveAndPlayResumes) {
@@ -88,10 +80,10 @@ TEST_F(MovesTest, ExtraMovesFromTheOfferSetTheCounterToFiveAndPlayResumes) {
     ASSERT_TRUE(CloseCard());
     Run(0.2);
     EXPECT_EQ(gm->state, GameState::Playing);
-    EXPECT_EQ(Counter(), "5");
+    EXPECT_EQ(MovesBadge(), "5 moves");
     Slide('U');
     EXPECT_EQ(SpongeAt(), glm::ivec2(2, 2));
-    EXPECT_EQ(Counter(), "4");
+    EXPECT_EQ(MovesBadge(), "4 moves");
     // The offer was closed in time: no lose panel follows.
     Run(6.0);
     EXPECT_FALSE(view->youLosePanel->ActiveSelf());
@@ -113,7 +105,7 @@ TEST_F(MovesTest, TheOfferLeftAloneLosesAndRetryRestoresTheFullBudget) {
     Run(1.2);
     EXPECT_FALSE(view->youLosePanel->ActiveSelf());
     EXPECT_EQ(gm->state, GameState::Playing);
-    EXPECT_EQ(Counter(), "2");
+    EXPECT_EQ(MovesBadge(), "2 moves");
     EXPECT_EQ(SpongeAt(), glm::ivec2(0, 0));
     EXPECT_EQ(gm->PaintedCells(), 1);
 }
@@ -132,20 +124,20 @@ TEST_F(MovesTest, LeavingALostLevelStopsPlayAndClosesItsPanelsUnderTheCurtain) {
 
 TEST_F(MovesTest, AChallengingNumberWithoutALevelStillClearsTheCounterAndShowsTheChallengeCaption) {
     PlayChallenging(kRoomy, 2);
-    ASSERT_EQ(Counter(), "2");
+    ASSERT_EQ(MovesBadge(), "2 moves");
     view->UpdateLevelText(false);
     gm->Init(900, true);
     world->Step();
-    EXPECT_EQ(Counter(), "");
+    EXPECT_EQ(MovesBadge(), "");
     EXPECT_TRUE(view->comingSoon->ActiveSelf());
-    EXPECT_EQ(view->levelText->text.rfind("challenge ", 0), 0u);
+    EXPECT_EQ(view->levelText->text.rfind("Challenge ", 0), 0u);
 }
 
 TEST_F(MovesTest, LoseDestroysTheCounterAndClearsTheRunningFlag) {
     PlayChallenging(kRoomy, 2);
     gm->Lose();
     world->Step();
-    EXPECT_EQ(Counter(), "");
+    EXPECT_EQ(MovesBadge(), "");
     EXPECT_FALSE(Manager::GameManager::challenginglevelIsRuning);
     EXPECT_TRUE(view->youLosePanel->ActiveSelf());
     EXPECT_EQ(gm->state, GameState::NotPlaying);
@@ -153,13 +145,13 @@ TEST_F(MovesTest, LoseDestroysTheCounterAndClearsTheRunningFlag) {
 
 TEST_F(MovesTest, ANormalLevelNeverShowsACounterNorChargesMoves) {
     PlayChallenging(kRoomy, 2);
-    ASSERT_EQ(Counter(), "2");
+    ASSERT_EQ(MovesBadge(), "2 moves");
     Play(kRoomy, 1);
     world->Step();
-    EXPECT_EQ(Counter(), "") << "the counter of the challenging level is gone";
+    EXPECT_EQ(MovesBadge(), "") << "the counter of the challenging level is gone";
     for (char d : std::string("RULDRU")) Slide(d);
     EXPECT_EQ(gm->state, GameState::Playing);
-    EXPECT_EQ(Counter(), "");
+    EXPECT_EQ(MovesBadge(), "");
 }
 
 TEST_F(MovesTest, GemsOfALostLevelGoToTheNextWin) {

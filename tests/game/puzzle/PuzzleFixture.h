@@ -198,6 +198,11 @@ protected:
     }
     Manager::BuildingSide& Side(int k) { return *gm->sides[static_cast<std::size_t>(k)]; }
     glm::ivec2 SpongeAt() const { return gm->sponge->currentPosition; }
+    /// What the HUD's moves badge says ("3 moves"), or "" while it is not shown.
+    std::string MovesBadge() const {
+        const engine::GameObject* badge = view->movesBadge.Get();
+        return badge && badge->ActiveInHierarchy() ? view->movesText->text : "";
+    }
 
     TempDir levels;
     TempDir dataDir;

@@ -6,7 +6,6 @@
 
 #include "sdk/ads/HouseAdScreen.h"
 
-#include "engine/fx/TextMesh.h"
 #include "engine/log/Log.h"
 
 namespace facadia::test {
@@ -18,12 +17,6 @@ const Picture kStartOnly{"#S#"};
 
 class WallChangeTest : public PuzzleFixture {
 protected:
-    std::string Counter() const {
-        engine::GameObject* counter = gm->movementsCounter.Get();
-        if (!counter || counter->IsDestroying()) return "";
-        auto* text = counter->GetComponentInChildren<engine::TextMesh>(true);
-        return text ? text->text : "?";
-    }
     bool SpongeShown() const { return gm->sponge->sponge->ActiveSelf(); }
     void PlayingOn(int k) {
         RunUntil([&] { return gm->CurrentSideIndex() == k && gm->state == GameState::Playing; });
@@ -63,17 +56,17 @@ TEST_F(WallChangeTest, ASkipWallAnswerDuringTheTurnToTheLastWallPaintsNothingAnd
 TEST_F(WallChangeTest, AFinishedWallTakesNoFurtherSlideSoTheLastMoveCannotOpenTheOfferBeneathTheTurn) {
     PlayChallenging({{"S."}, {"S."}, {"S."}, {"S."}}, 2);
     SwipeAndSettle('R');
-    ASSERT_EQ(Counter(), "1");
+    ASSERT_EQ(MovesBadge(), "1 move");
     Swipe('L');  // within the half second before the turn
-    EXPECT_EQ(Counter(), "1") << "the finished wall took a slide";
+    EXPECT_EQ(MovesBadge(), "1 move") << "the finished wall took a slide";
     EXPECT_EQ(SpongeAt(), glm::ivec2(1, 0));
     PlayingOn(1);
     EXPECT_FALSE(view->extraMovementsPanel->ActiveSelf());
     SwipeAndSettle('R');
-    EXPECT_EQ(Counter(), "0");
+    EXPECT_EQ(MovesBadge(), "0 moves");
     PlayingOn(2);
     SwipeAndSettle('R');
-    EXPECT_EQ(Counter(), "0");
+    EXPECT_EQ(MovesBadge(), "0 moves");
     EXPECT_EQ(gm->state, GameState::NotPlaying);
     EXPECT_TRUE(view->extraMovementsPanel->ActiveSelf());
     Run(1.0);
@@ -105,7 +98,7 @@ TEST_F(WallChangeTest, StoppingPlayWhileAWallChangeWaitsOrTheBuildingTurnsLeaves
         EXPECT_EQ(gm->state, GameState::NotPlaying);
         EXPECT_FALSE(SpongeShown() && gm->CurrentSideIndex() == 1) << "wall 1 became playable";
         if (!c.leave) {
-            EXPECT_EQ(Counter(), "") << "Lose removes the counter and nothing rebuilds it";
+            EXPECT_EQ(MovesBadge(), "") << "Lose removes the counter and nothing rebuilds it";
             EXPECT_TRUE(view->youLosePanel->ActiveSelf());
         }
         const int painted = gm->PaintedCells();
@@ -117,7 +110,7 @@ TEST_F(WallChangeTest, StoppingPlayWhileAWallChangeWaitsOrTheBuildingTurnsLeaves
 TEST_F(WallChangeTest, AWallFinishedWhenPlayStoppedTurnsOnOnceExtraMovesResumePlay) {
     PlayChallenging({{"S."}, {"S."}, {"S."}, {"S."}}, 1);
     SwipeAndSettle('R');  // the last move finishes wall 0
-    ASSERT_EQ(Counter(), "0");
+    ASSERT_EQ(MovesBadge(), "0 moves");
     gm->ReduceRemainingMovements();  // the offer opens while the wall change waits
     ASSERT_TRUE(view->extraMovementsPanel->ActiveSelf());
     Run(1.5);
@@ -129,10 +122,10 @@ TEST_F(WallChangeTest, AWallFinishedWhenPlayStoppedTurnsOnOnceExtraMovesResumePl
     Run(0.2);
     ASSERT_TRUE(CloseCard());
     Run(0.2);
-    EXPECT_EQ(Counter(), "5");
+    EXPECT_EQ(MovesBadge(), "5 moves");
     PlayingOn(1);
     EXPECT_TRUE(SpongeShown());
-    EXPECT_EQ(Counter(), "5");
+    EXPECT_EQ(MovesBadge(), "5 moves");
 }
 
 TEST_F(WallChangeTest, ASlideStillRunningWhenTheBuildingTurnsLeavesTheNextWallAlone) {

@@ -3,8 +3,11 @@
 #include "game/app/ViewManager.h"
 
 #include "engine/drive/TestInput.h"
+#include "engine/app/Application.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace facadia::test {
 namespace {
@@ -194,6 +197,26 @@ TEST_F(VextAdShow, ShowHidesTheRewardedVideoLoadingPanel) {
     Load(&VextAd::Rewarded::Request);
     VextAd::Rewarded::Show(placement, nullptr);
     EXPECT_FALSE(panel.ActiveSelf());
+}
+
+// The banner reads as an advert, not a bar with a word: the app's icon, its name, a line about it
+// and a call to action, on the strip.
+TEST_F(VextAdShow, TheBannerShowsTheAppsIconItsNameALineAndACallToAction) {
+    VextAd::Banner::Show(placement);
+    world->RunFor(0.3);
+    const engine::Scene& scene = world->GetScene();
+    const auto text = [&](const char* path) {
+        const engine::GameObject* label = scene.Find(path);
+        return label && label->ActiveInHierarchy() ? label->GetComponent<engine::Text>()->text : std::string("(none)");
+    };
+    const engine::GameObject* icon = scene.Find("HouseAds/Banner/Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->ActiveInHierarchy());
+    EXPECT_NE(icon->GetComponent<engine::Image>()->sprite, nullptr) << "the icon has its picture";
+    EXPECT_EQ(text("HouseAds/Banner/Label"), engine::Application::ProductName());
+    EXPECT_EQ(text("HouseAds/Banner/Tagline"), ads::HouseAdScreen::kTagline);
+    EXPECT_EQ(text("HouseAds/Banner/Action/Label"), "PLAY");
+    EXPECT_EQ(text("HouseAds/Banner/AdTag/Label"), "Ad");
 }
 
 TEST_F(VextAdShow, BannerStripFollowsShowAndZonelessShowHidesIt) {
