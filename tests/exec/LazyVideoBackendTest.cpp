@@ -36,17 +36,27 @@ TEST_F(LazyVideo, WithoutTheModuleEveryClipFailsAndTheReasonIsLoggedOnce) {
 }
 
 TEST_F(LazyVideo, AFileThatIsNotOurModuleIsRefused) {
-    // A shared library of the system under the module's name, then a file that is no library.
-    for (const auto& impostor : {fs::path("/lib/x86_64-linux-gnu/libm.so.6"), fs::path()}) {
+    // A shared library of the system under the module's name, a file that is no library, and a
+    // module with our entry points built from other sources (another interface id).
+    const struct {
+        fs::path impostor;
+        const char* why;
+    } cases[] = {
+        {"/lib/x86_64-linux-gnu/libm.so.6", "video unavailable"},
+        {"", "video unavailable"},
+        {FACADIA_STALE_VIDEO_MODULE, "is not this build's video module"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.impostor.string());
         fs::remove(dir / "facadia-video.so");
-        if (impostor.empty() || !fs::exists(impostor))
+        if (c.impostor.empty() || !fs::exists(c.impostor))
             std::ofstream(dir / "facadia-video.so") << "not a library";
         else
-            fs::copy_file(impostor, dir / "facadia-video.so");
+            fs::copy_file(c.impostor, dir / "facadia-video.so");
         LazyVideoBackend backend(true, dir);
         auto stream = backend.Open("clip.mp4");
         EXPECT_EQ(stream->Status(), engine::VideoStreamStatus::Failed);
-        EXPECT_NE(stream->Error().find("video unavailable"), std::string::npos) << stream->Error();
+        EXPECT_NE(stream->Error().find(c.why), std::string::npos) << stream->Error();
         EXPECT_FALSE(backend.Loaded());
     }
 }
