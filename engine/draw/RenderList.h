@@ -64,6 +64,7 @@ struct WorldTextDraw {
     glm::vec4 color{1.0f};
     float size = 1.0f;  ///< world units per line of text
     TextAnchor anchor = TextAnchor::MiddleCenter;
+    const GameObject* object = nullptr;  ///< valid for the frame the list was gathered in
 };
 
 struct UiDraw {
@@ -86,6 +87,9 @@ struct UiDraw {
     int fontSize = 0;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     float scale = 1.0f;
+    /// Texts: the band around the glyphs (canvas units wide; 0: none), its colour faded as `color` is.
+    glm::vec4 outlineColor{0.0f};
+    float outlineWidth = 0.0f;
     /// A control on this object cannot be used now.
     bool disabled = false;
     /// Screen rectangle that clips the widget (none: the screen).

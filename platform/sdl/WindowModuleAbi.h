@@ -7,7 +7,7 @@
 namespace facadia::sdl {
 
 /// Bump when the module's entry points or the engine and game types it uses change.
-inline constexpr const char* kWindowModuleAbi = "facadia-window/2 " __VERSION__;
+inline constexpr const char* kWindowModuleAbi = "facadia-window/3 " __VERSION__;
 
 /// The module's file name, in the executable's directory.
 inline constexpr const char* kWindowModuleFile = "facadia-window.so";
@@ -20,6 +20,9 @@ struct WindowModuleRun {
     /// time have passed or `frame` is done, whichever comes first; the run then stops.
     const char* screenshot = nullptr;
     double screenshotAfter = 2.0;
+    /// With the screenshot, how well each text on the screen reads, written to this file (null:
+    /// not asked for).
+    const char* contrast = nullptr;
     /// Called after every frame is drawn, before it is shown; returns false when the run is done.
     /// Null: none.
     bool (*frame)(void* user) = nullptr;
