@@ -182,7 +182,7 @@ std::shared_ptr<const engine::GameObject> MakeCounterTemplate() {
     auto& text = label.AddComponent<engine::TextMesh>();
     text.characterSize = 0.1f;
     text.fontSize = 60;
-    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    text.color = {0.29f, 0.25f, 0.33f, 1.0f};  // ink, to read on the light sponge under it
     return counter;
 }
 

@@ -85,7 +85,7 @@ double RelativeLuminance(glm::vec3 c) {
 double ContrastRatio(glm::vec3 a, glm::vec3 b) { return Ratio(RelativeLuminance(a), RelativeLuminance(b)); }
 
 TextReading ReadText(const RgbaPicture& shown, const RgbaPicture& dark, const RgbaPicture& light,
-                     const std::vector<std::array<glm::vec2, 4>>& glyphs) {
+                     const std::vector<std::array<glm::vec2, 4>>& glyphs, float opacity) {
     TextReading reading;
     const glm::ivec2 size = shown.size;
     if (glyphs.empty() || size.x <= 0 || dark.size != size || light.size != size) {
@@ -134,6 +134,7 @@ TextReading ReadText(const RgbaPicture& shown, const RgbaPicture& dark, const Rg
     for (const Pixel& p : in)
         for (int y = std::max(p.y - reach, 0); y <= std::min(p.y + reach, size.y - 1); ++y)
             for (int x = std::max(p.x - reach, 0); x <= std::min(p.x + reach, size.x - 1); ++x) {
+                if ((x - p.x) * (x - p.x) + (y - p.y) * (y - p.y) > reach * reach) continue;  // a round reach
                 if (cell(x, y) || covered(x, y) > kUncovered) continue;
                 cell(x, y) = 2;
                 ground.push_back(Table().Of(at(shown, x, y)));
@@ -141,7 +142,9 @@ TextReading ReadText(const RgbaPicture& shown, const RgbaPicture& dark, const Rg
             }
     int most = 0;
     for (const Pixel& p : in) most = std::max(most, p.cover);
-    if (most < 26) {  // under a tenth covered anywhere: something opaque lies over it
+    // Glyphs this size cover some pixels fully: where none shows half of the text's opacity,
+    // something lies over it.
+    if (static_cast<float>(most) < 127.5f * std::clamp(opacity, 0.2f, 1.0f)) {
         reading.skipped = "hidden";
         return reading;
     }
@@ -177,52 +180,116 @@ TextReading ReadText(const RgbaPicture& shown, const RgbaPicture& dark, const Rg
 }
 
 std::vector<TextReading> ReadTexts(GlRenderer& renderer, const engine::RenderList& list, glm::ivec2 pixels) {
-    engine::RenderList dark = list, light = list;
-    for (engine::RenderList* copy : {&dark, &light}) {
-        const glm::vec3 ink(copy == &dark ? 0.0f : 1.0f);
-        for (engine::CanvasDraw& canvas : copy->canvases)
-            for (engine::UiDraw& w : canvas.widgets)
-                if (w.kind == engine::UiDraw::Kind::Text) w.color = glm::vec4(ink, w.color.a);
-        for (engine::WorldTextDraw& t : copy->worldTexts) t.color = glm::vec4(ink, t.color.a);
-    }
-    const RgbaPicture darkPicture = Draw(renderer, dark, pixels);
-    const RgbaPicture lightPicture = Draw(renderer, light, pixels);
-    const RgbaPicture shown = Draw(renderer, list, pixels);
-
-    const glm::vec2 toPixels = glm::vec2(pixels) / glm::max(list.screen, glm::vec2(1.0f));
-    const auto inPixels = [&](std::vector<std::array<glm::vec2, 4>> quads) {
-        for (auto& q : quads)
-            for (glm::vec2& p : q) p *= toPixels;
-        return quads;
+    // Every text of the list: where its glyphs are and what may excuse it.
+    struct Item {
+        std::size_t canvas = 0, index = 0;  // canvas == canvases.size(): a scene text, `index` in worldTexts
+        std::vector<std::array<glm::vec2, 4>> quads;
+        glm::vec2 lo{0.0f}, hi{0.0f};  // the quads' bounds, pixels
+        float opacity = 1.0f;
+        std::string skipped;
+        std::size_t pass = 0;
     };
-    std::vector<TextReading> readings;
-    for (const engine::WorldTextDraw& t : list.worldTexts) {
-        const auto quads = renderer.GlyphQuads(t, list);
-        if (quads.empty()) continue;
-        TextReading r = ReadText(shown, darkPicture, lightPicture, inPixels(quads));
-        r.path = t.object ? t.object->Path() : std::string();
-        r.text = t.text;
-        readings.push_back(std::move(r));
+    const glm::vec2 toPixels = glm::vec2(pixels) / glm::max(list.screen, glm::vec2(1.0f));
+    const std::size_t scene = list.canvases.size();
+    bool anyDimming = false;
+    for (const engine::CanvasDraw& canvas : list.canvases)
+        for (const engine::UiDraw& w : canvas.widgets) anyDimming = anyDimming || DimsTheScreen(w, list.screen);
+    std::vector<Item> items;
+    const auto add = [&](Item item) {
+        if (item.quads.empty()) return;
+        item.lo = item.hi = item.quads[0][0] * toPixels;
+        for (auto& q : item.quads)
+            for (glm::vec2& p : q) {
+                p *= toPixels;
+                item.lo = glm::min(item.lo, p);
+                item.hi = glm::max(item.hi, p);
+            }
+        items.push_back(std::move(item));
+    };
+    for (std::size_t k = 0; k < list.worldTexts.size(); ++k) {
+        Item item;
+        item.canvas = scene;
+        item.index = k;
+        item.quads = renderer.GlyphQuads(list.worldTexts[k], list);
+        item.opacity = list.worldTexts[k].color.a;
+        if (anyDimming) item.skipped = "behind a panel";  // the scene lies under every canvas
+        add(std::move(item));
     }
-    for (std::size_t c = 0; c < list.canvases.size(); ++c) {
+    for (std::size_t c = 0; c < scene; ++c) {
         const auto& widgets = list.canvases[c].widgets;
         for (std::size_t i = 0; i < widgets.size(); ++i) {
             const engine::UiDraw& w = widgets[i];
             if (w.kind != engine::UiDraw::Kind::Text) continue;
-            const auto quads = renderer.GlyphQuads(w);
-            if (quads.empty()) continue;
+            Item item;
+            item.canvas = c;
+            item.index = i;
+            item.quads = renderer.GlyphQuads(w);
+            item.opacity = w.color.a;
             // Anything dimming the whole screen later in drawing order puts the text behind a panel.
             bool behind = false;
-            for (std::size_t d = c; d < list.canvases.size() && !behind; ++d)
+            for (std::size_t d = c; d < scene && !behind; ++d)
                 for (std::size_t j = d == c ? i + 1 : 0; j < list.canvases[d].widgets.size() && !behind; ++j)
                     behind = DimsTheScreen(list.canvases[d].widgets[j], list.screen);
-            TextReading r = ReadText(shown, darkPicture, lightPicture, inPixels(quads));
-            if (r.skipped.empty() && w.disabled) r.skipped = "inactive";
-            if (r.skipped.empty() && behind) r.skipped = "behind a panel";
-            r.path = w.object ? w.object->Path() : std::string();
-            r.text = w.text;
-            readings.push_back(std::move(r));
+            if (w.disabled) item.skipped = "inactive";
+            else if (behind) item.skipped = "behind a panel";
+            // A text scrolled mostly out of its view is not there to be read (the clip and the
+            // quads are both in the list's units).
+            if (w.clip && item.skipped.empty()) {
+                float whole = 0.0f, inside = 0.0f;
+                for (const auto& q : item.quads) {
+                    const glm::vec2 lo = glm::min(q[0], q[2]), hi = glm::max(q[0], q[2]);
+                    const glm::vec2 clipLo = glm::max(lo, glm::vec2(w.clip->x, w.clip->y));
+                    const glm::vec2 clipHi = glm::min(hi, glm::vec2(w.clip->x + w.clip->width, w.clip->y + w.clip->height));
+                    whole += (hi.x - lo.x) * (hi.y - lo.y);
+                    inside += std::max(clipHi.x - clipLo.x, 0.0f) * std::max(clipHi.y - clipLo.y, 0.0f);
+                }
+                if (inside < whole * 0.5f) item.skipped = "scrolled out of view";
+            }
+            add(std::move(item));
         }
+    }
+    // Texts drawn black and white together must not reach into each other, or each would take
+    // the other's glyphs for its own: they go in separate passes.
+    const float apart = 8.0f;
+    std::size_t passes = 0;
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        Item& item = items[n];
+        for (item.pass = 0;; ++item.pass) {
+            const bool clear = std::none_of(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(n), [&](const Item& o) {
+                return o.pass == item.pass && o.lo.x - apart < item.hi.x && item.lo.x - apart < o.hi.x &&
+                       o.lo.y - apart < item.hi.y && item.lo.y - apart < o.hi.y;
+            });
+            if (clear) break;
+        }
+        passes = std::max(passes, item.pass + 1);
+    }
+    const RgbaPicture shown = Draw(renderer, list, pixels);
+    std::vector<TextReading> readings(items.size());
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+        engine::RenderList dark = list, light = list;
+        for (const Item& item : items) {
+            if (item.pass != pass) continue;
+            for (engine::RenderList* copy : {&dark, &light}) {
+                const glm::vec3 ink(copy == &dark ? 0.0f : 1.0f);
+                glm::vec4& colour = item.canvas == scene ? copy->worldTexts[item.index].color
+                                                         : copy->canvases[item.canvas].widgets[item.index].color;
+                colour = glm::vec4(ink, colour.a);
+            }
+        }
+        const RgbaPicture darkPicture = Draw(renderer, dark, pixels);
+        const RgbaPicture lightPicture = Draw(renderer, light, pixels);
+        for (std::size_t n = 0; n < items.size(); ++n)
+            if (items[n].pass == pass) readings[n] = ReadText(shown, darkPicture, lightPicture, items[n].quads, items[n].opacity);
+    }
+    Draw(renderer, list, pixels);  // the frame as it was, for whoever reads the framebuffer next
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        const Item& item = items[n];
+        TextReading& r = readings[n];
+        if (r.skipped.empty()) r.skipped = item.skipped;
+        const engine::GameObject* object = item.canvas == scene ? list.worldTexts[item.index].object
+                                                                : list.canvases[item.canvas].widgets[item.index].object;
+        r.path = object ? object->Path() : std::string();
+        r.text = item.canvas == scene ? list.worldTexts[item.index].text : list.canvases[item.canvas].widgets[item.index].text;
     }
     return readings;
 }

@@ -25,6 +25,9 @@ engine::RectTransform& Span(engine::GameObject& parent, const char* name, glm::v
     return rect;
 }
 
+// Dark type on the light controls and the banner's yellow.
+constexpr glm::vec4 kInk{0.29f, 0.25f, 0.33f, 1.0f};
+
 engine::Text& Label(engine::GameObject& parent, const char* name, glm::vec2 min, glm::vec2 max, int size) {
     auto& text = Span(parent, name, min, max).gameObject().AddComponent<engine::Text>();
     text.fontSize = size;
@@ -59,7 +62,9 @@ void HouseAdScreen::Build() {
     close.AddComponent<engine::Image>().color = {0.9f, 0.9f, 0.9f, 1.0f};
     close.AddComponent<engine::Button>().onClick.AddListener(*this, &HouseAdScreen::CloseCard);
     // assign(count, char): GCC 12 at -O3 misreads a short literal assigned to a string (-Wrestrict).
-    Label(close, "Label", {0, 0}, {1, 1}, 64).text.assign(1, 'X');
+    engine::Text& cross = Label(close, "Label", {0, 0}, {1, 1}, 64);
+    cross.text.assign(1, 'X');
+    cross.color = kInk;
     _close = &close;
     close.SetActive(false);
     _card = &card;
@@ -71,6 +76,7 @@ void HouseAdScreen::Build() {
     engine::GameObject& banner = bannerRect.gameObject();
     banner.AddComponent<engine::Image>().color = {1.0f, 0.85f, 0.3f, 1.0f};
     _bannerLabel = &Label(banner, "Label", {0, 0}, {1, 1}, 48);
+    _bannerLabel->color = kInk;
     _banner = &banner;
     banner.SetActive(false);
 }

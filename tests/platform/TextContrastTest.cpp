@@ -133,6 +133,9 @@ TEST_F(TextContrastTest, TextsNoOneCanReadArePassedOverWithTheReason) {
     const glm::vec3 sky = Rgb(0x8ECDF2);
     engine::UiDraw inactive = Label("Buy", glm::vec3(1.0f));
     inactive.disabled = true;
+    engine::UiDraw scrolled = Label("Level 12", glm::vec3(1.0f));
+    scrolled.clip = engine::UiRect{0.0f, 0.0f, 440.0f, 62.0f};  // the lower half of its glyphs and less
+    const engine::UiDraw header = Rectangle({0, 0}, {440, 130}, glm::vec4(1, 0.5f, 0.4f, 1));
     struct Case {
         const char* name;
         std::vector<engine::UiDraw> widgets;
@@ -140,6 +143,9 @@ TEST_F(TextContrastTest, TextsNoOneCanReadArePassedOverWithTheReason) {
     };
     const std::vector<Case> cases = {
         {"under an opaque picture", {Label("Level 12", glm::vec3(1.0f)), Rectangle({0, 0}, {440, 130}, glm::vec4(1, 1, 0, 1))}, "hidden"},
+        {"under a header whose own title lies over it", {Label("Level 12", glm::vec3(1.0f)), header, Label("Sponges", glm::vec3(1.0f))}, "hidden"},
+        {"seen through a picture at 70 % opacity", {Label("Level 12", glm::vec3(1.0f)), Rectangle({0, 0}, {440, 130}, glm::vec4(0, 0, 0, 0.7f))}, "hidden"},
+        {"scrolled mostly out of its view", {scrolled}, "scrolled out of view"},
         {"on a control that cannot be used", {inactive}, "inactive"},
         {"behind a panel's dimming layer",
          {Label("Level 12", glm::vec3(1.0f)), Rectangle({0, 0}, glm::vec2(kPixels), glm::vec4(0, 0, 0, 0.4f))},
@@ -148,7 +154,7 @@ TEST_F(TextContrastTest, TextsNoOneCanReadArePassedOverWithTheReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto readings = Read(sky, c.widgets);
-        ASSERT_EQ(readings.size(), 1u);
+        ASSERT_GE(readings.size(), 1u);
         EXPECT_EQ(readings[0].skipped, c.skipped);
     }
 }
