@@ -188,7 +188,7 @@ private:
         if (mesh.text.empty() || mesh.color.a <= 0.0f) return;
         const float size = mesh.characterSize * static_cast<float>(mesh.fontSize > 0 ? mesh.fontSize : 10) / 10.0f;
         _list.worldTexts.push_back({mesh.transform().LocalToWorldMatrix(), mesh.text, mesh.color, size, mesh.anchor,
-                                   &mesh.gameObject()});
+                                   &mesh.gameObject(), mesh.outlineColor, mesh.outlineWidth});
     }
 
     void Widget(const Graphic& graphic, const RectTransform& rect, const std::array<glm::vec2, 4>& corners,

@@ -65,6 +65,9 @@ struct WorldTextDraw {
     float size = 1.0f;  ///< world units per line of text
     TextAnchor anchor = TextAnchor::MiddleCenter;
     const GameObject* object = nullptr;  ///< valid for the frame the list was gathered in
+    /// The band around the glyphs, as a share of a line's height (0: none).
+    glm::vec4 outlineColor{0.0f};
+    float outlineWidth = 0.0f;
 };
 
 struct UiDraw {

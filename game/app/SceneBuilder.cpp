@@ -182,7 +182,10 @@ std::shared_ptr<const engine::GameObject> MakeCounterTemplate() {
     auto& text = label.AddComponent<engine::TextMesh>();
     text.characterSize = 0.1f;
     text.fontSize = 60;
-    text.color = {0.29f, 0.25f, 0.33f, 1.0f};  // ink, to read on the light sponge under it
+    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    // Outlined in ink, as the interface's light type, to read on any sponge.
+    text.outlineColor = {0.29f, 0.25f, 0.33f, 1.0f};
+    text.outlineWidth = 0.1f;
     return counter;
 }
 

@@ -590,6 +590,19 @@ void GlRenderer::PrepareEffects(const engine::RenderList& list) {
     }
     for (const engine::WorldTextDraw& t : list.worldTexts) {
         const std::size_t first = _fx.size();
+        if (t.outlineWidth > 0.0f && t.outlineColor.a > 0.0f) {
+            // As a label's outline: each glyph stamped around circles in the text's plane.
+            const glm::vec3 across = glm::vec3(t.world[0]) * t.size, upward = glm::vec3(t.world[1]) * t.size;
+            LayOutWorldText(t, [&](const FontAtlas::Glyph& g, const std::array<glm::vec3, 4>& q) {
+                for (int ring = 0; ring < 2; ++ring)
+                    for (int k = 0; k < 16; ++k) {
+                        const float angle = 6.2831853f * static_cast<float>(k) / 16.0f;
+                        const float radius = t.outlineWidth * (ring == 0 ? 0.5f : 1.0f);
+                        const glm::vec3 shift = (across * std::cos(angle) + upward * std::sin(angle)) * radius;
+                        quad(q[0] + shift, q[1] + shift, q[2] + shift, q[3] + shift, {g.u0, g.v0, g.u1, g.v1}, t.outlineColor, 1.0f);
+                    }
+            });
+        }
         LayOutWorldText(t, [&](const FontAtlas::Glyph& g, const std::array<glm::vec3, 4>& q) {
             quad(q[0], q[1], q[2], q[3], {g.u0, g.v0, g.u1, g.v1}, t.color, 1.0f);
         });
