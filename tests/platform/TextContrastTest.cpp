@@ -5,7 +5,7 @@
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/TextContrast.h"
 
-#include "support/WindowDriver.h"
+#include "support/GlContextTest.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +38,11 @@ engine::UiDraw Label(const std::string& text, glm::vec3 ink) {
     return w;
 }
 
-class TextContrastTest : public ::testing::Test {
+class TextContrastTest : public facadia::test::GlContextTest {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(facadia::test::WindowDriver::Name().empty())
-            << "no video driver gives an OpenGL context: " << facadia::test::WindowDriver::Why();
-        facadia::test::WindowDriver::Use();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        _gl = std::make_unique<facadia::test::HiddenGlWindow>();
-        ASSERT_TRUE(_gl->Open()) << SDL_GetError();
+        GlContextTest::SetUp();
+        if (HasFatalFailure()) return;
         // A framebuffer the size of the test's screen (the hidden window is tiny).
         glGenRenderbuffers(2, _buffers);
         glBindRenderbuffer(GL_RENDERBUFFER, _buffers[0]);
@@ -66,9 +62,7 @@ protected:
         _renderer.reset();
         if (_framebuffer) glDeleteFramebuffers(1, &_framebuffer);
         if (_buffers[0]) glDeleteRenderbuffers(2, _buffers);
-        _gl.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        facadia::test::WindowDriver::Release();
+        GlContextTest::TearDown();
     }
 
     /// The screen: a plain ground, then `widgets` in drawing order; the readings of its texts.
@@ -82,7 +76,6 @@ protected:
         return facadia::gl::ReadTexts(*_renderer, list, kPixels);
     }
 
-    std::unique_ptr<facadia::test::HiddenGlWindow> _gl;
     std::unique_ptr<facadia::gl::GlRenderer> _renderer;
     GLuint _buffers[2] = {0, 0};
     GLuint _framebuffer = 0;
