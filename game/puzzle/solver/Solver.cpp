@@ -101,6 +101,18 @@ private:
 };
 using StateSet = StateTable<false>;
 
+// When a search told to stop after `maxSeconds` must stop.
+std::chrono::steady_clock::time_point DeadlineOf(const SolveOptions& options) {
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(options.maxSeconds));
+}
+
+// Why a search stopped before it had an answer.
+std::string WhyUnknown(const SolveOptions& options, bool outOfTime) {
+    return outOfTime ? fmt::format("search ran {} s without an answer", options.maxSeconds)
+                     : fmt::format("search passed {} states without an answer", options.maxStates);
+}
+
 }  // namespace
 
 Solver::Solver(const Wall& wall) : _wall(wall) {
@@ -600,9 +612,7 @@ Solution Solver::Search(const Root& root, const SolveOptions& options, int upper
         result.states = 1;
         return result;
     }
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(options.maxSeconds));
+    const auto deadline = DeadlineOf(options);
     std::size_t begin = 0;
     for (int depth = 0;; ++depth) {
         const std::size_t end = states.size();
@@ -648,8 +658,7 @@ Solution Solver::Search(const Root& root, const SolveOptions& options, int upper
                     result.lowerBound = std::max(rootBound, depth + 1);
                     if (upper == INT_MAX) {
                         result.verdict = Solution::Verdict::Unknown;
-                        result.why = outOfTime ? fmt::format("search ran {} s without an answer", options.maxSeconds)
-                                               : fmt::format("search passed {} states without an answer", options.maxStates);
+                        result.why = WhyUnknown(options, outOfTime);
                     } else {
                         result.verdict = Solution::Verdict::Solved;
                         result.moves = std::move(upperMoves);
@@ -728,9 +737,7 @@ Solution Solver::BestFirst(const Root& root, const SolveOptions& options, int up
     nodes.push_back({Encode(root.painted, root.pos), 0, 0, 0, static_cast<std::uint16_t>(rootBound)});
     index.Emplace(nodes[0].state, 0);
     if (rootBound < best) push(0);
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(options.maxSeconds));
+    const auto deadline = DeadlineOf(options);
     int f = rootBound;
     // Ends the search: `exhausted` when no state is left below the best line known.
     auto settle = [&](bool exhausted, bool outOfTime) {
@@ -738,8 +745,7 @@ Solution Solver::BestFirst(const Root& root, const SolveOptions& options, int up
             result.verdict = exhausted ? Solution::Verdict::Unsolvable : Solution::Verdict::Unknown;
             if (!exhausted) {
                 result.lowerBound = f;
-                result.why = outOfTime ? fmt::format("search ran {} s without an answer", options.maxSeconds)
-                                       : fmt::format("search passed {} states without an answer", options.maxStates);
+                result.why = WhyUnknown(options, outOfTime);
             }
             return result;
         }
