@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Selectable.h"
@@ -256,7 +257,8 @@ private:
     void WorldText(const TextMesh& mesh) {
         if (mesh.text.empty() || mesh.color.a <= 0.0f) return;
         const float size = mesh.characterSize * static_cast<float>(mesh.fontSize > 0 ? mesh.fontSize : 10) / 10.0f;
-        _list.worldTexts.push_back({mesh.transform().LocalToWorldMatrix(), mesh.text, mesh.color, size, mesh.anchor});
+        _list.worldTexts.push_back({mesh.transform().LocalToWorldMatrix(), mesh.text, mesh.color, size, mesh.anchor,
+                                   &mesh.gameObject(), mesh.outlineColor, mesh.outlineWidth});
     }
 
     void Widget(const Graphic& graphic, const RectTransform& rect, const std::array<glm::vec2, 4>& corners,
@@ -293,6 +295,12 @@ private:
             draw.text = label->text;
             draw.fontSize = label->fontSize;
             draw.alignment = label->alignment;
+            if (label->outlineWidth > 0.0f && label->outlineColor.a > 0.0f) {
+                draw.outlineWidth = label->outlineWidth;
+                draw.outlineColor = label->outlineColor;
+                draw.outlineColor.a *= CanvasGroup::AlphaOf(graphic.gameObject());
+                if (draw.disabled) draw.outlineColor *= RenderList::kDisabledTint;
+            }
         } else {
             return;
         }

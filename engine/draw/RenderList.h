@@ -66,6 +66,10 @@ struct WorldTextDraw {
     glm::vec4 color{1.0f};
     float size = 1.0f;  ///< world units per line of text
     TextAnchor anchor = TextAnchor::MiddleCenter;
+    const GameObject* object = nullptr;  ///< valid for the frame the list was gathered in
+    /// The band around the glyphs, as a share of a line's height (0: none).
+    glm::vec4 outlineColor{0.0f};
+    float outlineWidth = 0.0f;
 };
 
 struct UiDraw {
@@ -88,6 +92,9 @@ struct UiDraw {
     int fontSize = 0;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     float scale = 1.0f;
+    /// Texts: the band around the glyphs (canvas units wide; 0: none), its colour faded as `color` is.
+    glm::vec4 outlineColor{0.0f};
+    float outlineWidth = 0.0f;
     /// A control on this object cannot be used now.
     bool disabled = false;
     /// Screen rectangle that clips the widget (none: the screen).

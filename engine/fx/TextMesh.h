@@ -19,6 +19,9 @@ public:
     float characterSize = 1.0f;
     int fontSize = 0;  ///< 0: the font's own size
     TextAnchor anchor = TextAnchor::MiddleCenter;
+    /// A band of `outlineColor` around the glyphs, `outlineWidth` of a line's height wide (0: none).
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float outlineWidth = 0.0f;
 };
 
 }  // namespace engine

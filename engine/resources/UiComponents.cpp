@@ -206,13 +206,17 @@ void ApplyImage(GameObject& object, const Json& j) {
 }
 
 void ApplyText(GameObject& object, const Json& j) {
-    Fields f(j, {"text", "fontSize", "color", "alignment", "raycastTarget"});
+    Fields f(j, {"text", "fontSize", "color", "alignment", "raycastTarget", "outlineColor", "outlineWidth"});
     Text& text = object.AddComponent<Text>();
     RectTransform::Of(object);
     ReadGraphic(f, text);
     f.Read("text", text.text);
     f.Read("fontSize", text.fontSize);
     if (text.fontSize <= 0) throw FieldError("fontSize: expected a positive size");
+    f.Colour("outlineColor", text.outlineColor);
+    f.Read("outlineWidth", text.outlineWidth);
+    if (!(text.outlineWidth >= 0.0f && text.outlineWidth <= static_cast<float>(text.fontSize)))
+        throw FieldError("outlineWidth: expected a width from 0 to the font size");
     f.Enum("alignment", text.alignment, kAnchors);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/TextAnchor.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ public:
     std::string text;
     int fontSize = 40;
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    /// A band of `outlineColor` around the glyphs, `outlineWidth` canvas units wide (0: none),
+    /// so a light label reads on a light or busy ground.
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float outlineWidth = 0.0f;
 
     /// The size the text needs without wrapping: its widest line by its lines' height.
     glm::vec2 PreferredSize() const;

@@ -51,6 +51,9 @@ struct AppOptions {
     /// `screenshotAfter` seconds of game time); empty: none.
     std::filesystem::path screenshot;
     double screenshotAfter = 2.0;
+    /// With the screenshot, write how well each text on the screen reads (its contrast against
+    /// what is drawn around it) here, one line a text; empty: none.
+    std::filesystem::path contrast;
     /// Only say whether a window can open here (exit 0) or not (exit 1, with the reason).
     bool canOpenWindow = false;
 };

@@ -114,6 +114,11 @@ std::optional<ExitCode> CommandLine::Parse(int argc, const char* const* argv, Ap
                    "Seconds of game time before the screenshot when no script runs (default: 2)")
         ->type_name("S")
         ->check(RunSeconds());
+    cli.add_option("--contrast", options.contrast,
+                   "With --screenshot: write the contrast of every text on the screen against\n"
+                   "what is drawn around it to FILE, one line a text (default: none)")
+        ->type_name("FILE")
+        ->needs(screenshot);
     screenshot->excludes(cli.get_option("--headless"))->excludes(cli.get_option("--autoplay"));
     play->excludes(cli.get_option("--script"))->excludes(cli.get_option("--autoplay"))->excludes(screenshot);
 

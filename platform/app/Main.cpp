@@ -116,6 +116,8 @@ int RunWindow(const AppOptions& options, const Script* script) {
     run.seconds = options.seconds;
     const std::string screenshot = options.screenshot.string();
     if (!screenshot.empty()) run.screenshot = screenshot.c_str();
+    const std::string contrast = options.contrast.string();
+    if (!contrast.empty()) run.contrast = contrast.c_str();
     // A picture left at that path by an earlier run must not pass for this run's.
     std::error_code none;
     const auto before = std::filesystem::last_write_time(options.screenshot, none);

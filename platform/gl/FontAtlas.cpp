@@ -35,7 +35,7 @@ FontAtlas::FontAtlas() : _pixels(static_cast<std::size_t>(kWidth) * kHeight, 0) 
 
 FontAtlas::~FontAtlas() { delete _impl; }
 
-std::filesystem::path FontAtlas::DefaultFontPath() { return "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"; }
+std::filesystem::path FontAtlas::DefaultFontPath() { return FACADIA_FONT; }
 
 bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);

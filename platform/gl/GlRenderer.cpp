@@ -604,30 +604,22 @@ void GlRenderer::PrepareEffects(const engine::RenderList& list) {
     }
     for (const engine::WorldTextDraw& t : list.worldTexts) {
         const std::size_t first = _fx.size();
-        // Glyphs at 64 pixels a line, scaled to the label's size in its object's plane.
-        constexpr int kPixels = 64;
-        const float unit = t.size / _font->LineHeight(kPixels);
-        const auto lines = engine::Text::BreakLines(engine::DecodeUtf8(t.text), kPixels, 0.0f, *_font);
-        const glm::vec2 frac = engine::AlignmentFractions(t.anchor);
-        const float lineHeight = _font->LineHeight(kPixels);
-        const float total = lineHeight * static_cast<float>(lines.size());
-        float penY = -total * frac.y;  // top of the first line, y down from the anchor
-        for (const auto& line : lines) {
-            float penX = -line.width * frac.x;
-            const float baseline = penY + _font->Ascent(kPixels);
-            for (char32_t c : line.text) {
-                const FontAtlas::Glyph g = _font->GlyphAt(c, kPixels);
-                if (!g.empty) {
-                    const auto at = [&](float x, float y) {
-                        return glm::vec3(t.world * glm::vec4((penX + x) * unit, -(baseline + y) * unit, 0.0f, 1.0f));
-                    };
-                    quad(at(g.x0, g.y1), at(g.x0, g.y0), at(g.x1, g.y0), at(g.x1, g.y1), {g.u0, g.v0, g.u1, g.v1},
-                         t.color, 1.0f);
-                }
-                penX += _font->Advance(c, kPixels);
-            }
-            penY += lineHeight;
+        if (t.outlineWidth > 0.0f && t.outlineColor.a > 0.0f) {
+            // As a label's outline: each glyph stamped around circles in the text's plane.
+            const glm::vec3 across = glm::vec3(t.world[0]) * t.size, upward = glm::vec3(t.world[1]) * t.size;
+            LayOutWorldText(t, [&](const FontAtlas::Glyph& g, const std::array<glm::vec3, 4>& q) {
+                for (int ring = 0; ring < 2; ++ring)
+                    for (int k = 0; k < 16; ++k) {
+                        const float angle = 6.2831853f * static_cast<float>(k) / 16.0f;
+                        const float radius = t.outlineWidth * (ring == 0 ? 0.5f : 1.0f);
+                        const glm::vec3 shift = (across * std::cos(angle) + upward * std::sin(angle)) * radius;
+                        quad(q[0] + shift, q[1] + shift, q[2] + shift, q[3] + shift, {g.u0, g.v0, g.u1, g.v1}, t.outlineColor, 1.0f);
+                    }
+            });
         }
+        LayOutWorldText(t, [&](const FontAtlas::Glyph& g, const std::array<glm::vec3, 4>& q) {
+            quad(q[0], q[1], q[2], q[3], {g.u0, g.v0, g.u1, g.v1}, t.color, 1.0f);
+        });
         item(first);
     }
 }
@@ -769,41 +761,105 @@ glm::vec4 GlRenderer::Content(const std::shared_ptr<const engine::Texture>& text
     return box;
 }
 
-void GlRenderer::AddText(const engine::UiDraw& w) {
+template <class Glyph>
+void GlRenderer::LayOut(const std::string& text, float size, int pixels, glm::vec2 box, float wrap,
+                        engine::TextAnchor alignment, Glyph&& glyph) {
+    const float unitsPerPixel = size / static_cast<float>(pixels);
+    const auto lines = engine::Text::BreakLines(engine::DecodeUtf8(text), size, wrap, *_font);
+    const glm::vec2 frac = engine::AlignmentFractions(alignment);
+    const float lineHeight = _font->LineHeight(size);
+    const float total = lineHeight * static_cast<float>(lines.size());
+    float top = (box.y - total) * frac.y;
+    for (const auto& line : lines) {
+        float penX = (box.x - line.width) * frac.x;
+        const float baseline = top + _font->Ascent(size);
+        for (char32_t c : line.text) {
+            const FontAtlas::Glyph g = _font->GlyphAt(c, pixels);
+            if (!g.empty)
+                glyph(g, glm::vec2(penX + g.x0 * unitsPerPixel, baseline + g.y0 * unitsPerPixel),
+                      glm::vec2(penX + g.x1 * unitsPerPixel, baseline + g.y1 * unitsPerPixel));
+            penX += _font->Advance(c, size);
+        }
+        top += lineHeight;
+    }
+}
+
+template <class Glyph>
+void GlRenderer::LayOutLabel(const engine::UiDraw& w, Glyph&& glyph) {
     if (w.size.x <= 0.0f || w.size.y <= 0.0f) return;
     // Laid out in canvas units as the label measured itself, drawn from glyphs made at the
     // pixel size the canvas scale gives.
     const float size = static_cast<float>(w.fontSize);
     const int pixels = std::max(1, static_cast<int>(std::lround(size * w.scale)));
-    const float unitsPerPixel = size / static_cast<float>(pixels);
-    const auto lines = engine::Text::BreakLines(engine::DecodeUtf8(w.text), size, w.size.x, *_font);
-    const glm::vec2 frac = engine::AlignmentFractions(w.alignment);
-    const float lineHeight = _font->LineHeight(size);
-    const float total = lineHeight * static_cast<float>(lines.size());
-    float top = (w.size.y - total) * frac.y;
+    LayOut(w.text, size, pixels, w.size, w.size.x, w.alignment, [&](const FontAtlas::Glyph& g, glm::vec2 a, glm::vec2 b) {
+        // From the box's top left, y down, to fractions of the rectangle, y up.
+        const glm::vec2 lo{a.x / w.size.x, 1.0f - b.y / w.size.y}, hi{b.x / w.size.x, 1.0f - a.y / w.size.y};
+        const std::array<glm::vec2, 4> local = {lo, glm::vec2(lo.x, hi.y), hi, glm::vec2(hi.x, lo.y)};
+        const std::array<glm::vec2, 4> corners = {OnWidget(w.corners, local[0]), OnWidget(w.corners, local[1]),
+                                                  OnWidget(w.corners, local[2]), OnWidget(w.corners, local[3])};
+        glyph(g, corners, local);
+    });
+}
+
+template <class Glyph>
+void GlRenderer::LayOutWorldText(const engine::WorldTextDraw& t, Glyph&& glyph) {
+    // Glyphs at 64 pixels a line, scaled to the label's size in its object's plane.
+    constexpr int kPixels = 64;
+    const float unit = t.size / _font->LineHeight(kPixels);
+    LayOut(t.text, kPixels, kPixels, glm::vec2(0.0f), 0.0f, t.anchor, [&](const FontAtlas::Glyph& g, glm::vec2 a, glm::vec2 b) {
+        const auto at = [&](float x, float y) { return glm::vec3(t.world * glm::vec4(x * unit, -y * unit, 0.0f, 1.0f)); };
+        glyph(g, std::array<glm::vec3, 4>{at(a.x, b.y), at(a.x, a.y), at(b.x, a.y), at(b.x, b.y)});
+    });
+}
+
+void GlRenderer::AddText(const engine::UiDraw& w) {
     engine::UiDraw plain = w;
-    _itemPage = _font->Texture();  // the glyphs' page
     plain.filled = false;
-    for (const auto& line : lines) {
-        float penX = (w.size.x - line.width) * frac.x;
-        const float baseline = top + _font->Ascent(size);
-        for (char32_t c : line.text) {
-            const FontAtlas::Glyph g = _font->GlyphAt(c, pixels);
-            if (!g.empty) {
-                const auto at = [&](float x, float y) {
-                    const glm::vec2 f{(penX + x * unitsPerPixel) / w.size.x, 1.0f - (baseline + y * unitsPerPixel) / w.size.y};
-                    return f;
-                };
-                const glm::vec2 lo = at(g.x0, g.y1), hi = at(g.x1, g.y0);
-                const std::array<glm::vec2, 4> local = {lo, glm::vec2(lo.x, hi.y), hi, glm::vec2(hi.x, lo.y)};
-                const std::array<glm::vec2, 4> corners = {OnWidget(w.corners, local[0]), OnWidget(w.corners, local[1]),
-                                                          OnWidget(w.corners, local[2]), OnWidget(w.corners, local[3])};
-                AddQuad(corners, {g.u0, g.v0, g.u1, g.v1}, w.color, plain, 0.0f, local);
+    _itemPage = _font->Texture();  // the glyphs' page
+    if (w.outlineWidth > 0.0f && w.outlineColor.a > 0.0f) {
+        // The outline under every glyph: each glyph stamped in the outline's colour around a
+        // circle of its width, and one of half its width so that no gap shows beside a thin stroke.
+        const float reach = w.outlineWidth * w.scale;
+        const int around = reach > 3.0f ? 16 : 8;
+        LayOutLabel(w, [&](const FontAtlas::Glyph& g, const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& local) {
+            for (int ring = reach > 2.0f ? 0 : 1; ring < 2; ++ring) {
+                const int steps = ring == 0 ? 8 : around;
+                const float radius = ring == 0 ? reach * 0.5f : reach;
+                for (int k = 0; k < steps; ++k) {
+                    const float angle = 6.2831853f * (static_cast<float>(k) + 0.5f * static_cast<float>(ring)) / static_cast<float>(steps);
+                    const glm::vec2 shift = glm::vec2(std::cos(angle), std::sin(angle)) * radius;
+                    const std::array<glm::vec2, 4> moved = {corners[0] + shift, corners[1] + shift, corners[2] + shift, corners[3] + shift};
+                    AddQuad(moved, {g.u0, g.v0, g.u1, g.v1}, w.outlineColor, plain, 0.0f, local);
+                }
             }
-            penX += _font->Advance(c, size);
-        }
-        top += lineHeight;
+        });
     }
+    LayOutLabel(w, [&](const FontAtlas::Glyph& g, const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& local) {
+        AddQuad(corners, {g.u0, g.v0, g.u1, g.v1}, w.color, plain, 0.0f, local);
+    });
+}
+
+std::vector<std::array<glm::vec2, 4>> GlRenderer::GlyphQuads(const engine::UiDraw& w) {
+    std::vector<std::array<glm::vec2, 4>> quads;
+    LayOutLabel(w, [&](const FontAtlas::Glyph&, const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>&) {
+        quads.push_back(corners);
+    });
+    return quads;
+}
+
+std::vector<std::array<glm::vec2, 4>> GlRenderer::GlyphQuads(const engine::WorldTextDraw& t, const engine::RenderList& list) {
+    std::vector<std::array<glm::vec2, 4>> quads;
+    const glm::mat4 viewProj = list.projection * list.view;
+    LayOutWorldText(t, [&](const FontAtlas::Glyph&, const std::array<glm::vec3, 4>& q) {
+        std::array<glm::vec2, 4> onScreen{};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const glm::vec4 clip = viewProj * glm::vec4(q[i], 1.0f);
+            if (clip.w <= 0.0f) return;  // behind the camera
+            onScreen[i] = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * list.screen;
+        }
+        quads.push_back(onScreen);
+    });
+    return quads;
 }
 
 void GlRenderer::FlushUi(GLuint page, int needs) {

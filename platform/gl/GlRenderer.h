@@ -69,6 +69,12 @@ public:
     /// The current framebuffer's pixels, RGBA, rows from the top.
     static std::vector<std::uint8_t> ReadPixels(glm::ivec2 pixels);
 
+    /// Where each glyph of a label is drawn, one quad a glyph (lower left, upper left, upper right,
+    /// lower right) in the list's screen units, y up.
+    std::vector<std::array<glm::vec2, 4>> GlyphQuads(const engine::UiDraw& w);
+    /// The same for a text in the scene, through the list's camera.
+    std::vector<std::array<glm::vec2, 4>> GlyphQuads(const engine::WorldTextDraw& t, const engine::RenderList& list);
+
     const FrameStats& LastFrame() const { return _stats; }
     /// "OpenGL ES 3.2 Mesa ... / llvmpipe", for the log.
     static std::string Describe();
@@ -129,6 +135,19 @@ private:
     void DrawCanvases(const PixelRect& damage);
     void AddImage(const engine::UiDraw& w);
     void AddText(const engine::UiDraw& w);
+    /// Lays out `text` as labels are drawn: `size` units a line, glyphs rasterised at `pixels`,
+    /// lines broken at `wrap` units (0: never) and aligned in a box `box` units in size; calls
+    /// `glyph(g, lo, hi)` for each glyph drawn, with its box in those units from the box's top
+    /// left, y down.
+    template <class Glyph>
+    void LayOut(const std::string& text, float size, int pixels, glm::vec2 box, float wrap, engine::TextAnchor alignment,
+                Glyph&& glyph);
+    /// A label's glyphs on the screen: `glyph(g, corners, local)`, local as fractions of its rectangle.
+    template <class Glyph>
+    void LayOutLabel(const engine::UiDraw& w, Glyph&& glyph);
+    /// A scene text's glyphs in the world: `glyph(g, corners)`.
+    template <class Glyph>
+    void LayOutWorldText(const engine::WorldTextDraw& t, Glyph&& glyph);
     void AddQuad(const std::array<glm::vec2, 4>& corners, glm::vec4 uv, glm::vec4 colour, const engine::UiDraw& w,
                  float mode, const std::array<glm::vec2, 4>& local);
     void FlushUi(GLuint page, int needs);

@@ -4,6 +4,8 @@
 #include "platform/sdl/SdlAudioBackend.h"
 #include "platform/sdl/SdlInput.h"
 
+#include "platform/gl/TextContrast.h"
+
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
@@ -35,6 +37,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <thread>
 
 namespace facadia::sdl {
@@ -114,6 +117,7 @@ private:
         _input.SetWindowSize({w, h}, _pixels);
         engine::Screen::SetSize(pw, ph);
     }
+    void WriteContrast(const std::filesystem::path& file);
     void SetIcon();
     void InstallAudio();
     bool HandleEvents();  // false: quit
@@ -144,6 +148,22 @@ std::vector<std::uint8_t> Session::FullRedrawPixels() {
     // the buffer then holds what it held, if the partial redraws were right.
     _renderer->Redraw(_list, _pixels);
     return gl::GlRenderer::ReadPixels(_pixels);
+}
+
+void Session::WriteContrast(const std::filesystem::path& file) {
+    std::vector<gl::TextReading> readings;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan::ScopedDisabler driverAllocations;
+#endif
+        readings = gl::ReadTexts(*_renderer, _list, _pixels);
+    }
+    std::error_code ignored;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+    std::ofstream out(file, std::ios::trunc);
+    for (const gl::TextReading& r : readings) out << gl::Describe(r) << '\n';
+    out.flush();
+    if (!out) engine::Log::Error("Window: could not write the texts' contrast to '{}'", file.string());
 }
 
 bool Session::Open() {
@@ -304,6 +324,7 @@ int Session::Run() {
         const bool timeForShot = !_options.screenshot.empty() && !shotTaken && (done || _world.Clock().now >= shotAt);
         if (timeForShot) {
             SaveScreenshot(_options.screenshot);
+            if (!_options.contrast.empty()) WriteContrast(_options.contrast);
             shotTaken = true;
             if (!_options.keepRunning) done = true;
         }

@@ -46,6 +46,9 @@ struct WindowOptions {
     std::filesystem::path screenshot;
     double screenshotAfter = 2.0;
     bool keepRunning = false;
+    /// With the screenshot, write how well each text on the screen reads to this file, one line a
+    /// text (see platform/gl/TextContrast.h); empty: none.
+    std::filesystem::path contrast;
     /// Runs after every frame is drawn, before it is shown; returns false when it is done (the
     /// window then takes its screenshot, if asked, and stops).
     std::function<bool(WindowSession&)> script;

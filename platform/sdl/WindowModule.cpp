@@ -21,6 +21,7 @@ __attribute__((visibility("default"))) int facadia_window_module_run(engine::Wor
     options.seconds = run->seconds;
     if (run->screenshot) options.screenshot = run->screenshot;
     options.screenshotAfter = run->screenshotAfter;
+    if (run->contrast) options.contrast = run->contrast;
     if (run->frame) options.script = [run](facadia::sdl::WindowSession&) { return run->frame(run->user); };
     return facadia::sdl::RunWindowed(*world, options);
 }

@@ -23,6 +23,9 @@ struct WindowModuleRun {
     /// time have passed or `frame` is done, whichever comes first; the run then stops.
     const char* screenshot = nullptr;
     double screenshotAfter = 2.0;
+    /// With the screenshot, how well each text on the screen reads, written to this file (null:
+    /// not asked for).
+    const char* contrast = nullptr;
     /// Called after every frame is drawn, before it is shown; returns false when the run is done.
     /// Null: none.
     bool (*frame)(void* user) = nullptr;

@@ -4,7 +4,7 @@
 #include "platform/gl/FontAtlas.h"
 #include "platform/gl/SpriteAtlas.h"
 
-#include "support/WindowDriver.h"
+#include "support/GlContextTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +17,7 @@ namespace {
 using facadia::gl::FontAtlas;
 using facadia::gl::SpriteAtlas;
 
-class AtlasTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(facadia::test::WindowDriver::Name().empty())
-            << "no video driver gives an OpenGL context: " << facadia::test::WindowDriver::Why();
-        facadia::test::WindowDriver::Use();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        _gl = std::make_unique<facadia::test::HiddenGlWindow>();
-        ASSERT_TRUE(_gl->Open()) << SDL_GetError();
-    }
-    void TearDown() override {
-        _gl.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        facadia::test::WindowDriver::Release();
-    }
-
-    std::unique_ptr<facadia::test::HiddenGlWindow> _gl;
-};
+using AtlasTest = facadia::test::GlContextTest;
 
 TEST_F(AtlasTest, PicturesAreNeverPackedWhereTheGlyphsGo) {
     constexpr float kPage = SpriteAtlas::kPageSize;

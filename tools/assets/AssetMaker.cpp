@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "ContactSheet.h"
+#include "Lettering.h"
 #include "Output.h"
 #include "Palette.h"
 #include "Pictures.h"
@@ -74,6 +75,9 @@ MakerResult MakeAssets(const MakerOptions& options) {
     auto write = [&](const std::string& relative, std::string_view bytes) {
         if (!out.Write(relative, bytes, error)) result.errors.push_back(error);
     };
+
+    // Without the typeface the pictures lose their captions: an error, the rest is still made.
+    if (std::string why; !font::Ready(why)) result.errors.push_back(why);
 
     const Catalogue catalogue = Catalogue::ReadFile(options.catalogueFile);
     result.errors.insert(result.errors.end(), catalogue.errors.begin(), catalogue.errors.end());

@@ -1,7 +1,7 @@
 #include "ContactSheet.h"
 
 #include "Palette.h"
-#include "PixelFont.h"
+#include "Lettering.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ Canvas MakeContactSheet(const std::vector<SheetEntry>& entries, int columns) {
     const int rows = (static_cast<int>(entries.size()) + columns - 1) / columns;
     Canvas sheet(columns * (kCell + kGap) + kGap, kTitle + rows * (kCell + kLabel + kGap) + kGap);
     sheet.Clear(palette::kCream);
-    const Shape title = font::Text("FACADIA PICTURES", {sheet.Size().x * 0.5f, kTitle * 0.5f}, 28);
+    const Shape title = font::Text("Facadia pictures", {sheet.Size().x * 0.5f, kTitle * 0.5f}, 28);
     sheet.Fill(title, palette::kInk);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;

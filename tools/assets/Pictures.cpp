@@ -2,7 +2,7 @@
 
 #include "Icons.h"
 #include "Palette.h"
-#include "PixelFont.h"
+#include "Lettering.h"
 #include "Scenery.h"
 
 #include <glm/trigonometric.hpp>
@@ -60,10 +60,10 @@ Picture TextButton(std::string name, Colour colour, std::string caption, IconFn 
                 float left = c.Size().x * 0.12f;
                 if (icon) {
                     IconOn(c, icon, {left + c.Size().y * 0.24f, cy}, c.Size().y * 0.42f, iconColour);
-                    left += c.Size().y * 0.5f;
+                    left += c.Size().y * 0.56f;
                 }
                 const float right = c.Size().x * 0.9f;
-                Caption(c, caption, {(left + right) * 0.5f, cy}, right - left, c.Size().y * 0.34f);
+                Caption(c, caption, {(left + right) * 0.5f, cy}, right - left, c.Size().y * 0.3f);
             }};
 }
 
@@ -347,8 +347,8 @@ void Splash(Canvas& c) {
         const vec2 at(size.x * (0.2f + 0.3f * i), size.y * (0.1f + 0.04f * (i % 2)));
         c.Fill(sdf::Union(sdf::Ellipse(at, {46, 22}), sdf::Circle(at + vec2(-12, -14), 22)), pal::kWhite.WithAlpha(0.9f), 2);
     }
-    Caption(c, "FACADIA", {size.x * 0.5f, size.y * 0.24f}, size.x * 0.86f, size.y * 0.1f, pal::kButter);
-    Caption(c, "PAINT EVERY WALL", {size.x * 0.5f, size.y * 0.33f}, size.x * 0.7f, size.y * 0.035f, pal::kWhite);
+    Caption(c, "Facadia", {size.x * 0.5f, size.y * 0.24f}, size.x * 0.86f, size.y * 0.1f, pal::kButter);
+    Caption(c, "Paint every wall", {size.x * 0.5f, size.y * 0.33f}, size.x * 0.7f, size.y * 0.035f, pal::kWhite);
     House(c, {size.x * 0.5f, size.y * 0.62f}, size.x * 0.11f, 5, 5, 13);
     Skin sponge = MakeSkins({{"splash", false}}).front();
     Canvas s(150, 150);
@@ -472,22 +472,22 @@ std::vector<Picture> MakePictures(const std::vector<Skin>& skins) {
     out.push_back(RoundButton("Close", pal::kDanger, icon::Cross));
     out.push_back(RoundButton("SoundOn", pal::kTeal, icon::Speaker, pal::kWhite, icon::SoundWaves));
     out.push_back(RoundButton("SoundOff", pal::kStone, icon::Speaker, pal::kWhite, SoundOffCross));
-    out.push_back(TextButton("Claim", pal::kAction, "CLAIM"));
-    out.push_back(TextButton("ClaimVideo", pal::kVideo, "CLAIM", icon::Video));
+    out.push_back(TextButton("Claim", pal::kAction, "Claim"));
+    out.push_back(TextButton("ClaimVideo", pal::kVideo, "Claim", icon::Video));
     out.push_back({"Images/Buttons/NoThanks", 360, 90, false, [](Canvas& c) {
-                       Caption(c, "NO THANKS", c.Centre(), c.Size().x * 0.9f, c.Size().y * 0.5f, pal::kCream, pal::kInk);
+                       Caption(c, "No thanks", c.Centre(), c.Size().x * 0.9f, c.Size().y * 0.5f, pal::kCream, pal::kInk);
                    }});
-    out.push_back(TextButton("Spin", pal::kCoral, "SPIN"));
-    out.push_back(TextButton("SpinAgain", pal::kVideo, "SPIN AGAIN", icon::Video));
-    out.push_back(TextButton("Retry", pal::kAction, "RETRY", icon::Retry));
-    out.push_back(TextButton("Leave", pal::kDanger, "LEAVE", icon::Door));
-    out.push_back(TextButton("SkipWall", pal::kVideo, "SKIP WALL", icon::Video));
-    out.push_back(TextButton("Hint", pal::kVideo, "HINT", icon::Video));
-    out.push_back(TextButton("Buy", pal::kShop, "BUY", icon::Gem, Hex(0x7FE3F0)));
-    out.push_back(TextButton("ExtraMovesVideo", pal::kVideo, "+5 MOVES", icon::Video));
-    out.push_back(TextButton("Quit", pal::kDanger, "QUIT", icon::Door));
-    out.push_back(TextButton("Cancel", pal::kStone, "CANCEL", icon::Cross));
-    out.push_back(TextButton("Rate", pal::kGold, "RATE", icon::Star));
+    out.push_back(TextButton("Spin", pal::kCoral, "Spin"));
+    out.push_back(TextButton("SpinAgain", pal::kVideo, "Spin again", icon::Video));
+    out.push_back(TextButton("Retry", pal::kAction, "Retry", icon::Retry));
+    out.push_back(TextButton("Leave", pal::kDanger, "Leave", icon::Door));
+    out.push_back(TextButton("SkipWall", pal::kVideo, "Skip wall", icon::Video));
+    out.push_back(TextButton("Hint", pal::kVideo, "Hint", icon::Video));
+    out.push_back(TextButton("Buy", pal::kShop, "Buy", icon::Gem, Hex(0x7FE3F0)));
+    out.push_back(TextButton("ExtraMovesVideo", pal::kVideo, "+5 moves", icon::Video));
+    out.push_back(TextButton("Quit", pal::kDanger, "Quit", icon::Door));
+    out.push_back(TextButton("Cancel", pal::kStone, "Cancel", icon::Cross));
+    out.push_back(TextButton("Rate", pal::kGold, "Rate", icon::Star));
     out.push_back({"Images/Buttons/RateStarOn", 128, 128, false, [](Canvas& c) { DrawStar(c, true); }});
     out.push_back({"Images/Buttons/RateStarOff", 128, 128, false, [](Canvas& c) { DrawStar(c, false); }});
 

@@ -2,7 +2,7 @@
 
 #include "Canvas.h"
 #include "Palette.h"
-#include "PixelFont.h"
+#include "Lettering.h"
 #include "Skins.h"
 
 #include <fmt/format.h>
@@ -43,7 +43,7 @@ std::string Title(const CrossVideoEntry& video, int index) {
     std::string t;
     for (char c : video.name)
         if (font::Has(c) && t.size() < 12) t += c;
-    return t.empty() ? fmt::format("GAME {}", index + 1) : t;
+    return t.empty() ? fmt::format("Game {}", index + 1) : t;
 }
 
 struct Layout {
@@ -87,12 +87,12 @@ void DrawFrame(Canvas& c, double t, double length, int index, const Canvas& spon
     const float f = static_cast<float>(progress - done);
     const vec2 spot = l.origin + ((a + (b - a) * f) * vec2(1, -1) + vec2(0.5f, -0.5f)) * l.cell;
     c.Draw(sponge, spot - sponge.Size() * 0.5f, 1.0f);
-    // "PLAY NOW" pulses once a second.
+    // "Play now" pulses once a second.
     const float pulse = 1.0f + 0.06f * static_cast<float>(std::sin(t * 2 * 3.14159265));
     const Shape pill = sdf::RoundRect({size.x * 0.5f, size.y * 0.88f}, vec2(size.x * 0.34f, size.y * 0.05f) * pulse, size.y * 0.05f);
     c.Fill(sdf::Grow(pill, 3), pal::kInk);
     c.Fill(pill, pal::kMint);
-    const Shape label = font::Text("PLAY NOW", {size.x * 0.5f, size.y * 0.88f}, size.y * 0.04f * pulse);
+    const Shape label = font::Text("Play now", {size.x * 0.5f, size.y * 0.88f}, size.y * 0.04f * pulse);
     c.Fill(label, pal::kWhite);
 }
 
