@@ -447,7 +447,7 @@ void GlRenderer::PrepareMeshes(const engine::RenderList& list) {
     for (std::size_t gi = 0; gi < _groups.size(); ++gi) {
         MeshGroup& group = _groups[gi];
         const MeshBuffers& buffers = Buffers(group.first->mesh);
-        const SpriteAtlas::Place place = group.texture ? _sprites.Get(group.texture) : SpriteAtlas::Place{};
+        const SpriteAtlas::Place place = group.texture ? _sprites.Alone(group.texture) : SpriteAtlas::Place{};
         const std::uint64_t revision = place.texture ? group.texture->Revision() : 0;
         const auto corners = engine::BoxCorners(buffers.lo, buffers.hi);
         for (const engine::MeshBatch* b : group.batches) {
@@ -523,7 +523,7 @@ void GlRenderer::DrawMeshes(const PixelRect& damage) {
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
         constexpr GLsizei stride = 20 * sizeof(float);
         for (GLuint c = 0; c < 5; ++c) Attribute(3 + c, 4, stride, (s.first * 20 + c * 4) * sizeof(float));
-        const SpriteAtlas::Place place = s.group->texture ? _sprites.Get(s.group->texture) : SpriteAtlas::Place{};
+        const SpriteAtlas::Place place = s.group->texture ? _sprites.Alone(s.group->texture) : SpriteAtlas::Place{};
         if (place.texture) {
             glUseProgram(_texturedMeshProgram.Id());
             glBindTexture(GL_TEXTURE_2D, place.texture);

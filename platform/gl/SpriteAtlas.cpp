@@ -30,16 +30,18 @@ bool SpriteAtlas::Reserve(int w, int h, Entry& entry) {
     const int pw = w + 2 * kPadding, ph = h + 2 * kPadding;
     if (pw > kPageSize || ph > kPageSize) return false;
     for (Page& page : _pages) {
-        if (page.penX + pw > kPageSize) {
-            page.penX = 0;
-            page.penY += page.rowHeight;
-            page.rowHeight = 0;
-        }
-        if (page.penY + ph > page.rows) continue;
+        // The rest of the current row, or a new row under it. A page without room is left as it
+        // was: the rest of its row still takes the next smaller picture.
+        const bool newRow = page.penX + pw > kPageSize;
+        const int x = newRow ? 0 : page.penX;
+        const int y = newRow ? page.penY + page.rowHeight : page.penY;
+        if (y + ph > page.rows) continue;
+        if (newRow) page.rowHeight = 0;
         entry.texture = page.texture;
-        entry.x = page.penX + kPadding;
-        entry.y = page.penY + kPadding;
-        page.penX += pw;
+        entry.x = x + kPadding;
+        entry.y = y + kPadding;
+        page.penX = x + pw;
+        page.penY = y;
         page.rowHeight = std::max(page.rowHeight, ph);
         return true;
     }
@@ -83,7 +85,11 @@ void SpriteAtlas::Upload(const engine::Texture& texture, Entry& entry) {
     entry.revision = texture.Revision();
 }
 
-SpriteAtlas::Place SpriteAtlas::Get(const std::shared_ptr<const engine::Texture>& texture) {
+SpriteAtlas::Place SpriteAtlas::Get(const std::shared_ptr<const engine::Texture>& texture) { return Locate(texture, false); }
+
+SpriteAtlas::Place SpriteAtlas::Alone(const std::shared_ptr<const engine::Texture>& texture) { return Locate(texture, true); }
+
+SpriteAtlas::Place SpriteAtlas::Locate(const std::shared_ptr<const engine::Texture>& texture, bool alone) {
     const engine::Texture& t = *texture;
     const int w = t.Width(), h = t.Height();
     if (w <= 0 || h <= 0 || t.Pixels().size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return {};
@@ -103,7 +109,7 @@ SpriteAtlas::Place SpriteAtlas::Get(const std::shared_ptr<const engine::Texture>
         entry.source = texture;
         entry.width = w;
         entry.height = h;
-        if (!Reserve(w, h, entry)) {
+        if (alone || !Reserve(w, h, entry)) {
             entry.own = true;
             entry.texture = MakeTexture(w, h, t.Pixels().data());
             entry.revision = t.Revision();

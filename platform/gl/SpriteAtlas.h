@@ -1,8 +1,10 @@
 #pragma once
-// Every picture the UI and the materials show, packed into a few large RGBA textures (pages) so
-// that a whole canvas draws in one call. A picture is placed the first time it is drawn and sent
-// again whenever its pixels change (a video frame goes to the same place when its size is the
-// same). Pictures too large for a page get a texture of their own.
+// Every picture the UI and the materials show. The UI's are packed into a few large RGBA textures
+// (pages) so that a whole canvas draws in one call; a material's picture, drawn in a call of its
+// own anyway, gets a texture of its own (a page is 16 MB: the scenery's sky would otherwise start
+// a second one), as do pictures too large for a page. A picture is placed the first time it is
+// drawn and sent again whenever its pixels change (a video frame goes to the same place when its
+// size is the same).
 
 #include "engine/render/Texture.h"
 
@@ -35,6 +37,9 @@ public:
 
     /// The picture's place, packing and uploading it as needed (needs a current GL context).
     Place Get(const std::shared_ptr<const engine::Texture>& texture);
+    /// As `Get`, for a picture drawn on its own (a material's): a texture of its own the first
+    /// time it is placed.
+    Place Alone(const std::shared_ptr<const engine::Texture>& texture);
     /// A band as wide as a page and `height` texels high, kept from the pictures at the foot of
     /// the first page with room for it (a new page if none has), for what is drawn with them: the
     /// font's glyphs, so that a canvas samples one texture per pixel. Its page's texture; its top
@@ -58,6 +63,7 @@ private:
         bool own = false;
     };
     static GLuint MakeTexture(int w, int h, const std::uint8_t* pixels);
+    Place Locate(const std::shared_ptr<const engine::Texture>& texture, bool alone);
     bool Reserve(int w, int h, Entry& entry);
     void Upload(const engine::Texture& texture, Entry& entry);
 
