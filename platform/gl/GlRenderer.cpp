@@ -448,6 +448,7 @@ void GlRenderer::PrepareMeshes(const engine::RenderList& list) {
         MeshGroup& group = _groups[gi];
         const MeshBuffers& buffers = Buffers(group.first->mesh);
         const SpriteAtlas::Place place = group.texture ? _sprites.Alone(group.texture) : SpriteAtlas::Place{};
+        _sprites.ReleaseSentPixels();  // the GL holds them now
         const std::uint64_t revision = place.texture ? group.texture->Revision() : 0;
         const auto corners = engine::BoxCorners(buffers.lo, buffers.hi);
         for (const engine::MeshBatch* b : group.batches) {
@@ -700,6 +701,9 @@ void GlRenderer::AddImage(const engine::UiDraw& w) {
             // Only the part of the picture that covers anything is drawn: blending its
             // transparent margins costs the same per pixel as blending the picture.
             const glm::vec4 c = Content(w.sprite->texture, r);
+            // Sent and measured: the picture keeps no second copy of what the GL now holds (one
+            // at a time, so that a screen's first frame never holds all its pictures twice).
+            _sprites.ReleaseSentPixels();
             if (c.z <= c.x || c.w <= c.y) return;
             const glm::vec2 size = hi - lo;
             const glm::vec4 whole = uv;

@@ -73,15 +73,17 @@ void SpriteAtlas::Upload(const engine::Texture& texture, Entry& entry) {
     const int w = texture.Width(), h = texture.Height();
     const int pw = w + 2 * kPadding, ph = h + 2 * kPadding;
     const auto row = static_cast<std::size_t>(w) * 4, paddedRow = static_cast<std::size_t>(pw) * 4;
-    _padded.assign(paddedRow * static_cast<std::size_t>(ph), 0);
+    // The picture with its transparent border, made for this upload only: pictures are sent
+    // once, and the largest is megabytes.
+    std::vector<std::uint8_t> padded(paddedRow * static_cast<std::size_t>(ph), 0);
     const std::uint8_t* pixels = texture.Pixels().data();
     for (int y = 0; y < h; ++y)
         std::copy_n(pixels + static_cast<std::size_t>(y) * row, row,
-                    _padded.data() + static_cast<std::size_t>(y + kPadding) * paddedRow + kPadding * 4);
+                    padded.data() + static_cast<std::size_t>(y + kPadding) * paddedRow + kPadding * 4);
     glBindTexture(GL_TEXTURE_2D, entry.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, entry.x - kPadding, entry.y - kPadding, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE,
-                    _padded.data());
+                    padded.data());
     entry.revision = texture.Revision();
 }
 
@@ -92,7 +94,9 @@ SpriteAtlas::Place SpriteAtlas::Alone(const std::shared_ptr<const engine::Textur
 SpriteAtlas::Place SpriteAtlas::Locate(const std::shared_ptr<const engine::Texture>& texture, bool alone) {
     const engine::Texture& t = *texture;
     const int w = t.Width(), h = t.Height();
-    if (w <= 0 || h <= 0 || t.Pixels().size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return {};
+    if (w <= 0 || h <= 0) return {};
+    // Asked only when the pixels are to be sent: a picture already here may have let them go.
+    const auto whole = [&] { return t.Pixels().size() >= static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; };
     auto it = _entries.find(&t);
     // A texture freed and another made at the same address is a new picture.
     if (it != _entries.end() && it->second.source.lock() != texture) {
@@ -105,6 +109,7 @@ SpriteAtlas::Place SpriteAtlas::Locate(const std::shared_ptr<const engine::Textu
         it = _entries.end();
     }
     if (it == _entries.end()) {
+        if (!whole()) return {};
         Entry entry;
         entry.source = texture;
         entry.width = w;
@@ -118,7 +123,10 @@ SpriteAtlas::Place SpriteAtlas::Locate(const std::shared_ptr<const engine::Textu
             Upload(t, entry);
         }
         it = _entries.emplace(&t, entry).first;
+        _sent.push_back(texture);
     } else if (it->second.revision != t.Revision()) {
+        if (!whole()) return {};
+        _sent.push_back(texture);
         if (it->second.own) {
             glBindTexture(GL_TEXTURE_2D, it->second.texture);
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels().data());
@@ -132,6 +140,12 @@ SpriteAtlas::Place SpriteAtlas::Locate(const std::shared_ptr<const engine::Textu
     const float ox = e.own ? 0.0f : static_cast<float>(e.x), oy = e.own ? 0.0f : static_cast<float>(e.y);
     const float sw = e.own ? 1.0f : static_cast<float>(w), sh = e.own ? 1.0f : static_cast<float>(h);
     return {e.texture, {ox / size, oy / size, (ox + sw) / size, (oy + sh) / size}};
+}
+
+void SpriteAtlas::ReleaseSentPixels() {
+    for (const std::weak_ptr<const engine::Texture>& sent : _sent)
+        if (const auto texture = sent.lock()) texture->ReleasePixels();
+    _sent.clear();
 }
 
 }  // namespace facadia::gl

@@ -45,6 +45,9 @@ public:
     /// font's glyphs, so that a canvas samples one texture per pixel. Its page's texture; its top
     /// left corner in texels goes to `x`, `y`.
     GLuint Band(int height, int& x, int& y);
+    /// Lets the pictures sent since the last call give up their own copy of their pixels: the
+    /// GL holds them now, and a loaded picture decodes them again if anything asks.
+    void ReleaseSentPixels();
     /// Textures made so far (pages and pictures of their own).
     std::size_t TextureCount() const { return _pages.size() + _own.size(); }
 
@@ -70,7 +73,7 @@ private:
     std::vector<Page> _pages;
     std::vector<GLuint> _own;
     std::unordered_map<const engine::Texture*, Entry> _entries;
-    std::vector<std::uint8_t> _padded;  // a picture with its transparent border, as sent
+    std::vector<std::weak_ptr<const engine::Texture>> _sent;
 };
 
 }  // namespace facadia::gl
