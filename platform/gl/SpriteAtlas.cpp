@@ -114,8 +114,19 @@ SpriteAtlas::Place SpriteAtlas::Locate(const std::shared_ptr<const engine::Textu
         entry.source = texture;
         entry.width = w;
         entry.height = h;
-        if (alone || !Reserve(w, h, entry)) {
+        if (alone && w + 2 * kPadding <= kPageSize && h + 2 * kPadding <= kPageSize) {
             entry.own = true;
+            entry.textureWidth = w + 2 * kPadding;
+            entry.textureHeight = h + 2 * kPadding;
+            entry.texture = MakeTexture(entry.textureWidth, entry.textureHeight, nullptr);
+            entry.x = entry.y = kPadding;
+            _own.push_back(entry.texture);
+            Upload(t, entry);
+        } else if (alone || !Reserve(w, h, entry)) {
+            entry.own = true;
+            entry.bordered = false;
+            entry.textureWidth = w;
+            entry.textureHeight = h;
             entry.texture = MakeTexture(w, h, t.Pixels().data());
             entry.revision = t.Revision();
             _own.push_back(entry.texture);
@@ -127,7 +138,7 @@ SpriteAtlas::Place SpriteAtlas::Locate(const std::shared_ptr<const engine::Textu
     } else if (it->second.revision != t.Revision()) {
         if (!whole()) return {};
         _sent.push_back(texture);
-        if (it->second.own) {
+        if (!it->second.bordered) {
             glBindTexture(GL_TEXTURE_2D, it->second.texture);
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels().data());
             it->second.revision = t.Revision();
@@ -136,10 +147,9 @@ SpriteAtlas::Place SpriteAtlas::Locate(const std::shared_ptr<const engine::Textu
         }
     }
     const Entry& e = it->second;
-    const float size = e.own ? 1.0f : static_cast<float>(kPageSize);
-    const float ox = e.own ? 0.0f : static_cast<float>(e.x), oy = e.own ? 0.0f : static_cast<float>(e.y);
-    const float sw = e.own ? 1.0f : static_cast<float>(w), sh = e.own ? 1.0f : static_cast<float>(h);
-    return {e.texture, {ox / size, oy / size, (ox + sw) / size, (oy + sh) / size}};
+    const float tw = static_cast<float>(e.textureWidth), th = static_cast<float>(e.textureHeight);
+    const float x = static_cast<float>(e.x), y = static_cast<float>(e.y);
+    return {e.texture, {x / tw, y / th, (x + static_cast<float>(w)) / tw, (y + static_cast<float>(h)) / th}};
 }
 
 void SpriteAtlas::ReleaseSentPixels() {

@@ -38,7 +38,8 @@ public:
     /// The picture's place, packing and uploading it as needed (needs a current GL context).
     Place Get(const std::shared_ptr<const engine::Texture>& texture);
     /// As `Get`, for a picture drawn on its own (a material's): a texture of its own the first
-    /// time it is placed.
+    /// time it is placed, with the same transparent border as on a page, so that its edges are
+    /// filtered just as they would be there.
     Place Alone(const std::shared_ptr<const engine::Texture>& texture);
     /// A band as wide as a page and `height` texels high, kept from the pictures at the foot of
     /// the first page with room for it (a new page if none has), for what is drawn with them: the
@@ -62,8 +63,10 @@ private:
         std::uint64_t revision = 0;
         int width = 0, height = 0;
         GLuint texture = 0;
-        int x = 0, y = 0;  // in the page; 0 for a texture of its own
+        int x = 0, y = 0;  // in its texture: a page, or one of its own with a border
+        int textureWidth = kPageSize, textureHeight = kPageSize;
         bool own = false;
+        bool bordered = true;  // sent with its transparent border (all but the too large)
     };
     static GLuint MakeTexture(int w, int h, const std::uint8_t* pixels);
     Place Locate(const std::shared_ptr<const engine::Texture>& texture, bool alone);

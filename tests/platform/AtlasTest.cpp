@@ -100,7 +100,11 @@ TEST_F(AtlasTest, APictureWithoutRoomLeavesThePageForSmallerOnesAndAMaterialsPic
     const std::size_t textures = atlas.TextureCount();
     const auto sky = picture(1536, 512);
     const SpriteAtlas::Place alone = atlas.Alone(sky);
-    EXPECT_EQ(alone.uv, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    // Its texture holds it with a border of two texels, as a page would.
+    EXPECT_NEAR(alone.uv.x * 1540.0f, 2.0f, 1e-3f);
+    EXPECT_NEAR(alone.uv.y * 516.0f, 2.0f, 1e-3f);
+    EXPECT_NEAR(alone.uv.z * 1540.0f, 1538.0f, 1e-3f);
+    EXPECT_NEAR(alone.uv.w * 516.0f, 514.0f, 1e-3f);
     EXPECT_EQ(atlas.TextureCount(), textures + 1);
     EXPECT_EQ(atlas.Alone(sky).texture, alone.texture) << "placed once";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
