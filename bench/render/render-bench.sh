@@ -3,7 +3,7 @@
 # rasteriser threads, at 720 x 1280 and at the phone's own 1080 x 1920, on the largest shipped
 # level: while the sponge slides and
 # during the win spin at the 60 fps cap, uncapped while sliding, the first frame with a cold and a
-# warm shader cache, and peak memory. Each condition runs three times (600 measured frames each)
+# warm shader cache (at both sizes), and peak memory. Each condition runs three times (600 measured frames each)
 # and the median is printed. The frames are drawn as the window draws them (only what changed
 # since the back buffer's frame); the same conditions with FACADIA_FULL_REDRAW=1 (every frame
 # drawn whole) follow for comparison. damaged_percent is the share of the screen drawn again;
@@ -54,18 +54,22 @@ echo "== the same, every frame drawn whole (FACADIA_FULL_REDRAW=1)"
   report "slide, uncapped" --phase slide --fps 0
 )
 done
-width=720 height=1280
 
 cold=$(mktemp -d)
-firsts=()
-for i in 1 2 3; do
-  rm -rf "$cold"/*
-  firsts+=("$(MESA_SHADER_CACHE_DIR=$cold xvfb-run -a -s "-screen 0 1200x2000x24" "$bench" --width "$width" --height "$height" --frames 1 --warmup 0 --settle 0 2>/dev/null | figure first_frame_ms)")
+first() {
+  MESA_SHADER_CACHE_DIR=$cold xvfb-run -a -s "-screen 0 1200x2000x24" "$bench" --width "$width" --height "$height" \
+    --frames 1 --warmup 0 --settle 0 2>/dev/null | figure first_frame_ms
+}
+for size in 720x1280 1080x1920; do
+  width=${size%x*} height=${size#*x}
+  firsts=()
+  for i in 1 2 3; do
+    rm -rf "${cold:?}"/*
+    firsts+=("$(first)")
+  done
+  printf 'first frame, cold cache, %-9s first_frame_ms=%s\n' "$size" "$(printf '%s\n' "${firsts[@]}" | median)"
+  firsts=()
+  for i in 1 2 3; do firsts+=("$(first)"); done
+  printf 'first frame, warm cache, %-9s first_frame_ms=%s\n' "$size" "$(printf '%s\n' "${firsts[@]}" | median)"
 done
-printf 'first frame, cold cache    first_frame_ms=%s\n' "$(printf '%s\n' "${firsts[@]}" | median)"
-firsts=()
-for i in 1 2 3; do
-  firsts+=("$(MESA_SHADER_CACHE_DIR=$cold xvfb-run -a -s "-screen 0 1200x2000x24" "$bench" --width "$width" --height "$height" --frames 1 --warmup 0 --settle 0 2>/dev/null | figure first_frame_ms)")
-done
-printf 'first frame, warm cache    first_frame_ms=%s\n' "$(printf '%s\n' "${firsts[@]}" | median)"
 rm -rf "$cold"

@@ -5,7 +5,9 @@
 //
 // A loaded picture knows its size at once but decodes its pixels only when something first asks
 // for them (a renderer uploading it, a screenshot, a test): a run that never draws a picture never
-// pays for its pixels. Textures are used from the game's thread only.
+// pays for its pixels. Once a renderer holds its own copy, the pixels of such a picture can be let
+// go (`ReleasePixels`) and are decoded again if anything asks for them later. Textures are used
+// from the game's thread only.
 
 #include <cstdint>
 #include <functional>
@@ -31,16 +33,23 @@ public:
     int Height() const { return _height; }
     /// RGBA8, `Width() * Height() * 4` bytes (decoded now if they were put off).
     const std::vector<std::uint8_t>& Pixels() const {
-        if (_decoder) {
-            Decoder decode = std::move(_decoder);
-            _decoder = nullptr;
-            _pixels = decode();
+        if (!_decoded) {
+            _decoded = true;
+            _pixels = _decoder ? _decoder() : std::vector<std::uint8_t>();
             _pixels.resize(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4, 0);
         }
         return _pixels;
     }
     /// Whether the pixels are in memory (false while their decoding is put off).
-    bool PixelsDecoded() const { return !_decoder; }
+    bool PixelsDecoded() const { return _decoded; }
+    /// Lets the pixels go where they can be decoded again (a loaded picture not changed since);
+    /// the next `Pixels()` decodes them anew. Nothing else changes: not the size, nor the revision.
+    void ReleasePixels() const {
+        if (!_decoder || !_decoded) return;
+        _pixels.clear();
+        _pixels.shrink_to_fit();
+        _decoded = false;
+    }
 
     /// Replaces the picture (size and pixels) and marks it changed.
     void SetPixels(int w, int h, std::vector<std::uint8_t> rgba) {
@@ -48,6 +57,7 @@ public:
         _height = h;
         _pixels = std::move(rgba);
         _decoder = nullptr;
+        _decoded = true;
         ++_revision;
     }
     /// Replaces the picture with one of the given size whose pixels `decode` makes on first use.
@@ -57,6 +67,7 @@ public:
         _pixels.clear();
         _pixels.shrink_to_fit();
         _decoder = std::move(decode);
+        _decoded = false;
         ++_revision;
     }
     /// Grows by one every time the pixels change.
@@ -66,7 +77,8 @@ private:
     int _width = 0;
     int _height = 0;
     mutable std::vector<std::uint8_t> _pixels;
-    mutable Decoder _decoder;
+    Decoder _decoder;  // how a loaded picture makes its pixels (kept: they may be let go)
+    mutable bool _decoded = true;
     std::uint64_t _revision = 0;
 };
 

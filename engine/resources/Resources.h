@@ -89,21 +89,29 @@ public:
     /// As `LoadAll`, with each asset's name (its file name without extension: "0007").
     template <class T>
     static std::vector<NamedAsset<T>> LoadAllNamed(std::string_view folder) {
-        using Type = ResourceType<T>;
         std::vector<NamedAsset<T>> assets;
-        std::string why;
         folder = TrimTrailingSlashes(folder);
-        if (!IsSafeResourcePath(folder, why, true)) {
-            Log::Error("Resources: refused {} folder '{}': {}", Type::kKind, folder, why);
-            return assets;
-        }
-        bool (*excludes)(std::string_view) = nullptr;
-        if constexpr (requires { Type::Excludes(std::string_view()); }) excludes = &Type::Excludes;
-        for (std::string& name : NamesIn(folder, Type::Extensions(), excludes)) {
+        for (std::string& name : Names<T>(folder)) {
             const std::string path = folder.empty() ? name : std::string(folder) + "/" + name;
             if (auto asset = Load<T>(path)) assets.push_back({std::move(name), std::move(asset)});
         }
         return assets;
+    }
+
+    /// The names of every asset of type T directly in `folder`, across all roots, in name order,
+    /// without loading any (a file that turns out unreadable is found when it is loaded).
+    template <class T>
+    static std::vector<std::string> Names(std::string_view folder) {
+        using Type = ResourceType<T>;
+        std::string why;
+        folder = TrimTrailingSlashes(folder);
+        if (!IsSafeResourcePath(folder, why, true)) {
+            Log::Error("Resources: refused {} folder '{}': {}", Type::kKind, folder, why);
+            return {};
+        }
+        bool (*excludes)(std::string_view) = nullptr;
+        if constexpr (requires { Type::Excludes(std::string_view()); }) excludes = &Type::Excludes;
+        return NamesIn(folder, Type::Extensions(), excludes);
     }
 
     /// True when some root has a file for a T at `path` (nothing is loaded or logged).

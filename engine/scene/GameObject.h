@@ -9,8 +9,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -62,7 +65,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(*c)) return t;
         return nullptr;
     }
     /// The first T on this object or below it, depth first, skipping inactive objects unless
@@ -82,7 +85,7 @@ public:
         std::vector<T*> all;
         Walk(includeInactive, [&](const GameObject& o) {
             for (auto& c : o._components)
-                if (auto* t = dynamic_cast<T*>(c.get())) all.push_back(t);
+                if (auto* t = As<T>(*c)) all.push_back(t);
             return true;
         });
         return all;
@@ -102,6 +105,37 @@ private:
     GameObject(std::string objectName, Scene* scene);
 
     void Attach(std::unique_ptr<Component> component);
+    // `dynamic_cast<T*>(&c)`, remembered per dynamic type. A dynamic_cast that fails compares the
+    // names of every base of the component's type, and the lookups above fail for nearly every
+    // component they pass: the layout pass and the render list run them over the whole interface
+    // each frame. The same complete type always puts its T at the same offset, so one real cast
+    // per type answers for every later component of that type. Per thread, so that tools which
+    // build objects on several threads share nothing.
+    struct CastMemo {
+        static constexpr std::size_t kSlots = 64;
+        static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+        const std::type_info* type[kSlots] = {};
+        std::ptrdiff_t offset[kSlots] = {};  // from the Component to its T, or kNone: not a T
+    };
+    template <class T>
+    static T* As(Component& c) {
+        thread_local CastMemo memo;
+        const std::type_info* type = &typeid(c);
+        std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) % CastMemo::kSlots;
+        for (std::size_t probe = 0; probe < CastMemo::kSlots; ++probe, slot = (slot + 1) % CastMemo::kSlots) {
+            if (memo.type[slot] == type) {
+                if (memo.offset[slot] == CastMemo::kNone) return nullptr;
+                return reinterpret_cast<T*>(reinterpret_cast<char*>(&c) + memo.offset[slot]);
+            }
+            if (!memo.type[slot]) {
+                T* cast = dynamic_cast<T*>(&c);
+                memo.type[slot] = type;
+                memo.offset[slot] = cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(&c) : CastMemo::kNone;
+                return cast;
+            }
+        }
+        return dynamic_cast<T*>(&c);  // more types than the memo has room for
+    }
     // Visits this object and its descendants depth first until `visit` returns false.
     template <class F>
     bool Walk(bool includeInactive, F&& visit) const {

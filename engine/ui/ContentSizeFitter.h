@@ -4,6 +4,7 @@
 // before the groups above it place their children.
 
 #include "engine/scene/Component.h"
+#include "engine/ui/UiLayout.h"
 
 namespace engine {
 
@@ -12,6 +13,9 @@ public:
     enum class FitMode { Unconstrained, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
+
+    void Awake() override { UiLayout::Join(*this); }
+    void OnDestroy() override { UiLayout::Leave(*this); }
 };
 
 }  // namespace engine

@@ -2,10 +2,16 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/UiLayout.h"
 
 namespace engine {
 
-void LayoutGroup::Awake() { RectTransform::Of(gameObject()); }
+void LayoutGroup::Awake() {
+    RectTransform::Of(gameObject());
+    UiLayout::Join(*this);
+}
+
+void LayoutGroup::OnDestroy() { UiLayout::Leave(*this); }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> children;

@@ -25,6 +25,7 @@ public:
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
     void Awake() override;
+    void OnDestroy() override;
 
     /// Places the children.
     virtual void SetLayout() = 0;

@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollRect.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UiLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,12 @@ glm::vec3 VectorOutOf(const Transform& t, glm::vec2 localVector) {
 
 }  // namespace
 
-void ScrollRect::Awake() { RectTransform::Of(gameObject()); }
+void ScrollRect::Awake() {
+    RectTransform::Of(gameObject());
+    UiLayout::Join(*this);
+}
+
+void ScrollRect::OnDestroy() { UiLayout::Leave(*this); }
 
 void ScrollRect::OnCloned(const CloneMap& map) {
     content = map.Remap(content);

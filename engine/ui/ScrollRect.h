@@ -27,6 +27,7 @@ public:
     MovementType movementType = MovementType::Clamped;
 
     void Awake() override;
+    void OnDestroy() override;
     void OnBeginDrag(const PointerEventData& eventData) override;
     void OnDrag(const PointerEventData& eventData) override;
     void OnEndDrag(const PointerEventData& eventData) override;

@@ -5,11 +5,17 @@
 // rectangle) and each clamped scroll view keep its content within its limits. `LayoutSystem`
 // runs it every frame in the Late phase, after scripts and tweens have moved things;
 // `Canvas::ForceUpdateCanvases()` runs it on demand.
+//
+// The pass visits only what takes part in it: fitters, layout groups and scroll views put
+// themselves on their world's list when they wake and take themselves off when destroyed, and
+// the pass orders them as a walk of each canvas's tree would meet them (an interface holds a
+// few dozen of them among thousands of objects).
 
 #include "engine/scene/FrameSystem.h"
 
 namespace engine {
 
+class Component;
 class Scene;
 class World;
 
@@ -17,6 +23,10 @@ class UiLayout {
 public:
     /// Runs the layout pass over every active UI tree of the scene.
     static void Rebuild(Scene& scene);
+    /// Puts a fitter, layout group or scroll view on its world's list (from its Awake).
+    static void Join(Component& part);
+    /// Takes it off again (from its OnDestroy).
+    static void Leave(Component& part);
 };
 
 class LayoutSystem final : public FrameSystem {

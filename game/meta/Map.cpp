@@ -141,8 +141,8 @@ void Map::Init() {
 std::vector<std::string> Map::GetAllNormalLevels() {
     // The group is read once: a later change of group shows when the map is built again.
     normalLevelsPath = std::string(LevelLookup::Folder(false, Config::GlobalConfig::LevelGroup()));
-    std::vector<std::string> names;
-    for (const auto& named : engine::Resources::LoadAllNamed<engine::TextAsset>(normalLevelsPath)) names.push_back(named.name);
+    // Only the names: a level is read when it is played, not for its button.
+    std::vector<std::string> names = engine::Resources::Names<engine::TextAsset>(normalLevelsPath);
     if (names.empty()) engine::Log::Error("{}: no level assets; the map is empty", normalLevelsPath);
     return names;
 }

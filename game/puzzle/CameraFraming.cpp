@@ -181,13 +181,21 @@ void CameraFraming::Update() {
         const float ease = won ? kEaseIntoWin : kEaseBetweenWalls;
         const float k = 1.0f - std::exp(-engine::Time::deltaTime() / ease);
         // Settled exactly once near: a camera that moves by a hair redraws the whole picture.
-        const auto approach = [k](float& value, float to) {
-            value = std::abs(to - value) < 1e-3f ? to : value + (to - value) * k;
-        };
-        approach(_lens.fieldOfView, target.fieldOfView);
-        approach(_lens.tilt, target.tilt);
+        const auto approach = [k](float& value, float to, bool near) { value = near ? to : value + (to - value) * k; };
+        // Near for the lens is where the rest of the way would move nothing on screen by a
+        // quarter of a pixel: the screen's edge for the field, its middle for the tilt. The
+        // slow tail of the ease would otherwise redraw the whole scene for seconds.
+        const float halfHeight = 0.5f * std::max(screen.x, screen.y);  // the longer side, for a wide window
+        const float tanHalf = std::tan(glm::radians(_lens.fieldOfView) * 0.5f);
+        const float tanTarget = std::tan(glm::radians(target.fieldOfView) * 0.5f);
+        const float fieldShift = tanTarget > 0.0f ? halfHeight * std::abs(1.0f - tanHalf / tanTarget) : 0.0f;
+        const float tiltShift =
+            tanHalf > 0.0f ? halfHeight * std::abs(std::tan(glm::radians(target.tilt - _lens.tilt))) / tanHalf : 0.0f;
+        constexpr float kUnseen = 0.25f;  // pixels
+        approach(_lens.fieldOfView, target.fieldOfView, fieldShift < kUnseen);
+        approach(_lens.tilt, target.tilt, tiltShift < kUnseen);
         // The height follows the rig's glide at once, so the wall does not drift in the frame.
-        if (won) approach(_lens.height, target.height);
+        if (won) approach(_lens.height, target.height, std::abs(target.height - _lens.height) < 1e-3f);
         else _lens.height = target.height;
     }
     Apply(_lens);

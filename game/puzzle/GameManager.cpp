@@ -135,7 +135,7 @@ void GameManager::Init(int lvlId, bool itsAChallengignLevel) {
     ++_playSerial;
     _currentLevel = std::move(found.level);
     _currentBuildingType = _currentLevel->type;
-    _par = LevelPars::Of(lvlId, itsAChallengignLevel, levelGroup);
+    _parOf = ParOf{lvlId, itsAChallengignLevel, levelGroup};
     InitSides();
     if (Building::Roof* r = roof.Get()) r->Init(_x, _y, _z, _currentLevel->roof);
     SetCameraArguments();
@@ -627,6 +627,15 @@ void GameManager::Win() {
     else
         engine::Log::Error("GameManager: no application controller to hand the win to");
     inLevelGainedGems = 0;
+}
+
+std::optional<int> GameManager::Par() const {
+    // Read when first asked: only a win shows it, and its table holds the whole folder.
+    if (_parOf) {
+        _par = LevelPars::Of(_parOf->level, _parOf->challenging, _parOf->group);
+        _parOf.reset();
+    }
+    return _par;
 }
 
 // --- presentation ----------------------------------------------------------------------------

@@ -199,7 +199,7 @@ public:
     /// A wall of this level was painted for the player (the skip-wall offer), not by slides.
     bool WallPaintedForPlayer() const { return _wallPaintedForPlayer; }
     /// The loaded level's fewest slides as shipped with it; nothing when only a bound is known.
-    std::optional<int> Par() const { return _par; }
+    std::optional<int> Par() const;
     /// Slides a shortest play still needs for the whole building: the rest of the current wall
     /// and every later wall from its start; -1 when the building cannot be finished from here.
     /// `proven` (optional) is false when some part is only the best line found.
@@ -245,7 +245,13 @@ private:
     bool _spongeMoving = false;
     int _slidesThisLevel = 0;
     bool _wallPaintedForPlayer = false;
-    std::optional<int> _par;
+    struct ParOf {
+        int level;
+        bool challenging;
+        int group;
+    };
+    mutable std::optional<ParOf> _parOf;  // the level whose par is still to be read
+    mutable std::optional<int> _par;
     int _levelLoadFailures = 0;
     std::optional<std::pair<int, bool>> _unreadLevel;  // number and kind of a level not read yet
     engine::DelayedCallHandle _levelRetry;

@@ -5,7 +5,6 @@
 #include "engine/json/JsonUtility.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/TextAsset.h"
 
 #include <algorithm>
 
@@ -31,6 +30,18 @@ std::string LevelPars::TablePath(std::string_view levelFolder) {
     return std::string(kFolder) + std::string(levelFolder);
 }
 
+namespace {
+
+// What a table read as JSON must also hold; empty when it does.
+std::string Fault(const ParTable& table) {
+    for (const LevelPar& level : table.levels)
+        for (const WallPar& wall : level.walls)
+            if (wall.slides < 0) return "level " + std::to_string(level.level) + ": a wall's slides are negative";
+    return {};
+}
+
+}  // namespace
+
 std::optional<ParTable> LevelPars::Read(std::string_view text, std::string* error) {
     ParTable table;
     const engine::JsonResult read = engine::ApplyJson(text, table, "par table");
@@ -38,12 +49,10 @@ std::optional<ParTable> LevelPars::Read(std::string_view text, std::string* erro
         if (error) *error = read.error;
         return std::nullopt;
     }
-    for (const LevelPar& level : table.levels)
-        for (const WallPar& wall : level.walls)
-            if (wall.slides < 0) {
-                if (error) *error = "level " + std::to_string(level.level) + ": a wall's slides are negative";
-                return std::nullopt;
-            }
+    if (std::string fault = Fault(table); !fault.empty()) {
+        if (error) *error = std::move(fault);
+        return std::nullopt;
+    }
     return table;
 }
 
@@ -57,13 +66,13 @@ std::string LevelPars::Format(const ParTable& table) {
 
 std::optional<int> LevelPars::Of(int number, bool challenging, int levelGroup) {
     const std::string path = TablePath(LevelLookup::Folder(challenging, levelGroup));
-    if (!engine::Resources::Exists<engine::TextAsset>(path)) return std::nullopt;
-    const auto asset = engine::Resources::Load<engine::TextAsset>(path);
-    if (!asset) return std::nullopt;
-    std::string error;
-    const std::optional<ParTable> table = Read(asset->Text(), &error);
-    if (!table) {
-        engine::Log::Error("{}: {}", path, error);
+    if (!engine::Resources::Exists<ParTable>(path)) return std::nullopt;
+    // Read once and kept with the resources: every level's start asks, and a table holds its
+    // whole folder (the loader has logged a table that is not one).
+    const auto table = engine::Resources::Load<ParTable>(path);
+    if (!table) return std::nullopt;
+    if (const std::string fault = Fault(*table); !fault.empty()) {
+        engine::Log::Error("{}: {}", path, fault);
         return std::nullopt;
     }
     const LevelPar* level = table->Find(number);

@@ -120,15 +120,17 @@ void FontAtlas::Upload() {
     const int from = _dirtyFrom, to = std::min(kHeight, _penY + _rowHeight + 1);
     if (from >= to) return;
     const auto width = static_cast<std::size_t>(kWidth);
-    _sent.resize(width * 4 * static_cast<std::size_t>(to - from));
+    // Made for each upload and let go after: new glyphs are rare once the screens have been seen,
+    // and the rows sent at start-up are megabytes.
+    std::vector<std::uint8_t> sent(width * 4 * static_cast<std::size_t>(to - from));
     const std::uint8_t* coverage = _pixels.data() + static_cast<std::size_t>(from) * width;
     for (std::size_t i = 0; i < width * static_cast<std::size_t>(to - from); ++i) {
-        _sent[i * 4] = _sent[i * 4 + 1] = _sent[i * 4 + 2] = 255;
-        _sent[i * 4 + 3] = coverage[i];
+        sent[i * 4] = sent[i * 4 + 1] = sent[i * 4 + 2] = 255;
+        sent[i * 4 + 3] = coverage[i];
     }
     glBindTexture(GL_TEXTURE_2D, _texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, _x, _y + from, kWidth, to - from, GL_RGBA, GL_UNSIGNED_BYTE, _sent.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, _x, _y + from, kWidth, to - from, GL_RGBA, GL_UNSIGNED_BYTE, sent.data());
     _dirtyFrom = kHeight;
 }
 

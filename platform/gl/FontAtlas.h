@@ -64,7 +64,6 @@ private:
     struct Impl;
     Impl* _impl = nullptr;
     std::vector<std::uint8_t> _pixels;  // coverage, kWidth x kHeight
-    std::vector<std::uint8_t> _sent;    // rows as sent: RGBA
     std::unordered_map<std::uint64_t, Glyph> _glyphs;
     GLuint _texture = 0;
     int _pageSize = kWidth, _x = 0, _y = 0;

@@ -457,7 +457,8 @@ void GlRenderer::PrepareMeshes(const engine::RenderList& list) {
     for (std::size_t gi = 0; gi < _groups.size(); ++gi) {
         MeshGroup& group = _groups[gi];
         const MeshBuffers& buffers = Buffers(group.first->mesh);
-        const SpriteAtlas::Place place = group.texture ? _sprites.Get(group.texture) : SpriteAtlas::Place{};
+        const SpriteAtlas::Place place = group.texture ? _sprites.Alone(group.texture) : SpriteAtlas::Place{};
+        _sprites.ReleaseSentPixels();  // the GL holds them now
         const std::uint64_t revision = place.texture ? group.texture->Revision() : 0;
         const auto corners = engine::BoxCorners(buffers.lo, buffers.hi);
         for (const engine::MeshBatch* b : group.batches) {
@@ -537,7 +538,7 @@ void GlRenderer::DrawMeshes(const PixelRect& damage) {
         constexpr GLsizei stride = kInstanceFloats * sizeof(float);
         for (GLuint c = 0; c < 5; ++c) Attribute(3 + c, 4, stride, (s.first * kInstanceFloats + c * 4) * sizeof(float));
         Attribute(8, 1, stride, (s.first * kInstanceFloats + 20) * sizeof(float));
-        const SpriteAtlas::Place place = s.group->texture ? _sprites.Get(s.group->texture) : SpriteAtlas::Place{};
+        const SpriteAtlas::Place place = s.group->texture ? _sprites.Alone(s.group->texture) : SpriteAtlas::Place{};
         if (place.texture) {
             glUseProgram(_texturedMeshProgram.Id());
             glBindTexture(GL_TEXTURE_2D, place.texture);
@@ -706,6 +707,9 @@ void GlRenderer::AddImage(const engine::UiDraw& w) {
             // Only the part of the picture that covers anything is drawn: blending its
             // transparent margins costs the same per pixel as blending the picture.
             const glm::vec4 c = Content(w.sprite->texture, r);
+            // Sent and measured: the picture keeps no second copy of what the GL now holds (one
+            // at a time, so that a screen's first frame never holds all its pictures twice).
+            _sprites.ReleaseSentPixels();
             if (c.z <= c.x || c.w <= c.y) return;
             const glm::vec2 size = hi - lo;
             const glm::vec4 whole = uv;

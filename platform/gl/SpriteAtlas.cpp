@@ -30,16 +30,18 @@ bool SpriteAtlas::Reserve(int w, int h, Entry& entry) {
     const int pw = w + 2 * kPadding, ph = h + 2 * kPadding;
     if (pw > kPageSize || ph > kPageSize) return false;
     for (Page& page : _pages) {
-        if (page.penX + pw > kPageSize) {
-            page.penX = 0;
-            page.penY += page.rowHeight;
-            page.rowHeight = 0;
-        }
-        if (page.penY + ph > page.rows) continue;
+        // The rest of the current row, or a new row under it. A page without room is left as it
+        // was: the rest of its row still takes the next smaller picture.
+        const bool newRow = page.penX + pw > kPageSize;
+        const int x = newRow ? 0 : page.penX;
+        const int y = newRow ? page.penY + page.rowHeight : page.penY;
+        if (y + ph > page.rows) continue;
+        if (newRow) page.rowHeight = 0;
         entry.texture = page.texture;
-        entry.x = page.penX + kPadding;
-        entry.y = page.penY + kPadding;
-        page.penX += pw;
+        entry.x = x + kPadding;
+        entry.y = y + kPadding;
+        page.penX = x + pw;
+        page.penY = y;
         page.rowHeight = std::max(page.rowHeight, ph);
         return true;
     }
@@ -71,22 +73,30 @@ void SpriteAtlas::Upload(const engine::Texture& texture, Entry& entry) {
     const int w = texture.Width(), h = texture.Height();
     const int pw = w + 2 * kPadding, ph = h + 2 * kPadding;
     const auto row = static_cast<std::size_t>(w) * 4, paddedRow = static_cast<std::size_t>(pw) * 4;
-    _padded.assign(paddedRow * static_cast<std::size_t>(ph), 0);
+    // The picture with its transparent border, made for this upload only: pictures are sent
+    // once, and the largest is megabytes.
+    std::vector<std::uint8_t> padded(paddedRow * static_cast<std::size_t>(ph), 0);
     const std::uint8_t* pixels = texture.Pixels().data();
     for (int y = 0; y < h; ++y)
         std::copy_n(pixels + static_cast<std::size_t>(y) * row, row,
-                    _padded.data() + static_cast<std::size_t>(y + kPadding) * paddedRow + kPadding * 4);
+                    padded.data() + static_cast<std::size_t>(y + kPadding) * paddedRow + kPadding * 4);
     glBindTexture(GL_TEXTURE_2D, entry.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, entry.x - kPadding, entry.y - kPadding, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE,
-                    _padded.data());
+                    padded.data());
     entry.revision = texture.Revision();
 }
 
-SpriteAtlas::Place SpriteAtlas::Get(const std::shared_ptr<const engine::Texture>& texture) {
+SpriteAtlas::Place SpriteAtlas::Get(const std::shared_ptr<const engine::Texture>& texture) { return Locate(texture, false); }
+
+SpriteAtlas::Place SpriteAtlas::Alone(const std::shared_ptr<const engine::Texture>& texture) { return Locate(texture, true); }
+
+SpriteAtlas::Place SpriteAtlas::Locate(const std::shared_ptr<const engine::Texture>& texture, bool alone) {
     const engine::Texture& t = *texture;
     const int w = t.Width(), h = t.Height();
-    if (w <= 0 || h <= 0 || t.Pixels().size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return {};
+    if (w <= 0 || h <= 0) return {};
+    // Asked only when the pixels are to be sent: a picture already here may have let them go.
+    const auto whole = [&] { return t.Pixels().size() >= static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; };
     auto it = _entries.find(&t);
     // A texture freed and another made at the same address is a new picture.
     if (it != _entries.end() && it->second.source.lock() != texture) {
@@ -99,12 +109,24 @@ SpriteAtlas::Place SpriteAtlas::Get(const std::shared_ptr<const engine::Texture>
         it = _entries.end();
     }
     if (it == _entries.end()) {
+        if (!whole()) return {};
         Entry entry;
         entry.source = texture;
         entry.width = w;
         entry.height = h;
-        if (!Reserve(w, h, entry)) {
+        if (alone && w + 2 * kPadding <= kPageSize && h + 2 * kPadding <= kPageSize) {
             entry.own = true;
+            entry.textureWidth = w + 2 * kPadding;
+            entry.textureHeight = h + 2 * kPadding;
+            entry.texture = MakeTexture(entry.textureWidth, entry.textureHeight, nullptr);
+            entry.x = entry.y = kPadding;
+            _own.push_back(entry.texture);
+            Upload(t, entry);
+        } else if (alone || !Reserve(w, h, entry)) {
+            entry.own = true;
+            entry.bordered = false;
+            entry.textureWidth = w;
+            entry.textureHeight = h;
             entry.texture = MakeTexture(w, h, t.Pixels().data());
             entry.revision = t.Revision();
             _own.push_back(entry.texture);
@@ -112,8 +134,11 @@ SpriteAtlas::Place SpriteAtlas::Get(const std::shared_ptr<const engine::Texture>
             Upload(t, entry);
         }
         it = _entries.emplace(&t, entry).first;
+        _sent.push_back(texture);
     } else if (it->second.revision != t.Revision()) {
-        if (it->second.own) {
+        if (!whole()) return {};
+        _sent.push_back(texture);
+        if (!it->second.bordered) {
             glBindTexture(GL_TEXTURE_2D, it->second.texture);
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels().data());
             it->second.revision = t.Revision();
@@ -122,10 +147,15 @@ SpriteAtlas::Place SpriteAtlas::Get(const std::shared_ptr<const engine::Texture>
         }
     }
     const Entry& e = it->second;
-    const float size = e.own ? 1.0f : static_cast<float>(kPageSize);
-    const float ox = e.own ? 0.0f : static_cast<float>(e.x), oy = e.own ? 0.0f : static_cast<float>(e.y);
-    const float sw = e.own ? 1.0f : static_cast<float>(w), sh = e.own ? 1.0f : static_cast<float>(h);
-    return {e.texture, {ox / size, oy / size, (ox + sw) / size, (oy + sh) / size}};
+    const float tw = static_cast<float>(e.textureWidth), th = static_cast<float>(e.textureHeight);
+    const float x = static_cast<float>(e.x), y = static_cast<float>(e.y);
+    return {e.texture, {x / tw, y / th, (x + static_cast<float>(w)) / tw, (y + static_cast<float>(h)) / th}};
+}
+
+void SpriteAtlas::ReleaseSentPixels() {
+    for (const std::weak_ptr<const engine::Texture>& sent : _sent)
+        if (const auto texture = sent.lock()) texture->ReleasePixels();
+    _sent.clear();
 }
 
 }  // namespace facadia::gl

@@ -150,6 +150,41 @@ TEST_F(SceneTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_THAT(journal, ElementsAre("a.Awake", "a.Start", "a.OnDestroy"));  // it lives out the frame
 }
 
+// A lookup by type answers from what it learnt about each component type: asked again, and on
+// other objects, it still finds a base or an interface (at its own place in the object) on the
+// types that have it and nothing on the types that do not.
+TEST_F(SceneTest, ComponentsAreFoundByTheirBasesAndInterfacesAsOftenAsAsked) {
+    struct Pressable {
+        virtual ~Pressable() = default;
+        int presses = 0;
+    };
+    struct Plain : ComponentOf<Plain> {};
+    struct Base : ComponentOf<Base> {};
+    struct Derived : ComponentOf<Derived, Base> {};
+    struct Knob : ComponentOf<Knob>, Pressable {};
+    GameObject& first = scene.CreateObject("first");
+    GameObject& second = scene.CreateObject("second");
+    for (int round = 0; round < 3; ++round) {
+        for (GameObject* o : {&first, &second}) {
+            SCOPED_TRACE(o->name + " round " + std::to_string(round));
+            if (round == 0) {
+                o->AddComponent<Plain>();
+                o->AddComponent<Derived>();
+                o->AddComponent<Knob>();
+            }
+            Derived* derived = dynamic_cast<Derived*>(o->Components()[1].get());
+            Knob* knob = dynamic_cast<Knob*>(o->Components()[2].get());
+            EXPECT_EQ(o->GetComponent<Base>(), derived);
+            EXPECT_EQ(o->GetComponent<Derived>(), derived);
+            EXPECT_EQ(o->GetComponent<Pressable>(), static_cast<Pressable*>(knob));
+            EXPECT_NE(static_cast<void*>(o->GetComponent<Pressable>()), static_cast<void*>(knob));
+            EXPECT_EQ(o->GetComponent<Component>(), o->Components()[0].get());
+            EXPECT_EQ(o->GetComponentsInChildren<Base>(), std::vector<Base*>{derived});
+            EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+        }
+    }
+}
+
 TEST_F(SceneTest, ChildrenByIndexTypeAndSiblingOrder) {
     GameObject& root = scene.CreateObject("root");
     GameObject& a = root.CreateChild("a");

@@ -65,4 +65,32 @@ TEST_F(AtlasTest, PicturesAreNeverPackedWhereTheGlyphsGo) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A picture with no room on a page goes to another without spoiling the first page's shelves, and
+// a material's picture takes a texture of its own rather than room on a page.
+TEST_F(AtlasTest, APictureWithoutRoomLeavesThePageForSmallerOnesAndAMaterialsPictureStandsAlone) {
+    constexpr float kPage = SpriteAtlas::kPageSize;
+    SpriteAtlas atlas;
+    int bandX = 0, bandY = 0;
+    const GLuint first = atlas.Band(FontAtlas::kHeight, bandX, bandY);
+    const auto picture = [](int w, int h) { return std::make_shared<engine::Texture>("picture", w, h); };
+    const auto tall = picture(1000, 1000), wide = picture(1500, 600), small = picture(500, 500);
+    EXPECT_EQ(atlas.Get(tall).texture, first);
+    EXPECT_NE(atlas.Get(wide).texture, first) << "no room for it under the first row";
+    const SpriteAtlas::Place beside = atlas.Get(small);
+    EXPECT_EQ(beside.texture, first);
+    EXPECT_LT(beside.uv.y * kPage, 10.0f) << "the small picture goes beside the first, in its row";
+
+    const std::size_t textures = atlas.TextureCount();
+    const auto sky = picture(1536, 512);
+    const SpriteAtlas::Place alone = atlas.Alone(sky);
+    // Its texture holds it with a border of two texels, as a page would.
+    EXPECT_NEAR(alone.uv.x * 1540.0f, 2.0f, 1e-3f);
+    EXPECT_NEAR(alone.uv.y * 516.0f, 2.0f, 1e-3f);
+    EXPECT_NEAR(alone.uv.z * 1540.0f, 1538.0f, 1e-3f);
+    EXPECT_NEAR(alone.uv.w * 516.0f, 514.0f, 1e-3f);
+    EXPECT_EQ(atlas.TextureCount(), textures + 1);
+    EXPECT_EQ(atlas.Alone(sky).texture, alone.texture) << "placed once";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace

@@ -162,6 +162,18 @@ TEST_F(Media, PicturesDecodeTheirPixelsOnFirstUseAndABadBodyDrawsTransparent) {
     EXPECT_FALSE(good->PixelsDecoded());
     EXPECT_EQ(good->Pixels(), pixels);
     EXPECT_TRUE(good->PixelsDecoded());
+    // Let go once a renderer holds them, they come back as they were, the picture unchanged.
+    const std::uint64_t revision = good->Revision();
+    good->ReleasePixels();
+    EXPECT_FALSE(good->PixelsDecoded());
+    EXPECT_EQ(good->Pixels(), pixels);
+    EXPECT_EQ(good->Revision(), revision);
+    // Pixels set by hand (a video frame) have nowhere to come back from: they stay.
+    engine::Texture frame("frame", 0, 0);
+    frame.SetPixels(4, 4, pixels);
+    frame.ReleasePixels();
+    EXPECT_TRUE(frame.PixelsDecoded());
+    EXPECT_EQ(frame.Pixels(), pixels);
 
     const auto broken = engine::Resources::Load<engine::Texture>("Images/BadBody");
     ASSERT_TRUE(broken);

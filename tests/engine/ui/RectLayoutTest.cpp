@@ -170,6 +170,47 @@ TEST_F(LayoutGroups, GridFillsRowsFromTheTopLeftByConstraintOrWidth) {
     EXPECT_EQ(grid.GridSize(5), glm::ivec2(3, 2));
 }
 
+// Lists inside a list, each sized to its entries: the inner ones are fitted before the outer one
+// measures them, whatever order they were made in; a list shown later takes part from then on,
+// and one destroyed takes no further part.
+TEST_F(UiFixture, NestedFittedListsSizeInnermostFirstAndListsShownOrDestroyedLaterFollow) {
+    const auto fitted = [](RectTransform& list, float spacing) {
+        list.gameObject().AddComponent<engine::VerticalLayoutGroup>().spacing = spacing;
+        list.gameObject().AddComponent<engine::ContentSizeFitter>().verticalFit =
+            engine::ContentSizeFitter::FitMode::PreferredSize;
+    };
+    RectTransform& outer = Widget("Outer", {400, 0});
+    fitted(outer, 10);
+    RectTransform& first = Widget("First", {400, 0}, {0, 0}, &outer.gameObject());
+    RectTransform& second = Widget("Second", {400, 0}, {0, 0}, &outer.gameObject());
+    RectTransform& later = Widget("Later", {400, 0}, {0, 0}, &outer.gameObject());
+    later.gameObject().SetActive(false);
+    // The inner lists get their groups after the outer one, the second before the first.
+    fitted(second, 0);
+    fitted(first, 5);
+    fitted(later, 0);
+    for (int i = 0; i < 3; ++i) Widget("Entry", {400, 40}, {0, 0}, &first.gameObject());
+    Widget("Entry", {400, 70}, {0, 0}, &second.gameObject());
+    Widget("Entry", {400, 25}, {0, 0}, &later.gameObject());
+
+    engine::Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(first.Rect().height, 3 * 40 + 2 * 5, 0.01f);
+    EXPECT_NEAR(second.Rect().height, 70, 0.01f);
+    EXPECT_NEAR(outer.Rect().height, 130 + 10 + 70, 0.01f);
+    // The second list starts 140 below the outer list's top.
+    EXPECT_NEAR(outer.Rect().height * 0.5f - second.transform().LocalPosition().y, 140 + 35, 0.01f);
+
+    later.gameObject().SetActive(true);
+    engine::Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(later.Rect().height, 25, 0.01f);
+    EXPECT_NEAR(outer.Rect().height, 130 + 10 + 70 + 10 + 25, 0.01f);
+
+    world->GetScene().Destroy(first.gameObject());
+    world->Step();  // the destruction completes at the end of the frame
+    engine::Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(outer.Rect().height, 70 + 10 + 25, 0.01f);
+}
+
 TEST_F(UiFixture, ForcedUpdatePlacesWidgetsCreatedThisFrameBeforeAnyFrameRuns) {
     RectTransform& list = Widget("List", {200, 600});
     list.gameObject().AddComponent<engine::VerticalLayoutGroup>();
