@@ -13,7 +13,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCL
 # Whole files node cannot run: what they test needs threads, sockets or child processes.
 set(node_left_out_files
   # the desktop's libcurl transport against a loopback server on a thread of its own
-  engine/web/WebRequestTest.cpp
+  engine/web/CurlTransportTest.cpp
   # child processes that hold or crash in the middle of a store write (fork)
   engine/prefs/PrefsDurabilityTest.cpp
   engine/prefs/PrefsFaultTest.cpp
