@@ -156,17 +156,25 @@ export class GamePage {
     throw new Error(`the reward was not taken within 120 s (claimed: ${claimed})`);
   }
 
-  /** Waits until wall `k` takes swipes, closing an advert card between walls as soon as it lets
-   *  itself be closed. */
-  async wallPlayable(k) {
-    const end = Date.now() + 120000;
+  /** Waits until `test(probe)` holds with no advert card on screen, closing each card as soon as
+   *  it lets itself be closed (the interstitials between walls and after a level, from level 5
+   *  on, count down before their close control shows); resolves to that probe. */
+  async untilNoCard(what, test, seconds = 120) {
+    const end = Date.now() + seconds * 1000;
+    let last;
     while (Date.now() < end) {
-      const seen = await this.probe('HouseAds/Card/Close');
-      if (seen.state === 'Playing' && seen.side === k && !seen.moving && !seen.widget.drawn) return;
-      if (seen.widget.reach) await this.page.touchscreen.tap(...await this.toPage(seen.widget.reach));
+      const card = await this.probe('HouseAds/Card/Close');
+      if (card.widget.reach) await this.page.touchscreen.tap(...await this.toPage(card.widget.reach));
+      last = await this.probe('HouseAds/Card');
+      if (!last.widget.drawn && test(last)) return last;
       await new Promise((r) => setTimeout(r, 20));
     }
-    throw new Error(`wall ${k + 1} did not become playable within 120 s`);
+    throw new Error(`waited ${seconds} s for ${what}; the game shows ${JSON.stringify(last)}`);
+  }
+
+  /** Waits until wall `k` takes swipes. */
+  wallPlayable(k) {
+    return this.untilNoCard(`wall ${k + 1} to take swipes`, (p) => p.state === 'Playing' && p.side === k && !p.moving);
   }
 
   /** Plays the level in front of the player with `walls`' slides, wall by wall, and waits for the
@@ -187,7 +195,7 @@ export class GamePage {
         await this.until(`the slide ${letter} on wall ${k + 1}`, (p) => p.slides > before && !p.moving);
       }
     }
-    await this.until('the win', (p) => p.state === 'Win');
+    await this.untilNoCard('the win', (p) => p.state === 'Win');
   }
 }
 
