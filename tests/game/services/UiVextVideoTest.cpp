@@ -290,6 +290,7 @@ TEST_F(UiVextVideoTest, AnEmptyListWarnsOnceAndNeverRetries) {
 
 TEST(UiVextVideoInTheGame, TheMainScreenCarriesThePanelAndTheSceneTheReminders) {
     TempDir dir;
+    FakeWebNetwork web;  // no tuning server: its address is refused
     Manager::GameOptions options;
     options.dataDirectory = dir.Path();
     options.inMemoryStore = true;
