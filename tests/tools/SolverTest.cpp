@@ -141,7 +141,8 @@ TEST(Solver, AgreesWithBruteForceOnEverySmallRandomWall) {
 
 TEST(Solver, AgreesWithThePlainSearchOnWallsPastTheFirstShortSearch) {
     // Walls big enough that the pruned search needs its second, beam-tightened round; the plain
-    // breadth-first search (itself checked against brute force above) is the reference.
+    // breadth-first search (itself checked against brute force above) is the reference for the
+    // best-first search and for the depth-by-depth one the level generator uses.
     const Wall fixture = Wall::FromText(
         "......\n"
         ".#..S#\n"
@@ -164,15 +165,17 @@ TEST(Solver, AgreesWithThePlainSearchOnWallsPastTheFirstShortSearch) {
         const Solver solver(w);
         const Solution reference = solver.Solve(plain);
         ASSERT_TRUE(reference.Solved()) << w.Draw();
-        for (std::size_t beam : {std::size_t{0}, std::size_t{256}}) {
-            SolveOptions options;
-            options.beamWidth = beam;
-            const Solution s = solver.Solve(options);
-            ASSERT_TRUE(s.Solved()) << w.Draw();
-            EXPECT_TRUE(s.minimal) << w.Draw();
-            EXPECT_EQ(s.Length(), reference.Length()) << "beam " << beam << "\n" << w.Draw();
-            EXPECT_TRUE(Solver::Replay(w, s.moves)) << w.Draw();
-        }
+        for (const bool bestFirst : {true, false})
+            for (std::size_t beam : {std::size_t{0}, std::size_t{256}}) {
+                SolveOptions options;
+                options.beamWidth = beam;
+                options.bestFirst = bestFirst;
+                const Solution s = solver.Solve(options);
+                ASSERT_TRUE(s.Solved()) << w.Draw();
+                EXPECT_TRUE(s.minimal) << w.Draw();
+                EXPECT_EQ(s.Length(), reference.Length()) << "beam " << beam << ", best first " << bestFirst << "\n" << w.Draw();
+                EXPECT_TRUE(Solver::Replay(w, s.moves)) << w.Draw();
+            }
     }
 }
 
@@ -184,17 +187,21 @@ TEST(Solver, OverItsStateBudgetItKeepsAWitnessAsAnUpperBound) {
         const Solver solver(w);
         if (!solver.CanPaintAll()) continue;
         const Solution exact = solver.Solve();
-        SolveOptions tight;
-        tight.maxStates = 8;
-        tight.beamWidth = 0;
-        const Solution bounded = solver.Solve(tight);
         ASSERT_TRUE(exact.Solved() && exact.minimal);
-        ASSERT_TRUE(bounded.Solved());
-        EXPECT_TRUE(Solver::Replay(w, bounded.moves));
-        EXPECT_GE(bounded.Length(), exact.Length());
-        EXPECT_LE(bounded.lowerBound, exact.Length());
-        EXPECT_EQ(bounded.minimal, bounded.Length() == exact.Length() && bounded.lowerBound == bounded.Length());
-        if (!bounded.minimal) ++checked;
+        // The lower bound a stopped search proves grows with its budget, and never passes the
+        // true minimum.
+        for (const std::size_t budget : {8, 200, 2000}) {
+            SolveOptions tight;
+            tight.maxStates = budget;
+            tight.beamWidth = 0;
+            const Solution bounded = solver.Solve(tight);
+            ASSERT_TRUE(bounded.Solved());
+            EXPECT_TRUE(Solver::Replay(w, bounded.moves));
+            EXPECT_GE(bounded.Length(), exact.Length());
+            EXPECT_LE(bounded.lowerBound, exact.Length()) << "budget " << budget << "\n" << w.Draw();
+            EXPECT_EQ(bounded.minimal, bounded.Length() == exact.Length() && bounded.lowerBound == bounded.Length());
+            if (!bounded.minimal && budget == 8) ++checked;
+        }
     }
     EXPECT_EQ(checked, 5) << "no wall needed more than the tiny budget";
 }

@@ -31,7 +31,10 @@ std::optional<GeneratedWall> Generator::MakeWall(const WallRequest& request, int
         return std::nullopt;
     SolveOptions options;
     options.maxStates = request.maxStates;
-    options.pairBound = false;  // the shipped sets were proven without it; keep them reproducible
+    // Which walls are accepted depends on what the search proves within its budget: search as
+    // the shipped sets were made, so that they regenerate to the same files.
+    options.pairBound = false;
+    options.bestFirst = false;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         Wall w(request.width, request.height);
         std::vector<std::uint8_t> block(static_cast<std::size_t>(cells), 0);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <functional>
 #include <unordered_set>
+#include <utility>
 
 namespace Building {
 
@@ -21,6 +22,8 @@ constexpr int kPathBudget = 200000;
 constexpr std::size_t kQuickStates = 4096;
 // States the search may have seen (stored, or cut by a bound) per state it may store.
 constexpr std::size_t kSeenPerState = 4;
+// RestBound's answer for a state from which some cell can no longer be painted.
+constexpr int kNoWay = 0x7FFF;
 
 inline Mask Encode(Mask painted, int pos) { return painted | (static_cast<Mask>(pos) << kPosShift); }
 inline int PosOf(Mask state) { return static_cast<int>(state >> kPosShift); }
@@ -34,48 +37,69 @@ inline std::uint64_t Hash(Mask s) {
 }
 
 // Open addressing over the states themselves (no zero state exists: the start cell is always
-// painted); grows at half load.
-class StateSet {
+// painted), grows at half load. With `kNumbered`, each state has a number beside it; without,
+// the table is the keys alone, which keeps the breadth-first searches' memory traffic down.
+template <bool kNumbered>
+class StateTable {
 public:
-    StateSet() { _slots.assign(1024, 0); }
+    StateTable() { Resize(1024); }
 
     std::size_t Size() const { return _count; }
 
     void Clear() {
-        std::fill(_slots.begin(), _slots.end(), 0);
+        std::fill(_keys.begin(), _keys.end(), 0);
         _count = 0;
     }
 
-    // True when `s` was stored already; otherwise stores it.
-    bool Add(Mask s) {
-        if ((_count + 1) * 2 > _slots.size()) Grow();
-        const std::size_t mask = _slots.size() - 1;
+    // The number stored with `s`, and false; or, when `s` is new, stores it with `value` and
+    // gives that, and true.
+    std::pair<std::uint32_t, bool> Emplace(Mask s, std::uint32_t value) {
+        if ((_count + 1) * 2 > _keys.size()) Grow();
+        const std::size_t mask = _keys.size() - 1;
         for (std::size_t i = Hash(s) & mask;; i = (i + 1) & mask) {
-            if (_slots[i] == s) return true;
-            if (_slots[i] == 0) {
-                _slots[i] = s;
+            if (_keys[i] == s) {
+                if constexpr (kNumbered) return {_values[i], false};
+                else return {0, false};
+            }
+            if (_keys[i] == 0) {
+                _keys[i] = s;
+                if constexpr (kNumbered) _values[i] = value;
                 ++_count;
-                return false;
+                return {value, true};
             }
         }
     }
 
+    // True when `s` was stored already; otherwise stores it.
+    bool Add(Mask s) { return !Emplace(s, 0).second; }
+
 private:
+    void Resize(std::size_t slots) {
+        _keys.assign(slots, 0);
+        if constexpr (kNumbered) _values.assign(slots, 0);
+    }
+
     void Grow() {
-        std::vector<Mask> old(_slots.size() * 2, 0);
-        old.swap(_slots);
-        const std::size_t mask = _slots.size() - 1;
-        for (Mask s : old) {
-            if (s == 0) continue;
-            std::size_t i = Hash(s) & mask;
-            while (_slots[i] != 0) i = (i + 1) & mask;
-            _slots[i] = s;
+        std::vector<Mask> oldKeys;
+        std::vector<std::uint32_t> oldValues;
+        oldKeys.swap(_keys);
+        oldValues.swap(_values);
+        Resize(oldKeys.size() * 2);
+        const std::size_t mask = _keys.size() - 1;
+        for (std::size_t at = 0; at < oldKeys.size(); ++at) {
+            if (oldKeys[at] == 0) continue;
+            std::size_t i = Hash(oldKeys[at]) & mask;
+            while (_keys[i] != 0) i = (i + 1) & mask;
+            _keys[i] = oldKeys[at];
+            if constexpr (kNumbered) _values[i] = oldValues[at];
         }
     }
 
-    std::vector<Mask> _slots;
+    std::vector<Mask> _keys;
+    std::vector<std::uint32_t> _values;  // empty unless numbered
     std::size_t _count = 0;
 };
+using StateSet = StateTable<false>;
 
 }  // namespace
 
@@ -253,6 +277,12 @@ void Solver::BuildComponents() {
                 }
             }
         }
+
+    for (int c = 0; c < cells; ++c)
+        if (_all & Bit(c)) _apartOrder.push_back(c);
+    std::stable_sort(_apartOrder.begin(), _apartOrder.end(), [&](int a, int b) {
+        return PopCount(_sharesSlide[static_cast<std::size_t>(a)]) < PopCount(_sharesSlide[static_cast<std::size_t>(b)]);
+    });
 
     // After the slide that paints a, the fewest slides until b is painted as well.
     _afterPainting.assign(n * n, 0xFF);
@@ -467,6 +497,16 @@ int Solver::LowerBound(Mask unpainted) const {
     return count;
 }
 
+int Solver::ApartCells(Mask unpainted) const {
+    int count = 0;
+    for (const int c : _apartOrder)
+        if (unpainted & Bit(c)) {
+            ++count;
+            unpainted &= ~_sharesSlide[static_cast<std::size_t>(c)];
+        }
+    return count;
+}
+
 int Solver::FarthestCell(Mask unpainted, int pos, int* which) const {
     const std::uint8_t* row = &_slidesToPaint[static_cast<std::size_t>(pos) * static_cast<std::size_t>(_wall.Cells())];
     int farthest = 0;
@@ -602,6 +642,132 @@ Solution Solver::Search(const Root& root, const SolveOptions& options, int upper
     return result;
 }
 
+int Solver::RestBound(Mask painted, int pos, int cap, bool pairs) const {
+    const Component& here = _components[static_cast<std::size_t>(_componentOf[static_cast<std::size_t>(pos)])];
+    if ((painted | here.reachable) != _all) return kNoWay;
+    const Mask unpainted = _all & ~painted;
+    int farthest = -1;
+    int bound = FarthestCell(unpainted, pos, &farthest);
+    if (bound >= cap) return bound;
+    bound = std::max(bound, LowerBound(unpainted));
+    if (bound >= cap) return bound;
+    bound = std::max(bound, ApartCells(unpainted));
+    if (bound >= cap || !pairs || farthest < 0) return bound;
+    return std::max(bound, PairBound(unpainted, pos, farthest));
+}
+
+Solution Solver::BestFirst(const Root& root, const SolveOptions& options, int upper, std::string upperMoves) const {
+    // A state with how it was reached: `g` slides from the root (the fewest found so far),
+    // `h` a lower bound on the slides still needed. Its place in the open lists is g + h.
+    struct Node {
+        Mask state;
+        std::uint32_t parent;
+        std::uint8_t via;
+        std::uint16_t g;
+        std::uint16_t h;
+    };
+    Solution result;
+    if (root.painted == _all) {
+        result.verdict = Solution::Verdict::Solved;
+        result.minimal = true;
+        result.states = 1;
+        return result;
+    }
+    int best = upper;  // the shortest line known; the search only looks for shorter ones
+    std::string bestMoves = std::move(upperMoves);
+    std::vector<Node> nodes;
+    StateTable<true> index;
+    // Open states by g + h; within one sum the latest first, which reaches a line soonest.
+    std::vector<std::vector<std::uint32_t>> open;
+    auto push = [&](std::uint32_t at) {
+        const std::size_t f = nodes[at].g + nodes[at].h;
+        if (f >= open.size()) open.resize(f + 1);
+        open[f].push_back(at);
+        ++result.states;
+    };
+    auto line = [&](std::uint32_t last, int lastDir) {
+        std::string back(1, kDirLetters[lastDir]);
+        for (std::uint32_t at = last; at != 0; at = nodes[at].parent) back += kDirLetters[nodes[at].via];
+        return std::string(back.rbegin(), back.rend());
+    };
+    const int rootBound = RestBound(root.painted, root.pos, best, options.pairBound);
+    nodes.push_back({Encode(root.painted, root.pos), 0, 0, 0, static_cast<std::uint16_t>(rootBound)});
+    index.Emplace(nodes[0].state, 0);
+    if (rootBound < best) push(0);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(options.maxSeconds));
+    int f = rootBound;
+    // Ends the search: `exhausted` when no state is left below the best line known.
+    auto settle = [&](bool exhausted, bool outOfTime) {
+        if (best == INT_MAX) {
+            result.verdict = exhausted ? Solution::Verdict::Unsolvable : Solution::Verdict::Unknown;
+            if (!exhausted) {
+                result.lowerBound = f;
+                result.why = outOfTime ? fmt::format("search ran {} s without an answer", options.maxSeconds)
+                                       : fmt::format("search passed {} states without an answer", options.maxStates);
+            }
+            return result;
+        }
+        // Every sum below `f` was taken, so no line shorter than `f` exists.
+        result.lowerBound = exhausted ? best : std::min(f, best);
+        result.verdict = Solution::Verdict::Solved;
+        result.moves = std::move(bestMoves);
+        result.minimal = result.lowerBound == best;
+        return result;
+    };
+    for (;;) {
+        while (f < best && (static_cast<std::size_t>(f) >= open.size() || open[static_cast<std::size_t>(f)].empty())) {
+            if (static_cast<std::size_t>(f) >= open.size()) return settle(true, false);
+            ++f;
+        }
+        if (f >= best) return settle(true, false);
+        const std::uint32_t at = open[static_cast<std::size_t>(f)].back();
+        open[static_cast<std::size_t>(f)].pop_back();
+        const Node node = nodes[at];
+        if (node.g + node.h != f) continue;  // reached in fewer slides since, and queued again
+        const Mask painted = node.state & kCellBits;
+        const int pos = PosOf(node.state);
+        const int g = node.g + 1;
+        // A state's bound may not fall by more than the slide taken: its parent's, less one, is
+        // a bound too, which keeps the sums along a line from falling below the one taken now.
+        const int inherited = node.h - 1;
+        for (int d = 0; d < 4; ++d) {
+            const Slide& s = _slides[static_cast<std::size_t>(pos) * 4 + static_cast<std::size_t>(d)];
+            if (s.to < 0) continue;
+            const Mask next = painted | s.paints;
+            ++result.examined;
+            if (next == _all) {
+                if (g < best) {
+                    best = g;
+                    bestMoves = line(at, d);
+                }
+                if (best <= f) return settle(true, false);
+                continue;
+            }
+            const Mask ns = Encode(next, s.to);
+            const auto [found, added] = index.Emplace(ns, static_cast<std::uint32_t>(nodes.size()));
+            if (!added) {
+                Node& seen = nodes[found];
+                if (seen.g <= g) continue;
+                seen.g = static_cast<std::uint16_t>(g);
+                seen.parent = at;
+                seen.via = static_cast<std::uint8_t>(d);
+                seen.h = static_cast<std::uint16_t>(std::max<int>(seen.h, inherited));
+                if (g + seen.h < best) push(found);
+                continue;
+            }
+            const int h = std::max(inherited, RestBound(next, s.to, best - g, options.pairBound));
+            nodes.push_back({ns, at, static_cast<std::uint8_t>(d), static_cast<std::uint16_t>(g), static_cast<std::uint16_t>(h)});
+            if (g + h < best) push(found);
+            const bool outOfTime = options.maxSeconds > 0 && (result.examined & 0xFFFF) == 0 &&
+                                   std::chrono::steady_clock::now() > deadline;
+            if (result.states > options.maxStates || nodes.size() > kSeenPerState * options.maxStates || outOfTime)
+                return settle(false, outOfTime);
+        }
+    }
+}
+
 Solution Solver::Solve(const SolveOptions& options) const {
     if (!_valid) {
         Solution invalid;
@@ -627,6 +793,9 @@ Solution Solver::SolveFrom(glm::ivec2 at, Mask painted, const SolveOptions& opti
 
 Solution Solver::SolveRoot(const Root& root, const SolveOptions& options) const {
     if (!options.prune) return Search(root, options, INT_MAX, {});
+    auto search = [&](const SolveOptions& with, int upper, std::string upperMoves) {
+        return with.bestFirst ? BestFirst(root, with, upper, std::move(upperMoves)) : Search(root, with, upper, std::move(upperMoves));
+    };
     std::vector<Stage> path;
     switch (FindPath(root, path)) {
         case PathResult::Found: break;
@@ -635,12 +804,12 @@ Solution Solver::SolveRoot(const Root& root, const SolveOptions& options) const 
             none.verdict = Solution::Verdict::Unsolvable;
             return none;
         }
-        case PathResult::Unknown: return Search(root, options, INT_MAX, {});  // the search decides alone
+        case PathResult::Unknown: return search(options, INT_MAX, {});  // the search decides alone
     }
     std::string upperMoves = BuildUpperBound(root, path);
     if (!options.knownLine.empty() && (upperMoves.empty() || options.knownLine.size() < upperMoves.size()))
         upperMoves = options.knownLine;
-    if (upperMoves.empty() && root.painted != _all) return Search(root, options, INT_MAX, {});  // no bound to use
+    if (upperMoves.empty() && root.painted != _all) return search(options, INT_MAX, {});  // no bound to use
     const int rootBound = LowerBound(_all & ~root.painted);
     auto proven = [&](std::string moves) {
         Solution quick;
@@ -656,7 +825,7 @@ Solution Solver::SolveRoot(const Root& root, const SolveOptions& options) const 
     SolveOptions first = options;
     first.maxStates = std::min<std::size_t>(options.maxStates, kQuickStates);
     const int firstUpper = static_cast<int>(upperMoves.size());
-    Solution quick = Search(root, first, firstUpper, upperMoves);
+    Solution quick = search(first, firstUpper, upperMoves);
     if (quick.minimal || options.maxStates <= kQuickStates) return quick;
     if (options.beamWidth > 0) {
         std::string beam = BeamSearch(root, options.beamWidth, static_cast<int>(upperMoves.size()) - 1);
@@ -664,7 +833,7 @@ Solution Solver::SolveRoot(const Root& root, const SolveOptions& options) const 
     }
     const int upper = static_cast<int>(upperMoves.size());  // before the moves are moved away
     if (rootBound >= upper) return proven(std::move(upperMoves));
-    Solution full = Search(root, options, upper, std::move(upperMoves));
+    Solution full = search(options, upper, std::move(upperMoves));
     if (!full.minimal) full.lowerBound = std::max(full.lowerBound, std::min(quick.lowerBound, full.Length()));
     full.states += quick.states;
     full.examined += quick.examined;

@@ -8,12 +8,15 @@
 //    of the component graph, using every slide inside the components it passes and one slide
 //    between each two. Most random walls fail here, without any search.
 // 2. An upper bound, built along the path that check found (nearest unpainted slide first).
-// 3. A breadth-first search over (sponge cell, painted mask) that only looks for something
-//    shorter than the bound, cutting every state whose depth plus a lower bound reaches it.
-//    The lower bound is a greedy matching of unpainted cells that share no row run and no column
-//    run between obstacles: one slide paints within a single run, so it covers at most one of
-//    them. Finishing the search proves the answer minimal; a search that would pass its state
-//    budget stops and keeps the upper bound, reported as not proven.
+// 3. A best-first search over (sponge cell, painted mask) that only looks for something shorter
+//    than the bound: states are taken in order of their slides so far plus a lower bound on the
+//    slides still needed, and every state whose sum reaches the bound is cut. The lower bound is
+//    the largest of: the slides until the last unpainted cell can be painted; a greedy matching
+//    of unpainted cells that share no row run and no column run between obstacles (one slide
+//    paints within a single run, so it covers at most one of them); the same for pairs of cells.
+//    Once the smallest sum left reaches the bound, the answer is proven minimal; a search that
+//    would pass its state budget stops there and keeps the upper bound, with that smallest sum
+//    as a proven lower bound.
 
 #include "game/puzzle/Wall.h"
 #include "game/puzzle/solver/Mask.h"
@@ -40,6 +43,9 @@ struct SolveOptions {
     /// it accepts depends on what the search proves within its budget, and the shipped sets
     /// were made without this bound (with it they would not regenerate to the same files).
     bool pairBound = true;
+    /// Take states best first (see the file comment). False searches depth by depth, as the
+    /// shipped sets were proven; the level generator keeps that, for the same reason as above.
+    bool bestFirst = true;
     /// A line already known to paint the rest from the root (letters of "UDLR"), or empty: the
     /// search then only looks for something shorter. It must be a line that does finish.
     std::string knownLine;
@@ -125,11 +131,17 @@ private:
     std::string BeamSearch(const Root& root, std::size_t width, int limit) const;
     // A matching of unpainted cells that no two slides can share.
     int LowerBound(Mask unpainted) const;
+    // Unpainted cells no slide paints two of, picked greedily (fewest neighbours first).
+    int ApartCells(Mask unpainted) const;
     // Slides until the last of the unpainted cells can be painted, from stop cell `pos`.
     int FarthestCell(Mask unpainted, int pos, int* which = nullptr) const;
     // Slides until unpainted cell `a` and every other one are both painted, from stop cell `pos`.
     int PairBound(Mask unpainted, int pos, int a) const;
+    // The fewest slides still needed from `pos` with `painted` painted, at least; stops adding
+    // terms once it reaches `cap`. kNoWay when some cell can no longer be painted from there.
+    int RestBound(Mask painted, int pos, int cap, bool pairs) const;
     Solution Search(const Root& root, const SolveOptions& options, int upper, std::string upperMoves) const;
+    Solution BestFirst(const Root& root, const SolveOptions& options, int upper, std::string upperMoves) const;
     Solution SolveRoot(const Root& root, const SolveOptions& options) const;
 
     Wall _wall;
@@ -145,6 +157,7 @@ private:
     std::vector<std::uint8_t> _slidesToPaint;  // [stop cell * cells + cell]: fewest slides that paint it
     std::vector<std::array<int, 4>> _paintEnds;  // per cell: where the slides that paint it end (-1: none)
     std::vector<Mask> _sharesSlide;              // per cell: the cells some slide paints with it
+    std::vector<int> _apartOrder;                // paintable cells, fewest sharing a slide first
     std::vector<std::uint8_t> _afterPainting;    // [a * cells + b]: fewest slides to b from where a's slides end
 };
 
