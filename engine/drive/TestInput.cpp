@@ -1,6 +1,7 @@
 #include "engine/drive/TestInput.h"
 
 #include "engine/input/InputSystem.h"
+#include "engine/input/Swipe.h"
 #include "engine/log/Log.h"
 #include "engine/draw/RenderList.h"
 #include "engine/scene/GameObject.h"
@@ -86,7 +87,16 @@ void TestInput::PressAt(World& world, glm::vec2 screenPoint, const Frame& frame)
     Pointer(world, InputEventKind::PointerUp, screenPoint, frame);
 }
 
-void TestInput::Swipe(World& world, glm::vec2 from, glm::vec2 to, int steps) {
+void TestInput::Swipe(World& world, glm::vec2 direction, const Frame& frame) {
+    const glm::vec2 centre(static_cast<float>(Screen::width()) / 2, static_cast<float>(Screen::height()) / 2);
+    const auto stroke = engine::Swipe::Stroke(centre, direction, InputSystem::SwipeThresholdOf(world));
+    Pointer(world, InputEventKind::PointerDown, stroke[0], frame);
+    Pointer(world, InputEventKind::PointerMove, stroke[1], frame);
+    Pointer(world, InputEventKind::PointerMove, stroke[2], frame);
+    Pointer(world, InputEventKind::PointerUp, stroke[2], frame);
+}
+
+void TestInput::Drag(World& world, glm::vec2 from, glm::vec2 to, int steps) {
     steps = std::max(1, steps);
     Pointer(world, InputEventKind::PointerDown, from);
     for (int i = 1; i <= steps; ++i) {

@@ -40,9 +40,13 @@ public:
     /// Presses at a screen point: down, a frame, up, a frame.
     static void PressAt(World& world, glm::vec2 screenPoint, const Frame& frame = {});
 
-    /// Swipes from one screen point to another: down at `from`, `steps` moves along the straight
+    /// One quick swipe from the middle of the screen along `direction` (a unit step, y up), drawn
+    /// for the world's swipe threshold (engine/input/Swipe.h): one pointer event a frame.
+    static void Swipe(World& world, glm::vec2 direction, const Frame& frame = {});
+
+    /// Drags from one screen point to another: down at `from`, `steps` moves along the straight
     /// line (one per frame), up at `to`, then a frame.
-    static void Swipe(World& world, glm::vec2 from, glm::vec2 to, int steps = 10);
+    static void Drag(World& world, glm::vec2 from, glm::vec2 to, int steps = 10);
 
     /// Queues one pointer event and runs a frame.
     static void Pointer(World& world, InputEventKind kind, glm::vec2 at, const Frame& frame = {});

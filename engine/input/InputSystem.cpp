@@ -1,5 +1,6 @@
 #include "engine/input/InputSystem.h"
 
+#include "engine/input/Swipe.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 
@@ -11,6 +12,13 @@ InputSystem::InputSystem(std::unique_ptr<InputSource> source)
 InputSystem& InputSystem::Ensure(World& world) {
     if (auto* existing = world.GetSystem<InputSystem>()) return *existing;
     return world.AddSystem<InputSystem>(FramePhase::Input);
+}
+
+float InputSystem::SwipeThreshold() const { return _swipeThreshold ? _swipeThreshold() : Swipe::kUnfedThreshold; }
+
+float InputSystem::SwipeThresholdOf(const World& world) {
+    const auto* input = world.GetSystem<InputSystem>();
+    return input ? input->SwipeThreshold() : Swipe::kUnfedThreshold;
 }
 
 void InputSystem::Queue(const InputEvent& event) { _queued.push_back(event); }

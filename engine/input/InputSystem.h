@@ -10,6 +10,7 @@
 #include "engine/scene/FrameSystem.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,14 @@ public:
     /// The pointer events of the current frame, oldest first.
     const std::vector<InputEvent>& PointerEvents() const { return _pointerEvents; }
 
+    /// Where the swipe threshold comes from (engine/input/Swipe.h), asked afresh at every use;
+    /// null: `Swipe::kUnfedThreshold`. The game feeds its tuning's.
+    void FeedSwipeThreshold(std::function<float()> threshold) { _swipeThreshold = std::move(threshold); }
+    /// How far a pointer goes from its base to make a swipe, in screen pixels.
+    float SwipeThreshold() const;
+    /// `SwipeThreshold` of the world's input system, or the unfed one when it has none.
+    static float SwipeThresholdOf(const World& world);
+
 private:
     static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
     using KeySet = std::array<bool, kKeys>;
@@ -50,6 +59,7 @@ private:
     static void Set(KeySet& set, KeyCode key, bool value);
 
     std::unique_ptr<InputSource> _source;
+    std::function<float()> _swipeThreshold;
     std::vector<InputEvent> _queued;
     std::vector<InputEvent> _frameEvents;
     std::vector<InputEvent> _pointerEvents;

@@ -19,6 +19,7 @@
 // scroll view does not fire when the view is dragged).
 
 #include "engine/input/InputEvent.h"
+#include "engine/input/Swipe.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/UiEvent.h"
 #include "engine/scene/FrameSystem.h"
@@ -42,7 +43,7 @@ public:
     static EventSystem& Install(World& world);
 
     /// Pixels a pointer must travel while down before it drags.
-    float pixelDragThreshold = 10.0f;
+    float pixelDragThreshold = Swipe::kDragStart;
     /// Heard on every press of any control of this world (a button or toggle that takes the
     /// press), before the control's own listeners: the one place for a click sound.
     UiEvent<Selectable&> onControlPressed;

@@ -11,6 +11,8 @@
 // template) before it wakes.
 
 #include "game/app/State.h"
+#include "game/meta/MetaShell.h"
+#include "game/puzzle/PlayShell.h"
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -22,7 +24,7 @@
 
 namespace Manager {
 
-class ApplicationManager final : public engine::ComponentOf<ApplicationManager> {
+class ApplicationManager final : public engine::ComponentOf<ApplicationManager>, public PlayShell, public MetaShell {
 public:
     /// What the owner may choose for one game: the attribution identifiers (five lowercase
     /// letters each, all different), the configuration server and the limits of its one request.
@@ -72,6 +74,9 @@ public:
     State state = State::Main;
     /// False at start; true from the first pause of this run on.
     bool intrupted = false;
+    bool Interrupted() const override { return intrupted; }
+    /// State := Shop while the shop is `shown`, Main once it closes.
+    void ShopShown(bool shown) override { state = shown ? State::Shop : State::Main; }
     /// Level rewards since start or since the last rate prompt.
     std::int32_t joy = 0;
 
@@ -88,18 +93,18 @@ public:
     void OnDestroy() override;
 
     /// Gem balance on display.
-    std::int32_t Gem() const { return _gem; }
+    std::int32_t Gem() const override { return _gem; }
     /// Sets the balance on display and refreshes the gem counter; the record holds it plus what
     /// is still counting in (does not save).
-    void SetGem(std::int32_t value);
+    void SetGem(std::int32_t value) override;
     /// Gems the record holds that the counter does not show yet: claimed, still counting in.
     std::int32_t CountingIn() const { return _countingIn; }
     /// Puts `amount` into the record at once and leaves it to the count-in to show (does not save).
-    void CreditUnshown(std::int32_t amount);
+    void CreditUnshown(std::int32_t amount) override;
     /// Brings up to `amount` of what is counting in onto the counter.
-    void ShowCredited(std::int32_t amount);
+    void ShowCredited(std::int32_t amount) override;
     /// The counter shows the record's balance.
-    void ShowAllCredited() { ShowCredited(_countingIn); }
+    void ShowAllCredited() override { ShowCredited(_countingIn); }
     /// Level counter on display.
     std::int32_t CurrentLevel() const { return _currentLevel; }
     /// Sets the counter, refreshes the caption of a normal level and stores it in the record's
@@ -115,13 +120,13 @@ public:
     /// Runs the transition from the splash to the main screen.
     void SplashEnded();
     /// Starts the level the puzzle controller has prepared.
-    void StartLevelRequest();
+    void StartLevelRequest() override;
     /// A level was won: progress, reward, win panel, rate prompt, milestones.
-    void LevelCompleted(int paintedCells, bool isEpic, int inLevelGainedGems);
+    void LevelCompleted(int paintedCells, bool isEpic, int inLevelGainedGems) override;
     /// Asks the engine to end the application.
     void Exit();
     /// Hides the challenging-levels menu.
-    void CloseChallengingLevelsMenu();
+    void CloseChallengingLevelsMenu() override;
 
     /// The reward of a won level: factor x cells + bias in 32-bit float, rounded half to even, plus gems.
     static std::int32_t LevelReward(int paintedCells, int inLevelGainedGems);

@@ -2,6 +2,7 @@
 
 #include "game/app/ApplicationManager.h"
 #include "game/app/SceneBuilder.h"
+#include "game/app/ViewManager.h"
 #include "game/base/Utility.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
@@ -16,6 +17,7 @@
 
 #include "engine/app/DataPaths.h"
 #include "engine/app/QuitSignals.h"
+#include "engine/input/InputSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsFlushSystem.h"
 #include "engine/prefs/PrefsStore.h"
@@ -199,8 +201,15 @@ std::vector<Game::Step> Game::Steps() {
         [this] {
             Config::GlobalConfig& config = Config::GlobalConfig::Instance();
             if (!_options.configBaseAddress.empty()) config.address = _options.configBaseAddress;
+            // Every swipe, a finger's or one the game makes itself, is read against the tuning
+            // in force, which a fetched document may change.
+            engine::InputSystem::Ensure(*_world).FeedSwipeThreshold(
+                [] { return Config::GlobalConfig::GamePlay().touchCatcherThreshold; });
         },
-        [] { Config::GlobalConfig::Unload(); });
+        [this] {
+            engine::InputSystem::Ensure(*_world).FeedSwipeThreshold(nullptr);
+            Config::GlobalConfig::Unload();
+        });
     add(kVextAd,
         [this] {
             auto network = std::make_unique<ads::HouseAdNetwork>(_options.houseAdSettings);
@@ -235,10 +244,25 @@ std::vector<Game::Step> Game::Steps() {
             VextVideoCache::maxVideoBytes = VextVideoCache::kDefaultMaxVideoBytes;
             VextVideoCache::freeBytes = nullptr;
         });
-    add(kScene, [this] { SceneBuilder::BuildScene(_world->GetScene()); },
-        // Every object goes now, while the record, the tuning and the services its
-        // OnDestroy may reach are still this game's.
-        [this] { _world->GetScene().DestroyAllNow(); });
+    add(kScene,
+        [this] {
+            // The play and the meta-game reach the screens and the controller through the
+            // interfaces their modules own; these are the ones this scene registers.
+            PlayScreens::Connect([]() -> PlayScreens* { return ViewManager::Instance; });
+            MetaScreens::Connect([]() -> MetaScreens* { return ViewManager::Instance; });
+            PlayShell::Connect([]() -> PlayShell* { return ApplicationManager::instance; });
+            MetaShell::Connect([]() -> MetaShell* { return ApplicationManager::instance; });
+            SceneBuilder::BuildScene(_world->GetScene());
+        },
+        [this] {
+            // Every object goes now, while the record, the tuning and the services its
+            // OnDestroy may reach are still this game's.
+            _world->GetScene().DestroyAllNow();
+            PlayScreens::Connect(nullptr);
+            MetaScreens::Connect(nullptr);
+            PlayShell::Connect(nullptr);
+            MetaShell::Connect(nullptr);
+        });
     add(kApplicationManager,
         [this] {
             ApplicationManager::Settings settings;

@@ -14,11 +14,13 @@
 //   Prefs          the preference store: a file in the data root, or memory
 //   Resources      the resource roots
 //   Stats          the player record, loaded
-//   GlobalConfig   the tuning, loaded (the remote address override applied)
+//   GlobalConfig   the tuning, loaded (the remote address override applied); the world reads
+//                  its swipe threshold from it
 //   VextAd         the ad facade's runtime start hook, over the house-ad network
 //   VextAnalytics  the analytics facade's runtime start hook
 //   VextVideoCache the cross-promotion video cache's runtime start hook
-//   Scene          the authored scene; every manager registers
+//   Scene          the authored scene; every manager registers; the play's and the meta-game's
+//                  interfaces to the screens and the controller connected
 //   ApplicationManager  the application controller's creation step
 //   Resume         the engine reports the application as resumed, once
 //   FirstFrame     the first frame runs

@@ -1,11 +1,13 @@
 #pragma once
 // The screen manager: owns the user-interface layer over the building. Other code calls its show
-// and hide operations; the widgets come from the screens' documents and are found by path when
+// and hide operations (the play and the meta-game through the interfaces their modules own); the widgets come from the screens' documents and are found by path when
 // the scene is built (SceneBuilder), so this holds references and behaviour, no layout.
 
+#include "game/meta/MetaScreens.h"
 #include "game/meta/SpongeMenu.h"
 #include "game/meta/WOFHandler.h"
 #include "game/puzzle/BuildingType.h"
+#include "game/puzzle/PlayScreens.h"
 
 #include "engine/core/Ref.h"
 #include "engine/fx/ParticleSystem.h"
@@ -31,7 +33,7 @@
 namespace Manager {
 
 
-class ViewManager final : public engine::ComponentOf<ViewManager> {
+class ViewManager final : public engine::ComponentOf<ViewManager>, public PlayScreens, public MetaScreens {
 public:
     static inline ViewManager* Instance = nullptr;
 
@@ -114,25 +116,25 @@ public:
     /// Gem counter := the controller's balance.
     void UpdateGemText();
     /// Level caption: "Level " and the saved level, or "challenge " and the challenging level.
-    void UpdateLevelText(bool isChallengingLevel = false);
+    void UpdateLevelText(bool isChallengingLevel = false) override;
     /// The coming-soon sign instead of the play button when `show`, the play button otherwise.
-    void ShowComingSoon(bool show = true);
+    void ShowComingSoon(bool show = true) override;
     /// Hides the play control and the coming-soon sign: the level could not be loaded just now.
-    void ShowLevelUnavailable();
+    void ShowLevelUnavailable() override;
     /// The rarity badge with its picture and caption ("Rare", "Epic").
-    void ShowBuildingType(FacadiaEditor::Scripts::BuildingType type);
+    void ShowBuildingType(FacadiaEditor::Scripts::BuildingType type) override;
     /// Hides the rarity badge.
     void HideBuildingType();
     /// Shows or hides the swipe hint.
-    void ShowTutorial(bool isActive);
+    void ShowTutorial(bool isActive) override;
     /// Shows the control that offers to paint the current wall by a video.
     void ShowSkipSideButton();
     /// Hides that control.
-    void HideSkipSideButton();
+    void HideSkipSideButton() override;
     /// Enables the attention image over the shop control (its object stays active).
-    void ShowExclamationMark();
+    void ShowExclamationMark() override;
     /// Disables the attention image.
-    void HideExclamationMark();
+    void HideExclamationMark() override;
     /// State := EscapeWarning, then the quit confirmation shown.
     void ShowEscapeWarning();
     /// State := Main, then the quit confirmation hidden.
@@ -148,12 +150,12 @@ public:
     /// Initialises the sponge shop.
     void InitSpongeMenu();
     /// Shows the challenging-levels menu scrolled to the last unlocked level.
-    void ShowChallengingLevelsMenu();
+    void ShowChallengingLevelsMenu() override;
     /// Hides the challenging-levels menu.
-    void HideChallengingLevelsMenu();
+    void HideChallengingLevelsMenu() override;
     /// The main screen: banner, panels closed, captions, offline gift, pending reward, the next
     /// level prepared for preview, the record saved.
-    void ShowMainView();
+    void ShowMainView() override;
     /// Main screen root shown at full scale; swipe hint hidden.
     void ShowMainObject();
     /// Main screen root zoomed out of view over one second; swipe hint shown.
@@ -163,43 +165,45 @@ public:
     /// Hides the win panel.
     void HideWinObject();
     /// The claim-with-video control when `withAd`, the plain pulsing claim control otherwise.
-    void ShowClaimButton(bool withAd);
+    void ShowClaimButton(bool withAd) override;
     /// Makes the claim, claim-with-video and decline controls interactable.
     void ActiveClaim();
     /// Hides the claim, claim-with-video and decline controls.
-    void InactiveClaim();
+    void InactiveClaim() override;
     /// The decline control shown exactly when `showNoThanks`.
     void ShowNoThanks();
     /// The gem burst of `amount` gems from `target`, after `interval` seconds.
-    void EmitGem(int amount, engine::RectTransform* target, float interval = 0.0f);
+    void EmitGem(int amount, engine::RectTransform* target, float interval = 0.0f) override;
     /// The praise burst (50 particles) at `position`.
-    void ShowPraiseParticle(glm::vec3 position);
+    void ShowPraiseParticle(glm::vec3 position) override;
     /// Nothing: the level map is not opened by code.
     void ShowMap() {}
     /// Nothing: the level map is not closed by code.
     void HideMap() {}
     /// The extra-moves offer: a ring that fills over the waiting time, then the lose panel.
-    void ShowExtraMovementsPanel();
+    void ShowExtraMovementsPanel() override;
     /// Hides the offer and stops its countdown and lose timer.
-    void HideExtraMovementsPanel();
+    void HideExtraMovementsPanel() override;
     /// Shows the lose panel and closes the offer.
-    void ShowYouLosePanel();
+    void ShowYouLosePanel() override;
     /// Hides the lose panel.
-    void HideYouLosePanel();
+    void HideYouLosePanel() override;
     /// Shows the waiting panel; its cancel control becomes usable after the maximum wait.
-    void ShowRewardedVideoLoadingPanel();
+    void ShowRewardedVideoLoadingPanel() override;
     /// Makes the cancel control usable if the waiting panel is shown.
     void EnableRewardedVideoRequestCancellationButton();
     /// Makes the cancel control unusable.
     void DisableRewardedVideoRequestCancellationButton();
     /// Disables the cancel control and hides the notice and the waiting panel.
-    void HideRewardedVideoLoadingPanel();
+    void HideRewardedVideoLoadingPanel() override;
     /// The waiting panel with the no-ad notice, its cancel control usable at once.
-    void ShowThereIsNoAdText();
+    void ShowThereIsNoAdText() override;
     /// Hides the no-ad notice.
     void HideThereIsNoAdText();
     /// Covers the screen with the curtain, runs `action` while covered, then uncovers.
-    void ShowTransition(std::function<void()> action, float firstInterval = 0.0f);
+    void ShowTransition(std::function<void()> action, float firstInterval = 0.0f) override;
+
+    engine::Ref<engine::Text> LevelRewardLabel() const override { return levelReward; }
 
     /// The transition in progress (or the last one).
     const engine::Sequence& CurrentTransition() const { return _seq; }

@@ -1,9 +1,9 @@
 #include "game/meta/ChallengingLevelsMenu.h"
 
-#include "game/app/ApplicationManager.h"
 #include "game/base/BackKeyPanel.h"
 #include "game/config/Stats.h"
 #include "game/meta/ChallengingMenuItems.h"
+#include "game/meta/MetaShell.h"
 #include "game/meta/PanelDocument.h"
 #include "game/puzzle/LevelLookup.h"
 
@@ -70,7 +70,7 @@ void ChallengingLevelsMenu::Bind() {
     if (engine::GameObject* shown = panel.Get()) BackKeyPanel::Register(*shown, [](engine::GameObject& p) { p.SetActive(false); });
     if (auto close = find.Ref<engine::Button>("Panel/Close"))
         close->onClick.AddListener([] {
-            if (ApplicationManager* app = ApplicationManager::instance) app->CloseChallengingLevelsMenu();
+            if (MetaShell* app = MetaShell::Current()) app->CloseChallengingLevelsMenu();
         });
     gridViewItem = engine::Resources::Load<engine::GameObject>(kButtonDocument);
     if (!gridViewItem) engine::Log::Error("{}: the level button document cannot be loaded", kButtonDocument);

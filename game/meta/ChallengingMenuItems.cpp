@@ -1,8 +1,8 @@
 #include "game/meta/ChallengingMenuItems.h"
 
-#include "game/app/ApplicationManager.h"
-#include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
+#include "game/meta/MetaScreens.h"
+#include "game/meta/MetaShell.h"
 #include "game/puzzle/GameManager.h"
 #include "game/services/VextAd.h"
 
@@ -14,14 +14,14 @@ namespace Manager {
 namespace {
 
 void NoAdNotice() {
-    if (ViewManager* view = ViewManager::Instance) view->ShowThereIsNoAdText();
+    if (MetaScreens* view = MetaScreens::Current()) view->ShowThereIsNoAdText();
 }
 
 }  // namespace
 
 void ChallengingMenuItems::StartThisLevel() {
     if (!requireAd) return StartLevel();
-    if (ViewManager* view = ViewManager::Instance) view->ShowRewardedVideoLoadingPanel();
+    if (MetaScreens* view = MetaScreens::Current()) view->ShowRewardedVideoLoadingPanel();
     const engine::Ref<ChallengingMenuItems> self(*this);
     VextAd::Rewarded::Request(Config::GlobalConfig::Advertisement().getGemRewarded, [self](bool loaded) {
         if (!loaded) return NoAdNotice();
@@ -36,8 +36,8 @@ void ChallengingMenuItems::StartThisLevel() {
 void ChallengingMenuItems::StartLevel() {
     if (GameManager* game = GameManager::instance) game->Init(levelId, true);
     engine::Log::Info("{}", levelId);
-    if (ApplicationManager* app = ApplicationManager::instance) app->StartLevelRequest();
-    if (ViewManager* view = ViewManager::Instance) view->HideChallengingLevelsMenu();
+    if (MetaShell* app = MetaShell::Current()) app->StartLevelRequest();
+    if (MetaScreens* view = MetaScreens::Current()) view->HideChallengingLevelsMenu();
 }
 
 }  // namespace Manager

@@ -1,9 +1,8 @@
 #include "game/meta/ExclamationMarkHandler.h"
 
-#include "game/app/ApplicationManager.h"
-#include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
+#include "game/meta/MetaScreens.h"
 #include "game/meta/SpongeMenu.h"
 
 #include "engine/log/Log.h"
@@ -28,7 +27,7 @@ std::string ExclamationMarkHandler::KeyOf(std::string_view spongeId) {
 
 void ExclamationMarkHandler::CheckForExclamationMark() {
     const bool raised = CheckBuyableSponges() || CheckRewardSponges();
-    ViewManager* view = ViewManager::Instance;
+    MetaScreens* view = MetaScreens::Current();
     if (raised) {
         if (view) view->ShowExclamationMark();
         engine::Log::Info("CheckBuyableSponges() || CheckRewardSponges() ==========================================   true");

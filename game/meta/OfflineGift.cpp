@@ -1,7 +1,7 @@
 #include "game/meta/OfflineGift.h"
 
-#include "game/app/ApplicationManager.h"
 #include "game/config/GlobalConfig.h"
+#include "game/meta/MetaShell.h"
 #include "game/meta/PanelDocument.h"
 
 #include "engine/ui/WidgetFinder.h"
@@ -76,7 +76,7 @@ void OfflineGift::ShowOfflineGift(std::int32_t reward) {
     SetShown(offlineGiftClaimButtonAd, false);
     SetShown(offlineGiftClaimButton, true);
     if (engine::Text* amount = offlineGiftAmount.Get()) amount->text = std::to_string(reward);
-    if (ApplicationManager* app = ApplicationManager::instance; app && app->intrupted) SetOfflineGiftActive(true);
+    if (MetaShell* app = MetaShell::Current(); app && app->Interrupted()) SetOfflineGiftActive(true);
 }
 
 void OfflineGift::ShowOfflineGiftClaimBtn(bool withAd) {

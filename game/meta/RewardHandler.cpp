@@ -1,11 +1,11 @@
 #include "game/meta/RewardHandler.h"
 
-#include "game/app/ApplicationManager.h"
 #include "game/base/AudioManager.h"
-#include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 #include "game/meta/ExclamationMarkHandler.h"
+#include "game/meta/MetaScreens.h"
+#include "game/meta/MetaShell.h"
 #include "game/meta/OfflineGift.h"
 #include "game/meta/WOFHandler.h"
 #include "game/puzzle/GameManager.h"
@@ -32,11 +32,11 @@ using RewardedEvents = VextAnalytics::Ad::Rewarded;
 // The placements are read when used, never kept: a new tuning document replaces them.
 Placements& Ads() { return Config::GlobalConfig::Advertisement(); }
 
-ViewManager* View() { return ViewManager::Instance; }
+MetaScreens* View() { return MetaScreens::Current(); }
 
 // Brings `amount` of what the record holds onto the counter on screen.
 void ShowOnCounter(std::int32_t amount) {
-    if (ApplicationManager* app = ApplicationManager::instance) app->ShowCredited(amount);
+    if (MetaShell* app = MetaShell::Current()) app->ShowCredited(amount);
 }
 
 // Gem sums and products saturate rather than wrap: past a gem count they would be undefined, and a
@@ -49,11 +49,11 @@ void PlayGemSound() {
 }
 
 void NoAdNotice() {
-    if (ViewManager* view = View()) view->ShowThereIsNoAdText();
+    if (MetaScreens* view = View()) view->ShowThereIsNoAdText();
 }
 
 void LoadingPanel() {
-    if (ViewManager* view = View()) view->ShowRewardedVideoLoadingPanel();
+    if (MetaScreens* view = View()) view->ShowRewardedVideoLoadingPanel();
 }
 
 // A step every 1/amount seconds: the whole count takes about a second whatever its size.
@@ -116,7 +116,7 @@ engine::Routine RewardHandler::AddRewardGem(engine::Ref<engine::Text> rewardText
                                             std::int32_t total) {
     auto praise = [&rewardText] {
         if (engine::Text* label = rewardText.Get())
-            if (ViewManager* view = View()) view->ShowPraiseParticle(label->transform().Position());
+            if (MetaScreens* view = View()) view->ShowPraiseParticle(label->transform().Position());
     };
     praise();
     std::int32_t a = total - firstAmount;
@@ -145,7 +145,7 @@ void RewardHandler::StartCountIn(bool withAd, std::int32_t firstAmount, std::int
 void RewardHandler::Credit(std::int32_t amount, const char* itemType, const char* itemId) {
     const std::int32_t balance = Config::Stats::Instance().gemCount;
     amount = Saturated(std::int64_t{balance} + amount) - balance;
-    if (ApplicationManager* app = ApplicationManager::instance)
+    if (MetaShell* app = MetaShell::Current())
         app->CreditUnshown(amount);
     else
         Config::Stats::Instance().gemCount += amount;
@@ -171,7 +171,7 @@ void RewardHandler::AddRemainingReward() {
     // A reward left unclaimed (the wheel left without a spin, a game closed on the win panel)
     // is paid as the plain win reward.
     if (const std::int32_t owed = TakePending(_reward); owed > 0) Credit(owed, kPlaySource, kWinItem);
-    if (ApplicationManager* app = ApplicationManager::instance) app->ShowAllCredited();
+    if (MetaShell* app = MetaShell::Current()) app->ShowAllCredited();
     Config::Stats::Save();
 }
 
@@ -190,7 +190,7 @@ void RewardHandler::BankPendingReward() {
 // --- win reward ---
 
 void RewardHandler::PrepareWinAd() {
-    if (ViewManager* view = View()) view->ShowClaimButton(false);
+    if (MetaScreens* view = View()) view->ShowClaimButton(false);
     RewardedEvents::Requested(kWinPlacement);
     const engine::Ref<RewardHandler> self(*this);
     const int request = ++_winAdRequest;
@@ -201,7 +201,7 @@ void RewardHandler::PrepareWinAd() {
         // would bring a claim control back onto a claimed panel.
         const RewardHandler* handler = self.Get();
         if (!handler || handler->_winAdRequest != request || handler->_winClaimed) return;
-        if (ViewManager* view = View()) view->ShowClaimButton(loaded);
+        if (MetaScreens* view = View()) view->ShowClaimButton(loaded);
     });
 }
 
@@ -231,18 +231,18 @@ void RewardHandler::ClaimWinReward(bool withAd) {
     if (_winClaimed) return;
     _winClaimed = true;
     if (withAd) RewardedEvents::Succeeded(kWinPlacement);
-    ViewManager* view = View();
+    MetaScreens* view = View();
     if (view) view->InactiveClaim();
     const std::int32_t first = _reward;
     const std::int32_t total = withAd ? Times(_reward, Ads().winMultiplyRewarded.reward) : _reward;
     if (view) view->EmitGem(total, completeLevelGem.Get(), withAd ? 2.0f : 0.0f);
     Credit(TakePending(total), kPlaySource, kWinItem);
-    StartCountIn(withAd, first, total, view ? view->levelReward : engine::Ref<engine::Text>{});
+    StartCountIn(withAd, first, total, view ? view->LevelRewardLabel() : engine::Ref<engine::Text>{});
     if (view) {
         const bool challenging = GameManager::currentLevelIsChallenging;
         view->ShowTransition(
             [challenging] {
-                ViewManager* v = View();
+                MetaScreens* v = View();
                 if (!v) return;
                 v->ShowMainView();
                 if (challenging) {
@@ -286,7 +286,7 @@ void RewardHandler::ClaimAdReward(bool succeeded) {
     if (!succeeded) return;
     RewardedEvents::Succeeded(kShopPlacement);
     const std::int32_t amount = Ads().getGemRewarded.reward;
-    if (ViewManager* view = View()) view->EmitGem(amount, spongeMenuAdButton.Get(), 0.0f);
+    if (MetaScreens* view = View()) view->EmitGem(amount, spongeMenuAdButton.Get(), 0.0f);
     Credit(amount, kAdSource, kShopItem);
     StartCountIn(false, 0, amount, {});
     engine::Log::Info("ad watched successfully");
@@ -354,7 +354,7 @@ void RewardHandler::ClaimOfflineReward(bool withAd) {
     Credit(amount, kPlaySource, kOfflineItem);
     OfflineGift* gift = OfflineGift::Instance;
     StartCountIn(withAd, _offlineReward, amount, gift ? gift->offlineGiftAmount : engine::Ref<engine::Text>{});
-    if (ViewManager* view = View()) view->EmitGem(amount, offlineGiftGem.Get(), withAd ? 2.0f : 0.0f);
+    if (MetaScreens* view = View()) view->EmitGem(amount, offlineGiftGem.Get(), withAd ? 2.0f : 0.0f);
     if (gift) StartRoutine(gift->HideOfflineGift(withAd ? 3.0f : 1.0f));
     ExclamationMarkHandler::CheckForExclamationMark();
 }
@@ -363,16 +363,16 @@ void RewardHandler::ClaimOfflineReward(bool withAd) {
 
 void RewardHandler::ClaimSpinReward(bool spongeRewarded, std::int32_t amount, engine::RectTransform* startPoint) {
     if (spongeRewarded) {
-        if (ViewManager* view = View())
+        if (MetaScreens* view = View())
             view->ShowTransition(
                 [] {
-                    if (ViewManager* v = View()) v->ShowMainView();
+                    if (MetaScreens* v = View()) v->ShowMainView();
                 },
                 2.0f);
         return;
     }
     // The prize replaces the level's plain reward.
-    if (ViewManager* view = View()) view->EmitGem(amount, startPoint, 0.0f);
+    if (MetaScreens* view = View()) view->EmitGem(amount, startPoint, 0.0f);
     const std::int32_t owed = TakePending(amount);
     Credit(owed, kPlaySource, kSpinItem);
     StartCountIn(false, 0, owed, {});
@@ -423,7 +423,7 @@ void RewardHandler::CancelRewardedVideoRequest() {
     rewardedVideoRequestCancelled = true;
     // Answers of the wait given up find it over: a retry's request must not let them show a video.
     ++_videoWait;
-    if (ViewManager* view = View()) view->HideRewardedVideoLoadingPanel();
+    if (MetaScreens* view = View()) view->HideRewardedVideoLoadingPanel();
     // Giving up on a hint is no reason to lose the level: only the extra-moves wait ends in Lose.
     if (HintController* hint = HintController::Instance; hint && hint->WaitingForVideo()) return hint->CancelWait();
     if (GameManager::currentLevelIsChallenging && GameManager::challenginglevelIsRuning)

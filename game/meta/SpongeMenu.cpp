@@ -1,9 +1,9 @@
 #include "game/meta/SpongeMenu.h"
 
-#include "game/app/ApplicationManager.h"
 #include "game/base/BackKeyPanel.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
+#include "game/meta/MetaShell.h"
 #include "game/meta/PanelDocument.h"
 
 #include "engine/ui/WidgetFinder.h"
@@ -150,7 +150,7 @@ void SpongeMenu::FillPage(int first, bool reward) {
 }
 
 void SpongeMenu::Show() {
-    if (ApplicationManager* app = ApplicationManager::instance) app->state = State::Shop;
+    if (MetaShell* app = MetaShell::Current()) app->ShopShown(true);
     gameObject().SetActive(true);
     if (engine::GameObject* popup = watchAdPopup.Get()) popup->SetActive(false);
     const float w = PageWidth();
@@ -168,7 +168,7 @@ void SpongeMenu::Show() {
 }
 
 void SpongeMenu::Hide() {
-    if (ApplicationManager* app = ApplicationManager::instance) app->state = State::Main;
+    if (MetaShell* app = MetaShell::Current()) app->ShopShown(false);
     gameObject().SetActive(false);
 }
 
@@ -192,7 +192,7 @@ void SpongeMenu::BuySponge() {
             break;
         }
     if (slot) SelectSponge(*slot, true);
-    if (ApplicationManager* app = ApplicationManager::instance)
+    if (MetaShell* app = MetaShell::Current())
         app->SetGem(app->Gem() - price);
     else
         Config::Stats::Instance().gemCount -= price;

@@ -2,10 +2,10 @@
 
 #include "game/base/AudioManager.h"
 #include "game/base/Utility.h"
-#include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/config/Stats.h"
 #include "game/meta/ExclamationMarkHandler.h"
+#include "game/meta/MetaScreens.h"
 #include "game/meta/PanelDocument.h"
 
 #include "engine/ui/WidgetFinder.h"
@@ -205,7 +205,7 @@ void WOFHandler::ChooseRewardVisually(int index) {
     if (!slot) return;
     engine::Tween::Kill(slot->transform(), true);
     engine::Tween::Scale(slot->transform(), glm::vec3{1.4f, 1.4f, 1.0f}, 0.3f);
-    if (ViewManager* view = ViewManager::Instance) view->ShowPraiseParticle(slot->transform().Position());
+    if (MetaScreens* view = MetaScreens::Current()) view->ShowPraiseParticle(slot->transform().Position());
 }
 
 void WOFHandler::RewardChosen() {
@@ -274,10 +274,10 @@ void WOFHandler::NoThanks(float interval) {
     SetInteractable(spinBtn, false);
     SetInteractable(spinAgainBtn, false);
     SetInteractable(noThanks, false);
-    if (ViewManager* view = ViewManager::Instance)
+    if (MetaScreens* view = MetaScreens::Current())
         view->ShowTransition(
             [] {
-                if (ViewManager* v = ViewManager::Instance) v->ShowMainView();
+                if (MetaScreens* v = MetaScreens::Current()) v->ShowMainView();
             },
             interval);
 }

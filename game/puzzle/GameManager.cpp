@@ -1,12 +1,12 @@
 #include "game/puzzle/GameManager.h"
 
-#include "game/app/ApplicationManager.h"
 #include "game/base/AudioManager.h"
 #include "game/base/Utility.h"
-#include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/puzzle/LevelLookup.h"
 #include "game/puzzle/LevelPar.h"
+#include "game/puzzle/PlayScreens.h"
+#include "game/puzzle/PlayShell.h"
 #include "game/services/VextAd.h"
 #include "game/services/VextAnalytics.h"
 
@@ -98,7 +98,7 @@ void GameManager::Init(int lvlId, bool itsAChallengignLevel) {
         currentLevelIsChallenging = true;
         if (engine::GameObject* counter = movementsCounter.Get()) engine::Destroy(*counter);
         movementsCounter.Reset();
-        if (ViewManager* view = ViewManager::Instance) view->UpdateLevelText(true);
+        if (PlayScreens* view = PlayScreens::Current()) view->UpdateLevelText(true);
     } else {
         levelGroup = Config::GlobalConfig::LevelGroup();
         currentLevelIsChallenging = false;
@@ -115,7 +115,7 @@ void GameManager::Init(int lvlId, bool itsAChallengignLevel) {
         engine::Log::Error("GameManager: {} cannot be read just now; tried again in {} s", found.path, kLevelRetrySeconds);
         ++_levelLoadFailures;
         _unreadLevel = std::make_pair(lvlId, itsAChallengignLevel);
-        if (ViewManager* view = ViewManager::Instance) view->ShowLevelUnavailable();
+        if (PlayScreens* view = PlayScreens::Current()) view->ShowLevelUnavailable();
         _levelRetry = Invoke(&GameManager::RetryUnreadLevel, kLevelRetrySeconds);
         return;
     }
@@ -123,7 +123,7 @@ void GameManager::Init(int lvlId, bool itsAChallengignLevel) {
         // Nothing further to play: the building last shown stays behind the sign as a still
         // preview, neither playing nor won, so that every screen after a last win sees the main
         // screen at rest.
-        if (ViewManager* view = ViewManager::Instance) view->ShowComingSoon(true);
+        if (PlayScreens* view = PlayScreens::Current()) view->ShowComingSoon(true);
         CancelSideChange();
         buildingRotationIsActive = false;
         ResetCamera();
@@ -131,7 +131,7 @@ void GameManager::Init(int lvlId, bool itsAChallengignLevel) {
         state = GameState::NotPlaying;
         return;
     }
-    if (ViewManager* view = ViewManager::Instance) view->ShowComingSoon(false);
+    if (PlayScreens* view = PlayScreens::Current()) view->ShowComingSoon(false);
 
     // A wall change still pending from the level shown before must not turn this one.
     CancelSideChange();
@@ -252,7 +252,7 @@ void GameManager::StartLevel() {
         return;
     }
     if (currentLevelIsChallenging) challenginglevelIsRuning = true;
-    if (ViewManager* view = ViewManager::Instance) {
+    if (PlayScreens* view = PlayScreens::Current()) {
         view->HideExtraMovementsPanel();
         view->HideYouLosePanel();
     }
@@ -269,7 +269,7 @@ void GameManager::StartLevel() {
         engine::Tween::MoveLocalZ(camera->transform(), -PlayingDistance(_currentSide), cameraStartLevelMovingDuration);
     state = GameState::Playing;
     if (_currentBuildingType != BuildingType::Normal)
-        if (ViewManager* view = ViewManager::Instance) view->ShowBuildingType(_currentBuildingType);
+        if (PlayScreens* view = PlayScreens::Current()) view->ShowBuildingType(_currentBuildingType);
     if (showInterstitialAd)
         VextAd::Interstitial::Request(Config::GlobalConfig::Advertisement().levelFinishedInterstitial);
 }
@@ -413,10 +413,13 @@ void GameManager::TryMove(Building::Dir dir, void (Sponge::*move)(int)) {
     // A finished wall waits for its turn: a slide now could only spend a move, or open the
     // extra-moves offer while the next wall becomes playable beneath it.
     if (const BuildingSide* wall = CurrentSide(); wall && wall->Rules().Done()) return;
-    if (ViewManager* view = ViewManager::Instance) view->ShowTutorial(false);
+    if (PlayScreens* view = PlayScreens::Current()) view->ShowTutorial(false);
     const int n = SlideLength(dir);
     if (n == 0) return;
     if (currentLevelIsChallenging) ReduceRemainingMovements();
+    // The last move spent, play has stopped for the extra-moves offer: this slide is refused,
+    // and a sponge that does not move must not report itself moving.
+    if (state != GameState::Playing) return;
     ++_slidesThisLevel;
     _spongeMoving = true;
     if (Sponge* piece = sponge.Get()) (piece->*move)(n);
@@ -432,7 +435,7 @@ void GameManager::MoveSpongeLeft() {
 }
 
 void GameManager::PaintCurrentWallByShowingAd() {
-    if (ViewManager* view = ViewManager::Instance) view->ShowRewardedVideoLoadingPanel();
+    if (PlayScreens* view = PlayScreens::Current()) view->ShowRewardedVideoLoadingPanel();
     auto& segment = Config::GlobalConfig::Advertisement().getGemRewarded;
     engine::Ref<GameManager> self(this);
     // The answer belongs to the wall in play now, not to whatever is current when it arrives.
@@ -440,12 +443,12 @@ void GameManager::PaintCurrentWallByShowingAd() {
     const int side = _currentSide;
     VextAd::SidePainterAd::Request(segment, [self, serial, side](bool ready) {
         if (!ready) {
-            if (ViewManager* view = ViewManager::Instance) view->ShowThereIsNoAdText();
+            if (PlayScreens* view = PlayScreens::Current()) view->ShowThereIsNoAdText();
             return;
         }
         VextAd::SidePainterAd::Show(Config::GlobalConfig::Advertisement().getGemRewarded, [self, serial, side](bool watched) {
             if (!watched) {
-                if (ViewManager* view = ViewManager::Instance) view->ShowThereIsNoAdText();
+                if (PlayScreens* view = PlayScreens::Current()) view->ShowThereIsNoAdText();
                 return;
             }
             if (GameManager* gm = self.Get()) gm->PaintSideAfterAd(serial, side);
@@ -502,12 +505,12 @@ void GameManager::ReduceRemainingMovements() {
     if (remainingMovements < 0) {
         state = GameState::NotPlaying;
         CancelSideChange();
-        if (ViewManager* view = ViewManager::Instance) view->ShowExtraMovementsPanel();
+        if (PlayScreens* view = PlayScreens::Current()) view->ShowExtraMovementsPanel();
     }
 }
 
 void GameManager::ShowExtraMovementsAd() {
-    ViewManager* view = ViewManager::Instance;
+    PlayScreens* view = PlayScreens::Current();
     if (view) {
         view->HideExtraMovementsPanel();
         view->ShowRewardedVideoLoadingPanel();
@@ -515,12 +518,12 @@ void GameManager::ShowExtraMovementsAd() {
     engine::Ref<GameManager> self(this);
     VextAd::ExtraMovementsAd::Request(Config::GlobalConfig::Advertisement().getGemRewarded, [self](bool ready) {
         if (!ready) {
-            if (ViewManager* v = ViewManager::Instance) v->ShowThereIsNoAdText();
+            if (PlayScreens* v = PlayScreens::Current()) v->ShowThereIsNoAdText();
             return;
         }
         VextAd::ExtraMovementsAd::Show(Config::GlobalConfig::Advertisement().getGemRewarded, [self](bool watched) {
             if (!watched) {
-                if (ViewManager* v = ViewManager::Instance) v->ShowThereIsNoAdText();
+                if (PlayScreens* v = PlayScreens::Current()) v->ShowThereIsNoAdText();
                 return;
             }
             if (GameManager* gm = self.Get()) gm->AddExtraMovements();
@@ -545,19 +548,19 @@ void GameManager::Lose() {
     state = GameState::NotPlaying;
     CancelSideChange();
     challenginglevelIsRuning = false;
-    if (ViewManager* view = ViewManager::Instance) view->ShowYouLosePanel();
+    if (PlayScreens* view = PlayScreens::Current()) view->ShowYouLosePanel();
 }
 
 void GameManager::ReloadCurrentLevel() {
-    ViewManager* view = ViewManager::Instance;
+    PlayScreens* view = PlayScreens::Current();
     engine::Ref<GameManager> self(this);
     auto step = [self] {
         GameManager* gm = self.Get();
-        if (ViewManager* v = ViewManager::Instance) v->HideYouLosePanel();
+        if (PlayScreens* v = PlayScreens::Current()) v->HideYouLosePanel();
         if (!gm) return;
         gm->Init(_currentLevelNum, true);
         gm->StartLevel();
-        if (ViewManager* v = ViewManager::Instance) v->HideYouLosePanel();
+        if (PlayScreens* v = PlayScreens::Current()) v->HideYouLosePanel();
     };
     if (view)
         view->ShowTransition(step, 0.0f);
@@ -569,21 +572,21 @@ void GameManager::ExitToChallenginLevelsMenu() {
     state = GameState::NotPlaying;
     CancelSideChange();
     auto step = [] {
-        if (ViewManager* v = ViewManager::Instance) {
+        if (PlayScreens* v = PlayScreens::Current()) {
             v->HideSkipSideButton();
             v->HideYouLosePanel();
             v->ShowMainView();
             v->ShowChallengingLevelsMenu();
         }
     };
-    if (ViewManager* view = ViewManager::Instance)
+    if (PlayScreens* view = PlayScreens::Current())
         view->ShowTransition(step, 0.0f);
     else
         step();
 }
 
 void GameManager::Win() {
-    if (ViewManager* view = ViewManager::Instance) view->HideSkipSideButton();
+    if (PlayScreens* view = PlayScreens::Current()) view->HideSkipSideButton();
     challenginglevelIsRuning = false;
     VextAnalytics::Levels::Complete(0, _currentLevelNum, 0);
     state = GameState::Win;
@@ -619,7 +622,7 @@ void GameManager::Win() {
                     .SetLoops(-1, engine::LoopType::Incremental);
         });
     }
-    if (ApplicationManager* app = ApplicationManager::instance)
+    if (PlayShell* app = PlayShell::Current())
         app->LevelCompleted(PaintedCells(), _currentLevel && _currentLevel->type == BuildingType::Epic, inLevelGainedGems);
     else
         engine::Log::Error("GameManager: no application controller to hand the win to");

@@ -1,10 +1,10 @@
 #include "game/puzzle/HintController.h"
 
-#include "game/app/ViewManager.h"
 #include "game/config/GlobalConfig.h"
 #include "game/puzzle/BuildingSide.h"
 #include "game/puzzle/Cell.h"
 #include "game/puzzle/GameManager.h"
+#include "game/puzzle/PlayScreens.h"
 #include "game/services/VextAd.h"
 #include "game/services/VextAnalytics.h"
 
@@ -28,7 +28,7 @@ using RewardedEvents = VextAnalytics::Ad::Rewarded;
 Config::Segment& Placement() { return Config::GlobalConfig::Advertisement().hint; }
 
 void NoAdNotice() {
-    if (ViewManager* view = ViewManager::Instance) view->ShowThereIsNoAdText();
+    if (PlayScreens* view = PlayScreens::Current()) view->ShowThereIsNoAdText();
 }
 
 // The arrow's turn about the wall's normal. The picture points right, and the quad lays the
@@ -81,7 +81,7 @@ void HintController::Update() {
 void HintController::ShowHintAd() {
     const GameManager* game = GameManager::instance;
     if (!Offered() || _waiting || !game) return;
-    if (ViewManager* view = ViewManager::Instance) view->ShowRewardedVideoLoadingPanel();
+    if (PlayScreens* view = PlayScreens::Current()) view->ShowRewardedVideoLoadingPanel();
     VextAd::rewardedVideoRequestCancelled = false;
     _waiting = true;
     const int wait = ++_waitSerial;

@@ -1,7 +1,11 @@
 #include "game/puzzle/TouchCatcher.h"
 
-#include "game/config/GlobalConfig.h"
 #include "game/puzzle/GameManager.h"
+
+#include "engine/input/InputSystem.h"
+#include "engine/input/Swipe.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 
 namespace Manager {
 
@@ -13,26 +17,21 @@ void TouchCatcher::OnBeginDrag(const engine::PointerEventData& eventData) {
 void TouchCatcher::OnDrag(const engine::PointerEventData& eventData) {
     GameManager* manager = GameManager::instance;
     if (!manager) return;
-    const glm::vec2 p = eventData.position;
     if (manager->state == GameState::Win) {
         manager->RotateBuilding(eventData.delta.x / -5.0f);
         return;
     }
-    const float t = Config::GlobalConfig::GamePlay().touchCatcherThreshold;
-    const float dx = baseX - p.x;
-    const float dy = baseY - p.y;
-    if (dx > t) {
-        baseX = p.x, baseY = p.y;
-        manager->MoveSpongeLeft();
-    } else if (dx < -t) {
-        baseX = p.x, baseY = p.y;
-        manager->MoveSpongeRight();
-    } else if (dy > t) {
-        baseX = p.x, baseY = p.y;
-        manager->MoveSpongeDown();
-    } else if (dy < -t) {
-        baseX = p.x, baseY = p.y;
-        manager->MoveSpongeUp();
+    const glm::vec2 p = eventData.position;
+    const float t = engine::InputSystem::SwipeThresholdOf(gameObject().GetScene()->GetWorld());
+    const engine::SwipeDirection swipe = engine::Swipe::Read({baseX, baseY}, p, t);
+    if (swipe == engine::SwipeDirection::None) return;
+    baseX = p.x, baseY = p.y;
+    switch (swipe) {
+        case engine::SwipeDirection::Left: manager->MoveSpongeLeft(); break;
+        case engine::SwipeDirection::Right: manager->MoveSpongeRight(); break;
+        case engine::SwipeDirection::Down: manager->MoveSpongeDown(); break;
+        case engine::SwipeDirection::Up: manager->MoveSpongeUp(); break;
+        case engine::SwipeDirection::None: break;
     }
 }
 

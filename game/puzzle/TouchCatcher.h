@@ -2,9 +2,9 @@
 // Turns finger drags over the game view into the four sponge moves and, once a level is won,
 // into turning the building by hand. It sits on a full-screen, invisible input surface.
 //
-// A move is requested each time the finger has gone more than the threshold from its base; the
-// base then moves to the finger, whether or not the controller takes the move. Horizontal tests
-// come first, and the comparisons are strict.
+// A move is requested each time the finger has gone more than the threshold from its base
+// (engine::Swipe, with the world's threshold: the tuning's `touchCatcherThreshold`); the base then
+// moves to the finger, whether or not the controller takes the move.
 
 #include "engine/scene/Component.h"
 #include "engine/ui/EventHandlers.h"

@@ -2,7 +2,6 @@
 
 #include "engine/drive/TestInput.h"
 #include "engine/input/InputSystem.h"
-#include "engine/ui/Screen.h"
 #include "engine/web/WebSystem.h"
 
 #include <algorithm>
@@ -85,15 +84,7 @@ bool GameLoop::Press(std::string_view path, std::string& why) {
     return engine::TestInput::Press(_world, path, &why, [this] { Step(); });
 }
 
-void GameLoop::Swipe(glm::vec2 dir) {
-    // Ten pixels begin the drag, 45 more pass the swipe threshold once: one slide, as a quick
-    // flick of a finger would make it.
-    const glm::vec2 start(static_cast<float>(engine::Screen::width()) / 2, static_cast<float>(engine::Screen::height()) / 2);
-    Pointer(engine::InputEventKind::PointerDown, start);
-    Pointer(engine::InputEventKind::PointerMove, start + dir * 10.0f);
-    Pointer(engine::InputEventKind::PointerMove, start + dir * 55.0f);
-    Pointer(engine::InputEventKind::PointerUp, start + dir * 55.0f);
-}
+void GameLoop::Swipe(glm::vec2 dir) { engine::TestInput::Swipe(_world, dir, [this] { Step(); }); }
 
 void GameLoop::Drag(glm::vec2 from, glm::vec2 by) {
     const float length = std::sqrt(by.x * by.x + by.y * by.y);

@@ -49,7 +49,8 @@ public:
     /// Presses the widget at `path` as a finger would (engine::TestInput::Press); false with
     /// `why`, and nothing pressed, when no finger could reach it.
     bool Press(std::string_view path, std::string& why);
-    /// A finger swipe of 55 pixels across the middle of the screen in direction `dir`.
+    /// One quick finger swipe across the middle of the screen in direction `dir`, drawn for the
+    /// tuning's threshold (engine::TestInput::Swipe).
     void Swipe(glm::vec2 dir);
     /// A finger drag from `from` by `by` pixels, in moves of at most 20 pixels a frame.
     void Drag(glm::vec2 from, glm::vec2 by);

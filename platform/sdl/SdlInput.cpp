@@ -36,7 +36,7 @@ KeyCode SdlInput::KeyOf(SDL_Keycode key) {
     }
 }
 
-void SdlInput::Tick(std::vector<InputEvent>& out) { _keyDrags.Tick(out); }
+void SdlInput::Tick(std::vector<InputEvent>& out, float swipeThreshold) { _keyDrags.Tick(out, swipeThreshold); }
 
 SdlInput::Action SdlInput::Handle(const SDL_Event& e, std::vector<InputEvent>& out) {
     switch (e.type) {

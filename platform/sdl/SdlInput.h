@@ -1,8 +1,9 @@
 #pragma once
 // The window's input as the engine reads it: mouse and fingers become pointer events (screen
 // pixels, origin bottom left), Escape and the Android back key become the back key (Escape), and
-// the arrow keys and WASD become short drags across the middle of the screen, one frame per step,
-// so that they reach the game through the event system exactly as a finger swipe would. It also
+// the arrow keys and WASD become quick swipes across the middle of the screen (engine::KeyDrags),
+// one frame per step, so that they reach the game through the event system exactly as a finger's
+// would. It also
 // says what a window event means for the application: quit, a fullscreen toggle (F11, Alt+Enter),
 // a resize, or pause and resume when the window is minimised or hidden and comes back (losing
 // focus is neither).
@@ -22,18 +23,14 @@ class SdlInput {
 public:
     enum class Action { None, Quit, ToggleFullscreen, Resized, Pause, Resume };
 
-    /// The pointer id of the drags that keys make.
-    static constexpr int kKeyDragPointer = engine::KeyDrags::kPointer;
-    /// How far a key drag goes, in pixels: past the drag threshold and then one swipe step.
-    static constexpr float kKeyDragLength = engine::KeyDrags::kLength;
-
     /// The window's size in SDL's coordinates and its drawable size in pixels (larger on a
     /// high-density screen).
     void SetWindowSize(glm::ivec2 window, glm::ivec2 pixels);
     /// Turns one SDL event into engine events (appended to `out`) and says what else it means.
     Action Handle(const SDL_Event& event, std::vector<engine::InputEvent>& out);
-    /// The next step of the key drags under way (called once a frame).
-    void Tick(std::vector<engine::InputEvent>& out);
+    /// The next step of the key drags under way (called once a frame), drawn for the world's
+    /// `swipeThreshold`.
+    void Tick(std::vector<engine::InputEvent>& out, float swipeThreshold);
     /// The window is minimised or hidden (the application is paused).
     bool Paused() const { return _paused; }
 

@@ -277,7 +277,7 @@ int Session::Run() {
             break;
         }
         if (!_input.Paused()) {
-            _input.Tick(_events);
+            _input.Tick(_events, input.SwipeThreshold());
             for (const engine::InputEvent& event : _events) input.Queue(event);
             _world.Step();
             ++_frame;

@@ -4,10 +4,13 @@
 // headless runs never map the window's libraries. The module's code calls the engine and the game
 // inside the executable; the game refuses a module whose ABI text differs from its own.
 
+#include "generated/ModuleInterface.h"
+
 namespace facadia::sdl {
 
-/// Bump when the module's entry points or the engine and game types it uses change.
-inline constexpr const char* kWindowModuleAbi = "facadia-window/2 " __VERSION__;
+/// The module's ABI: the id the build makes of the headers it and the game were compiled from
+/// (cmake/ModuleInterface.cmake), so a module of other sources or another compiler is refused.
+inline constexpr const char* kWindowModuleAbi = "facadia-window " FACADIA_MODULE_INTERFACE " " __VERSION__;
 
 /// The module's file name, in the executable's directory.
 inline constexpr const char* kWindowModuleFile = "facadia-window.so";

@@ -1,13 +1,16 @@
 #pragma once
 // What the game and its video module agree on. The module is a shared library next to the
 // executable, loaded only when a video is first opened, so that runs which decode nothing never
-// map FFmpeg. The game refuses a module whose ABI text differs from its own: another build, another
+// map FFmpeg. The game refuses a module whose ABI text differs from its own: other sources, another
 // compiler, or not ours at all.
+
+#include "generated/ModuleInterface.h"
 
 namespace platform {
 
-/// Bump when the module's entry points or the engine types it sees change.
-inline constexpr const char* kVideoModuleAbi = "facadia-video/1 " __VERSION__;
+/// The module's ABI: the id the build makes of the headers it and the game were compiled from
+/// (cmake/ModuleInterface.cmake).
+inline constexpr const char* kVideoModuleAbi = "facadia-video " FACADIA_MODULE_INTERFACE " " __VERSION__;
 
 /// The module's file name, in the executable's directory.
 inline constexpr const char* kVideoModuleFile = "facadia-video.so";

@@ -7,6 +7,8 @@
 #include "game/puzzle/GameState.h"
 
 #include "engine/drive/TestInput.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Swipe.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
@@ -53,6 +55,10 @@ std::string PageProbe::Read(engine::World& world, std::string_view path) const {
     out["gems"] = Config::Stats::Instance().gemCount;
     out["durable"] = SavesDurable();
     out["screen"] = {engine::Screen::width(), engine::Screen::height()};
+    // One quick swipe as the game draws it for its threshold: how far along its direction each of
+    // its points lies (down, the drag's start, the lift).
+    const auto stroke = engine::Swipe::Stroke({0.0f, 0.0f}, {1.0f, 0.0f}, engine::InputSystem::SwipeThresholdOf(world));
+    out["swipe"] = {stroke[0].x, stroke[1].x, stroke[2].x};
     if (!path.empty()) {
         nlohmann::json widget;
         const engine::GameObject* object = world.GetScene().Find(path);

@@ -132,7 +132,8 @@ void WebInput::Key(const char* code, bool down, bool repeat) {
 void WebInput::Poll(std::vector<InputEvent>& out) {
     out.insert(out.end(), _pending.begin(), _pending.end());
     _pending.clear();
-    _keyDrags.Tick(out);
 }
+
+void WebInput::Tick(std::vector<InputEvent>& out, float swipeThreshold) { _keyDrags.Tick(out, swipeThreshold); }
 
 }  // namespace facadia::web

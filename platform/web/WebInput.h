@@ -1,8 +1,8 @@
 #pragma once
 // The page's input as the engine reads it: mouse and touches on the canvas become pointer events
 // (canvas pixels, origin bottom left), Escape becomes the back key, and the arrow keys and WASD
-// become the window's short drags across the middle of the screen (engine::KeyDrags), so that they
-// reach the game as a finger swipe would. F11 asks for fullscreen.
+// become the window's quick swipes across the middle of the screen (engine::KeyDrags), so that
+// they reach the game as a finger swipe would. F11 asks for fullscreen.
 
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSource.h"
@@ -25,6 +25,9 @@ public:
     /// The canvas's size in CSS pixels and in drawing-buffer pixels.
     void SetCanvasSize(glm::vec2 css, glm::vec2 pixels);
     void Poll(std::vector<engine::InputEvent>& out) override;
+    /// The next step of the key drags under way (once a frame), drawn for the world's
+    /// `swipeThreshold`.
+    void Tick(std::vector<engine::InputEvent>& out, float swipeThreshold);
 
     // The page's events, from html5.h's callbacks.
     void Pointer(engine::InputEventKind kind, int id, float cssX, float cssY);

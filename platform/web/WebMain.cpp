@@ -216,8 +216,9 @@ bool Page::Step() {
     if (_resized) UpdateSize();
     if (_hidden) return true;
     _events.clear();
-    _input->Poll(_events);
     auto& input = engine::InputSystem::Ensure(world);
+    _input->Poll(_events);
+    _input->Tick(_events, input.SwipeThreshold());
     for (const engine::InputEvent& event : _events) input.Queue(event);
     StartAskedLevel();
     world.Step();

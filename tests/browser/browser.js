@@ -107,13 +107,15 @@ export class GamePage {
   /** One swipe across the middle of the canvas: U, D, L or R. */
   async swipe(letter) {
     const d = { U: [0, -1], D: [0, 1], L: [-1, 0], R: [1, 0] }[letter];
-    const [cx, cy] = await this.toPage([(await this.probe()).screen[0] / 2, (await this.probe()).screen[1] / 2]);
+    // The stroke the game itself draws for its swipe threshold, in canvas pixels along `d`.
+    const { screen, swipe } = await this.probe();
+    const points = swipe.map((k) => [screen[0] / 2 + d[0] * k, screen[1] / 2 + d[1] * k]);
     const t = this.page.touchscreen;
     // A frame between touches, as a finger's events arrive.
-    await t.touchStart(cx, cy);
-    for (const step of [8, 20, 40, 60]) {
+    await t.touchStart(...(await this.toPage(points[0])));
+    for (const point of points.slice(1)) {
       await this.nextFrame();
-      await t.touchMove(cx + d[0] * step, cy + d[1] * step);
+      await t.touchMove(...(await this.toPage(point)));
     }
     await this.nextFrame();
     await t.touchEnd();

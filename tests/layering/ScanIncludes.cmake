@@ -44,20 +44,6 @@ set(game_modules
   "puzzle|base|config|services"
   "meta|base|config|services|puzzle"
   "app|base|config|services|puzzle|meta")
-# Calls from a feature up to the application's hub (the screens and the application manager,
-# reached through their instances), still to become interfaces the hub implements. Nothing may
-# be added here: a new upward call is an interface or a signal the upper module connects.
-set(game_upward_calls
-  "puzzle/GameManager.cpp|app"
-  "puzzle/HintController.cpp|app"
-  "meta/ChallengingLevelsMenu.cpp|app"
-  "meta/ChallengingMenuItems.cpp|app"
-  "meta/ExclamationMarkHandler.cpp|app"
-  "meta/MapItems.cpp|app"
-  "meta/OfflineGift.cpp|app"
-  "meta/RewardHandler.cpp|app"
-  "meta/SpongeMenu.cpp|app"
-  "meta/WOFHandler.cpp|app")
 
 set(failures "")
 
@@ -127,8 +113,7 @@ foreach(layer engine game)
     foreach(line IN LISTS lines)
       string(REGEX MATCH "\"${layer}/([a-z_]+)/" _ "${line}")
       set(target ${CMAKE_MATCH_1})
-      string(REGEX REPLACE "^${layer}/" "" local "${shown}")
-      if(NOT target IN_LIST allowed_${module} AND NOT "${local}|${target}" IN_LIST ${layer}_upward_calls)
+      if(NOT target IN_LIST allowed_${module})
         string(APPEND failures "${shown}: ${line} (${layer}/${module} may not include ${layer}/${target})\n")
       endif()
     endforeach()

@@ -4,6 +4,7 @@
 
 #include "platform/sdl/SdlInput.h"
 
+#include "game/config/GlobalConfig.h"
 #include "game/puzzle/PuzzleFixture.h"
 
 #include "engine/input/InputSystem.h"
@@ -133,7 +134,7 @@ protected:
         auto& system = engine::InputSystem::Ensure(*world);
         for (int i = 0; i < n; ++i) {
             std::vector<InputEvent> events;
-            input.Tick(events);
+            input.Tick(events, system.SwipeThreshold());
             for (const auto& e : events) system.Queue(e);
             world->Step();
         }
@@ -149,16 +150,21 @@ protected:
 
 TEST_F(KeyDragTest, ArrowKeysAndWasdSlideTheSpongeOneStepThroughTheSwipeCatcher) {
     input.SetWindowSize({1080, 1920}, {1080, 1920});
-    Play({Plain(4, 4), Plain(2, 4), Plain(4, 4), Plain(2, 4)});
-    const struct {
-        SDL_Keycode key;
-        glm::ivec2 end;
-    } steps[] = {{SDLK_RIGHT, {3, 0}}, {SDLK_w, {3, 3}}, {SDLK_a, {0, 3}}, {SDLK_DOWN, {0, 0}}};
-    for (const auto& s : steps) {
-        Press(s.key);
-        Frames(8);
-        Settle();
-        EXPECT_EQ(SpongeAt(), s.end) << s.key;
+    // The shipped threshold, and one a fetched tuning might set far past it.
+    for (const float threshold : {30.0f, 120.0f}) {
+        SCOPED_TRACE(::testing::Message() << "threshold " << threshold);
+        Config::GlobalConfig::GamePlay().touchCatcherThreshold = threshold;
+        Play({Plain(4, 4), Plain(2, 4), Plain(4, 4), Plain(2, 4)});
+        const struct {
+            SDL_Keycode key;
+            glm::ivec2 end;
+        } steps[] = {{SDLK_RIGHT, {3, 0}}, {SDLK_w, {3, 3}}, {SDLK_a, {0, 3}}, {SDLK_DOWN, {0, 0}}};
+        for (const auto& s : steps) {
+            Press(s.key);
+            Frames(8);
+            Settle();
+            EXPECT_EQ(SpongeAt(), s.end) << s.key;
+        }
     }
 }
 

@@ -45,15 +45,17 @@ public:
     bool Frame(sdl::WindowSession& s, const Manager::GameManager& gm) {
         if (_wall >= _slides.size()) return true;
         if (gm.SpongeMoving()) _sliding = false;
-        // The key's drag takes a few frames before the slide starts.
-        const bool ready = gm.state == Manager::GameState::Playing && gm.CurrentSideIndex() == static_cast<int>(_wall) &&
-                           !gm.SpongeMoving() && !_sliding && (_keyAt < 0 || s.Frame() - _keyAt > 10);
-        if (!ready) return false;
-        if (_slide == _slides[_wall].size()) {
+        // A wall's last slide taken, its keys are done: the building turns (or the level is won)
+        // on its own time, and the next wall's keys wait for it below.
+        if (_slide == _slides[_wall].size() && !_sliding) {
             ++_wall;
             _slide = 0;
             return _wall >= _slides.size();
         }
+        // The key's drag takes a few frames before the slide starts.
+        const bool ready = gm.state == Manager::GameState::Playing && gm.CurrentSideIndex() == static_cast<int>(_wall) &&
+                           !gm.SpongeMoving() && !_sliding && (_keyAt < 0 || s.Frame() - _keyAt > 10);
+        if (!ready) return false;
         const char dir = _slides[_wall][_slide++];
         const SDL_Keycode key = dir == 'U' ? SDLK_UP : dir == 'D' ? SDLK_DOWN : dir == 'L' ? SDLK_LEFT : SDLK_RIGHT;
         SDL_Event e{};

@@ -20,7 +20,6 @@
 #include "engine/drive/TestInput.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/World.h"
-#include "support/FingerSwipe.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -96,9 +95,12 @@ public:
         engine::InputSystem::Ensure(*world).Queue(engine::InputEvent::Pointer(kind, at));
         Frame();
     }
-    /// One finger swipe 'U', 'D', 'L' or 'R' (four frames).
+    /// One quick finger swipe 'U', 'D', 'L' or 'R' from the middle of the screen, as the
+    /// tuning's threshold reads it (four frames).
     void Swipe(char dir) {
-        FingerSwipe(dir, [this](engine::InputEventKind kind, glm::vec2 at) { Pointer(kind, at); });
+        const glm::vec2 d = dir == 'U' ? glm::vec2(0, 1) : dir == 'D' ? glm::vec2(0, -1)
+                          : dir == 'L' ? glm::vec2(-1, 0) : glm::vec2(1, 0);
+        engine::TestInput::Swipe(*world, d, [this] { Frame(); });
     }
     /// Presses the back key for one frame.
     void Back() {

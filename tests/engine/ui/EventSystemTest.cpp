@@ -257,11 +257,11 @@ TEST_F(Scrolling, DraggingOverAButtonScrollsWithoutClickingAndStopsAtTheEdges) {
     // The bottom button is inside the content but masked out.
     EXPECT_FALSE(Drive::Press(*world, "Canvas/View/Content/Bottom"));
 
-    Drive::Swipe(*world, {540, 800}, {540, 1000});  // starts on Top, drags up by 200
+    Drive::Drag(*world, {540, 800}, {540, 1000});  // starts on Top, drags up by 200
     EXPECT_TRUE(clicked.empty());
     ExpectNear(content->AnchoredPosition(), {0, 200});
 
-    Drive::Swipe(*world, {540, 800}, {540, 1700});  // 900 more is past the end: clamped at 600
+    Drive::Drag(*world, {540, 800}, {540, 1700});  // 900 more is past the end: clamped at 600
     ExpectNear(content->AnchoredPosition(), {0, 600});
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.0f, 1e-4f);
     EXPECT_TRUE(Drive::Press(*world, "Canvas/View/Content/Bottom"));
@@ -290,7 +290,7 @@ TEST_F(Scrolling, AContentMovedPastItsEdgesByCodeIsBackWithinThemWhenTheFrameIsD
         world->Step();
         ExpectNear(content->AnchoredPosition(), {0, c.shown});
         // A drag cannot take it out again, and a smaller content does not move at all.
-        Drive::Swipe(*world, {540, 900}, {540, 700});
+        Drive::Drag(*world, {540, 900}, {540, 700});
         ExpectNear(content->AnchoredPosition(), {0, c.height < 400 ? c.shown : std::max(c.shown - 200, 0.0f)});
         if (::testing::Test::HasFailure()) FAIL() << c.what;
     }

@@ -327,7 +327,7 @@ TEST_F(ViewManagerTest, ThePlayControlStartsTheLevelAndTheZoomedMainViewLetsSwip
     EXPECT_EQ(view->mainViewObject->transform().LocalScale(), glm::vec3(7, 7, 0));
     EXPECT_TRUE(view->mainViewObject->gameObject().ActiveSelf()) << "zoomed out of view, not hidden";
     EXPECT_TRUE(view->tutorial->ActiveSelf());
-    engine::TestInput::Swipe(*world, {540, 960}, {740, 960}, 4);
+    engine::TestInput::Drag(*world, {540, 960}, {740, 960}, 4);
     Settle();
     EXPECT_EQ(SpongeAt(), glm::ivec2(2, 0));
     EXPECT_FALSE(view->tutorial->ActiveSelf());

@@ -49,6 +49,8 @@ TEST_F(MovesTest, ABudgetOfThreeAllowsThreeSlidesThenStopsPlayAndOpensTheOfferWi
     Settle(0.05);
     EXPECT_EQ(SpongeAt(), glm::ivec2(0, 2)) << "the refused slide does not happen";
     EXPECT_FALSE(Side(0).CellAt(0, 1).isPainted());
+    EXPECT_FALSE(gm->SpongeMoving()) << "nor does it report a slide under way";
+    EXPECT_EQ(gm->SlidesThisLevel(), 3) << "nor count as one";
 }
 
 TEST_F(MovesTest, ASwipeThatCannotMoveTheSpongeCostsNothing) {

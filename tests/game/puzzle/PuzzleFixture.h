@@ -180,10 +180,10 @@ protected:
         gm->StartLevel();
         Frame();
     }
-    /// Runs frames while the sponge slides, for at most `seconds` (a slide that stopped play
-    /// may never report itself over), and one more.
+    /// Runs frames until the sponge has ended its slide (for at most `seconds`, the driver's one
+    /// failure rule), and one more.
     void Settle(double seconds = 2.0) {
-        for (std::int64_t i = 0, n = FramesFor(seconds, step); i < n && gm->SpongeMoving(); ++i) Frame();
+        RunUntil([this] { return !gm->SpongeMoving(); }, seconds);
         Frame();
     }
     /// Asks the controller for one slide: 'U', 'D', 'L' or 'R'.

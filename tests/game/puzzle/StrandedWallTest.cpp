@@ -47,7 +47,7 @@ TEST_F(StrandedWallTest, ASlideCutOffLeavesTheSpongeFreeToSlideAgain) {
     ASSERT_TRUE(gm->SpongeMoving());
     engine::Sequence slide = gm->sponge->CurrentSequence();
     slide.Kill(false);  // it never reports its end
-    Settle();
+    Run(0.5);  // longer than the slide would have taken
     const glm::ivec2 at = SpongeAt();
     SwipeAndSettle('R');
     EXPECT_NE(SpongeAt(), at) << "the next swipe slides";

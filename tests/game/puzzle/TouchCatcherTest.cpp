@@ -2,6 +2,8 @@
 
 #include "PuzzleFixture.h"
 
+#include "game/config/GlobalConfig.h"
+
 #include "engine/input/InputSystem.h"
 #include "engine/drive/TestInput.h"
 #include "engine/log/Log.h"
@@ -103,8 +105,28 @@ TEST_F(TouchCatcherTest, DragsDuringThePreviewAreIgnoredByTheController) {
 
 TEST_F(TouchCatcherTest, TheTestSwipeHelperReachesTheSurface) {
     Play(kWide);
-    engine::TestInput::Swipe(*world, kStart, kStart + glm::vec2(0.0f, 200.0f), 10);
+    engine::TestInput::Drag(*world, kStart, kStart + glm::vec2(0.0f, 200.0f), 10);
     EXPECT_EQ(SpongeAt(), glm::ivec2(4, 2));
+}
+
+TEST_F(TouchCatcherTest, TheSwipesTheGameMakesItselfFollowTheTuningsThreshold) {
+    // A fetched tuning may raise the threshold past any fixed length: each swipe of the driver
+    // (as the scripts, the autoplay and the keys make them) still makes one slide, while a drag
+    // short of the new threshold makes none.
+    for (const float threshold : {1.0f, 30.0f, 90.0f, 300.0f}) {
+        SCOPED_TRACE(::testing::Message() << "threshold " << threshold);
+        Play(kWide);
+        Config::GlobalConfig::GamePlay().touchCatcherThreshold = threshold;
+        Drag({{-10.0f - threshold, 0.0f}});
+        Settle();
+        EXPECT_EQ(SpongeAt(), glm::ivec2(4, 0)) << "a drag of exactly the threshold";
+        Swipe('L');
+        Settle();
+        EXPECT_EQ(SpongeAt(), glm::ivec2(0, 0));
+        Swipe('U');
+        Settle();
+        EXPECT_EQ(SpongeAt(), glm::ivec2(0, 2));
+    }
 }
 
 }  // namespace
