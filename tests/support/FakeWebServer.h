@@ -108,8 +108,6 @@ inline std::optional<Address> Split(const std::string& url) {
     return a;
 }
 
-class Transport;
-
 }  // namespace fake_web
 
 /// While alive, the process's web transfers go to the fake servers (none: every address is
@@ -145,7 +143,7 @@ public:
 
     /// Takes a request and says how it is answered (the transport calls it).
     FakeAnswer Take(FakeRequest request) {
-        _seen.push_back(request);
+        _seen.push_back(std::move(request));
         return _handler(_seen.back());
     }
 
