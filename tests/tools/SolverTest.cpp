@@ -206,6 +206,43 @@ TEST(Solver, OverItsStateBudgetItKeepsAWitnessAsAnUpperBound) {
     EXPECT_EQ(checked, 5) << "no wall needed more than the tiny budget";
 }
 
+TEST(Solver, FromAnyStatePlayReachesItsBoundNeverPassesTheFewestSlidesLeft) {
+    // The bound a search stops with is where its cuts come from: on states reached by random
+    // play, a stopped search's bound may never pass the plain search's count of slides left,
+    // and a search left to finish must find that count.
+    Rng rng(4242);
+    SolveOptions plain;
+    plain.prune = false;
+    int states = 0, informative = 0;
+    for (int i = 0; i < 2000 && states < 200; ++i) {
+        Wall w = RandomWall(rng, 5 + rng.Below(2), 5 + rng.Below(2), 2 + rng.Below(3));
+        const Solver solver(w);
+        if (!solver.CanPaintAll()) continue;
+        glm::ivec2 at = w.Start();
+        w.Paint(at.x, at.y);
+        for (int step = 0; step < 6 && !w.Done(); ++step) {
+            const Solution exact = solver.SolveFrom(at, Solver::PaintedMask(w), plain);
+            if (exact.Solved()) {
+                ++states;
+                for (const std::size_t budget : {1, 40}) {
+                    SolveOptions tight;
+                    tight.maxStates = budget;
+                    const Solution bounded = solver.SolveFrom(at, Solver::PaintedMask(w), tight);
+                    EXPECT_LE(bounded.lowerBound, exact.Length()) << "budget " << budget << " at step " << step << "\n" << w.Draw();
+                    informative += bounded.lowerBound * 2 > exact.Length();
+                }
+                const Solution full = solver.SolveFrom(at, Solver::PaintedMask(w));
+                EXPECT_TRUE(full.minimal);
+                EXPECT_EQ(full.Length(), exact.Length()) << "at step " << step << "\n" << w.Draw();
+            }
+            const auto d = static_cast<Dir>(rng.Below(4));
+            if (w.SlideLength(at, d) > 0) at = w.Play(at, d);
+        }
+    }
+    EXPECT_GE(states, 200);
+    EXPECT_GT(informative, states) << "the bounds must be near enough the answer to cut anything";
+}
+
 TEST(Solver, RefusesWallsItCannotTake) {
     EXPECT_EQ(Solver(Wall(11, 11)).Solve().verdict, Solution::Verdict::Invalid);
     Wall onBlock = Wall::FromText("S.\n");

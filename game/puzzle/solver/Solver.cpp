@@ -278,12 +278,6 @@ void Solver::BuildComponents() {
             }
         }
 
-    for (int c = 0; c < cells; ++c)
-        if (_all & Bit(c)) _apartOrder.push_back(c);
-    std::stable_sort(_apartOrder.begin(), _apartOrder.end(), [&](int a, int b) {
-        return PopCount(_sharesSlide[static_cast<std::size_t>(a)]) < PopCount(_sharesSlide[static_cast<std::size_t>(b)]);
-    });
-
     // After the slide that paints a, the fewest slides until b is painted as well.
     _afterPainting.assign(n * n, 0xFF);
     for (std::size_t a = 0; a < n; ++a)
@@ -293,6 +287,9 @@ void Solver::BuildComponents() {
             std::uint8_t* out = &_afterPainting[a * n];
             for (std::size_t b = 0; b < n; ++b) out[b] = std::min(out[b], row[b]);
         }
+    _beforePainting.assign(n * n, 0xFF);
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = 0; b < n; ++b) _beforePainting[b * n + a] = _afterPainting[a * n + b];
 
     for (std::size_t id = 0; id < _components.size(); ++id) {
         Component& comp = _components[id];
@@ -497,16 +494,6 @@ int Solver::LowerBound(Mask unpainted) const {
     return count;
 }
 
-int Solver::ApartCells(Mask unpainted) const {
-    int count = 0;
-    for (const int c : _apartOrder)
-        if (unpainted & Bit(c)) {
-            ++count;
-            unpainted &= ~_sharesSlide[static_cast<std::size_t>(c)];
-        }
-    return count;
-}
-
 int Solver::FarthestCell(Mask unpainted, int pos, int* which) const {
     const std::uint8_t* row = &_slidesToPaint[static_cast<std::size_t>(pos) * static_cast<std::size_t>(_wall.Cells())];
     int farthest = 0;
@@ -519,22 +506,68 @@ int Solver::FarthestCell(Mask unpainted, int pos, int* which) const {
     return farthest;
 }
 
-int Solver::PairBound(Mask unpainted, int pos, int a) const {
+int Solver::PairBound(Mask unpainted, int pos, int a, int* partner) const {
     // Two unpainted cells a and b: painted by one slide, or one after the other, the second
     // no sooner than the fewest slides from where the first one's slide can end. The caller
     // picks a (the farthest cell); b is each other cell in turn.
     const auto cells = static_cast<std::size_t>(_wall.Cells());
     const std::uint8_t* from = &_slidesToPaint[static_cast<std::size_t>(pos) * cells];
     const std::uint8_t* afterA = &_afterPainting[static_cast<std::size_t>(a) * cells];
+    const std::uint8_t* beforeA = &_beforePainting[static_cast<std::size_t>(a) * cells];
     const int ta = from[a];
     int bound = ta;
     const Mask shares = _sharesSlide[static_cast<std::size_t>(a)];
     for (Mask m = unpainted & ~Bit(a); m; m &= m - 1) {
         const int b = LowestBit(m);
         const int tb = from[b];
-        int pair = std::min(ta + afterA[b], tb + _afterPainting[static_cast<std::size_t>(b) * cells + static_cast<std::size_t>(a)]);
+        int pair = std::min(ta + afterA[b], tb + beforeA[b]);
         if (shares & Bit(b)) pair = std::min(pair, std::max(ta, tb));
-        bound = std::max(bound, pair);
+        if (pair > bound) {
+            bound = pair;
+            if (partner) *partner = b;
+        }
+    }
+    return bound;
+}
+
+int Solver::TripleBound(Mask unpainted, int pos, int a, int b, int floor, int cap) const {
+    // The pair bound's reasoning over three cells: whichever order the slides that first paint
+    // a, b and c come in (two or three of them sharing one slide where some slide paints them
+    // together), each comes no sooner than the fewest slides from where the one before it can
+    // end. The bound for c is the cheapest order; a and b are fixed, c is each other cell.
+    const auto n = static_cast<std::size_t>(_wall.Cells());
+    const std::uint8_t* from = &_slidesToPaint[static_cast<std::size_t>(pos) * n];
+    const std::uint8_t* afterA = &_afterPainting[static_cast<std::size_t>(a) * n];
+    const std::uint8_t* afterB = &_afterPainting[static_cast<std::size_t>(b) * n];
+    const std::uint8_t* beforeA = &_beforePainting[static_cast<std::size_t>(a) * n];
+    const std::uint8_t* beforeB = &_beforePainting[static_cast<std::size_t>(b) * n];
+    const Mask sharesA = _sharesSlide[static_cast<std::size_t>(a)], sharesB = _sharesSlide[static_cast<std::size_t>(b)];
+    const int da = from[a], db = from[b];
+    const int ab = afterA[b], ba = afterB[a];
+    const bool shareAB = (sharesA & Bit(b)) != 0;
+    const int aThenB = std::max(db, da + ab), bThenA = std::max(da, db + ba), together = std::max(da, db);
+    int bound = floor;
+    for (Mask m = unpainted & ~Bit(a) & ~Bit(b); m; m &= m - 1) {
+        const int c = LowestBit(m);
+        const int dc = from[c];
+        const int ac = afterA[c], ca = beforeA[c], bc = afterB[c], cb = beforeB[c];
+        // The six orders one after another; c last or first settles most cells: when one of
+        // those orders is no dearer than the bound so far, c cannot raise it.
+        const int caFirst = std::max(da, dc + ca), cbFirst = std::max(db, dc + cb);
+        int best = std::min({std::max({dc, aThenB + bc, da + ac}), std::max({dc, bThenA + ac, db + bc}),
+                             std::max({db, caFirst + ab, dc + cb}), std::max({da, cbFirst + ba, dc + ca})});
+        if (best <= bound) continue;
+        const int acFirst = std::max(dc, da + ac), bcFirst = std::max(dc, db + bc);
+        best = std::min({best, std::max({db, acFirst + cb, da + ab}), std::max({da, bcFirst + ca, db + ba})});
+        // Two of them on one slide, before or after the third.
+        const bool shareAC = (sharesA & Bit(c)) != 0, shareBC = (sharesB & Bit(c)) != 0;
+        if (shareAB) best = std::min({best, std::max(dc, together + std::max(ac, bc)), std::max({da, db, dc + ca, dc + cb})});
+        if (shareAC) best = std::min({best, std::max(db, std::max(da, dc) + std::max(ab, cb)), std::max({da, dc, db + ba, db + bc})});
+        if (shareBC) best = std::min({best, std::max(da, std::max(db, dc) + std::max(ba, ca)), std::max({db, dc, da + ab, da + ac})});
+        // All three on one slide.
+        if (shareAB && shareAC && shareBC) best = std::min(best, std::max({da, db, dc}));
+        bound = std::max(bound, best);
+        if (bound >= cap) break;
     }
     return bound;
 }
@@ -649,11 +682,12 @@ int Solver::RestBound(Mask painted, int pos, int cap, bool pairs) const {
     int farthest = -1;
     int bound = FarthestCell(unpainted, pos, &farthest);
     if (bound >= cap) return bound;
-    bound = std::max(bound, LowerBound(unpainted));
-    if (bound >= cap) return bound;
-    bound = std::max(bound, ApartCells(unpainted));
-    if (bound >= cap || !pairs || farthest < 0) return bound;
-    return std::max(bound, PairBound(unpainted, pos, farthest));
+    // The matching of runs (LowerBound) adds nothing here that the three cells' bound does not.
+    if (!pairs || farthest < 0) return bound;
+    int partner = -1;
+    bound = std::max(bound, PairBound(unpainted, pos, farthest, &partner));
+    if (bound >= cap || partner < 0) return bound;
+    return TripleBound(unpainted, pos, farthest, partner, bound, cap);
 }
 
 Solution Solver::BestFirst(const Root& root, const SolveOptions& options, int upper, std::string upperMoves) const {

@@ -11,12 +11,16 @@
 // 3. A best-first search over (sponge cell, painted mask) that only looks for something shorter
 //    than the bound: states are taken in order of their slides so far plus a lower bound on the
 //    slides still needed, and every state whose sum reaches the bound is cut. The lower bound is
-//    the largest of: the slides until the last unpainted cell can be painted; a greedy matching
-//    of unpainted cells that share no row run and no column run between obstacles (one slide
-//    paints within a single run, so it covers at most one of them); the same for pairs of cells.
-//    Once the smallest sum left reaches the bound, the answer is proven minimal; a search that
-//    would pass its state budget stops there and keeps the upper bound, with that smallest sum
-//    as a proven lower bound.
+//    the slides until the last unpainted cell can be painted, and the same for the last of two
+//    and of three cells (each painted no sooner than the fewest slides from where the slide that
+//    painted the one before it ends). Once the smallest sum left reaches the bound, the answer is
+//    proven minimal; a search that would pass its state budget stops there and keeps the upper
+//    bound, with that smallest sum as a proven lower bound.
+//    Searching depth by depth instead (as the shipped sets were proven, and as the level
+//    generator still does so that they regenerate), the cuts are the farthest cell, the pair
+//    bound where asked, and a greedy matching of unpainted cells that share no row run and no
+//    column run between obstacles (one slide paints within a single run, so it covers at most one
+//    of them).
 
 #include "game/puzzle/Wall.h"
 #include "game/puzzle/solver/Mask.h"
@@ -39,7 +43,7 @@ struct SolveOptions {
     bool prune = true;
     /// States kept per depth by the beam search that tightens the upper bound (0: none).
     std::size_t beamWidth = 256;
-    /// Cut with the bound on pairs of cells too. The level generator turns it off: which walls
+    /// Cut with the bounds on pairs and triples of cells too. The level generator turns it off: which walls
     /// it accepts depends on what the search proves within its budget, and the shipped sets
     /// were made without this bound (with it they would not regenerate to the same files).
     bool pairBound = true;
@@ -131,12 +135,14 @@ private:
     std::string BeamSearch(const Root& root, std::size_t width, int limit) const;
     // A matching of unpainted cells that no two slides can share.
     int LowerBound(Mask unpainted) const;
-    // Unpainted cells no slide paints two of, picked greedily (fewest neighbours first).
-    int ApartCells(Mask unpainted) const;
     // Slides until the last of the unpainted cells can be painted, from stop cell `pos`.
     int FarthestCell(Mask unpainted, int pos, int* which = nullptr) const;
-    // Slides until unpainted cell `a` and every other one are both painted, from stop cell `pos`.
-    int PairBound(Mask unpainted, int pos, int a) const;
+    // Slides until unpainted cell `a` and every other one are both painted, from stop cell `pos`;
+    // `partner` gets the other cell of the pair that needs the most.
+    int PairBound(Mask unpainted, int pos, int a, int* partner = nullptr) const;
+    // Slides until unpainted cells `a`, `b` and every other one are all painted, from `pos`, or
+    // `floor` when that is more; stops once it reaches `cap`.
+    int TripleBound(Mask unpainted, int pos, int a, int b, int floor, int cap) const;
     // The fewest slides still needed from `pos` with `painted` painted, at least; stops adding
     // terms once it reaches `cap`. kNoWay when some cell can no longer be painted from there.
     int RestBound(Mask painted, int pos, int cap, bool pairs) const;
@@ -157,8 +163,8 @@ private:
     std::vector<std::uint8_t> _slidesToPaint;  // [stop cell * cells + cell]: fewest slides that paint it
     std::vector<std::array<int, 4>> _paintEnds;  // per cell: where the slides that paint it end (-1: none)
     std::vector<Mask> _sharesSlide;              // per cell: the cells some slide paints with it
-    std::vector<int> _apartOrder;                // paintable cells, fewest sharing a slide first
     std::vector<std::uint8_t> _afterPainting;    // [a * cells + b]: fewest slides to b from where a's slides end
+    std::vector<std::uint8_t> _beforePainting;   // [b * cells + a]: the same, transposed
 };
 
 }  // namespace Building
