@@ -101,6 +101,12 @@ private:
 };
 using StateSet = StateTable<false>;
 
+// When a search told to stop after `maxSeconds` must stop.
+std::chrono::steady_clock::time_point DeadlineOf(const SolveOptions& options) {
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(options.maxSeconds));
+}
+
 }  // namespace
 
 Solver::Solver(const Wall& wall) : _wall(wall) {
@@ -600,9 +606,7 @@ Solution Solver::Search(const Root& root, const SolveOptions& options, int upper
         result.states = 1;
         return result;
     }
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(options.maxSeconds));
+    const auto deadline = DeadlineOf(options);
     std::size_t begin = 0;
     for (int depth = 0;; ++depth) {
         const std::size_t end = states.size();
@@ -691,6 +695,7 @@ int Solver::RestBound(Mask painted, int pos, int cap, bool pairs) const {
 }
 
 Solution Solver::BestFirst(const Root& root, const SolveOptions& options, int upper, std::string upperMoves) const {
+    // `upper` is the length of `upperMoves`, a line that finishes: the search needs one.
     // A state with how it was reached: `g` slides from the root (the fewest found so far),
     // `h` a lower bound on the slides still needed. Its place in the open lists is g + h.
     struct Node {
@@ -728,22 +733,11 @@ Solution Solver::BestFirst(const Root& root, const SolveOptions& options, int up
     nodes.push_back({Encode(root.painted, root.pos), 0, 0, 0, static_cast<std::uint16_t>(rootBound)});
     index.Emplace(nodes[0].state, 0);
     if (rootBound < best) push(0);
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(options.maxSeconds));
+    const auto deadline = DeadlineOf(options);
     int f = rootBound;
-    // Ends the search: `exhausted` when no state is left below the best line known.
-    auto settle = [&](bool exhausted, bool outOfTime) {
-        if (best == INT_MAX) {
-            result.verdict = exhausted ? Solution::Verdict::Unsolvable : Solution::Verdict::Unknown;
-            if (!exhausted) {
-                result.lowerBound = f;
-                result.why = outOfTime ? fmt::format("search ran {} s without an answer", options.maxSeconds)
-                                       : fmt::format("search passed {} states without an answer", options.maxStates);
-            }
-            return result;
-        }
-        // Every sum below `f` was taken, so no line shorter than `f` exists.
+    // Ends the search: `exhausted` when no state is left below the best line known. Every sum
+    // below `f` was taken, so no line shorter than `f` exists.
+    auto settle = [&](bool exhausted) {
         result.lowerBound = exhausted ? best : std::min(f, best);
         result.verdict = Solution::Verdict::Solved;
         result.moves = std::move(bestMoves);
@@ -752,10 +746,10 @@ Solution Solver::BestFirst(const Root& root, const SolveOptions& options, int up
     };
     for (;;) {
         while (f < best && (static_cast<std::size_t>(f) >= open.size() || open[static_cast<std::size_t>(f)].empty())) {
-            if (static_cast<std::size_t>(f) >= open.size()) return settle(true, false);
+            if (static_cast<std::size_t>(f) >= open.size()) return settle(true);
             ++f;
         }
-        if (f >= best) return settle(true, false);
+        if (f >= best) return settle(true);
         const std::uint32_t at = open[static_cast<std::size_t>(f)].back();
         open[static_cast<std::size_t>(f)].pop_back();
         const Node node = nodes[at];
@@ -776,7 +770,7 @@ Solution Solver::BestFirst(const Root& root, const SolveOptions& options, int up
                     best = g;
                     bestMoves = line(at, d);
                 }
-                if (best <= f) return settle(true, false);
+                if (best <= f) return settle(true);
                 continue;
             }
             const Mask ns = Encode(next, s.to);
@@ -797,7 +791,7 @@ Solution Solver::BestFirst(const Root& root, const SolveOptions& options, int up
             const bool outOfTime = options.maxSeconds > 0 && (result.examined & 0xFFFF) == 0 &&
                                    std::chrono::steady_clock::now() > deadline;
             if (result.states > options.maxStates || nodes.size() > kSeenPerState * options.maxStates || outOfTime)
-                return settle(false, outOfTime);
+                return settle(false);
         }
     }
 }
@@ -838,12 +832,12 @@ Solution Solver::SolveRoot(const Root& root, const SolveOptions& options) const 
             none.verdict = Solution::Verdict::Unsolvable;
             return none;
         }
-        case PathResult::Unknown: return search(options, INT_MAX, {});  // the search decides alone
+        case PathResult::Unknown: return Search(root, options, INT_MAX, {});  // the search decides alone
     }
     std::string upperMoves = BuildUpperBound(root, path);
     if (!options.knownLine.empty() && (upperMoves.empty() || options.knownLine.size() < upperMoves.size()))
         upperMoves = options.knownLine;
-    if (upperMoves.empty() && root.painted != _all) return search(options, INT_MAX, {});  // no bound to use
+    if (upperMoves.empty() && root.painted != _all) return Search(root, options, INT_MAX, {});  // no bound to use
     const int rootBound = LowerBound(_all & ~root.painted);
     auto proven = [&](std::string moves) {
         Solution quick;
