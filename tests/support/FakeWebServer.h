@@ -103,7 +103,7 @@ inline std::optional<Address> Split(const std::string& url) {
     const auto end = url.find_first_of("/?#", start);
     a.authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
     a.path = end == std::string::npos ? "/" : url.substr(end);
-    if (!a.path.empty() && a.path.front() == '?') a.path.insert(0, "/");
+    if (a.path.front() == '?') a.path = "/" + a.path;  // concatenated: GCC 12 at -O3 sees a false overlap in insert
     if (const auto hash = a.path.find('#'); hash != std::string::npos) a.path.erase(hash);
     return a;
 }
