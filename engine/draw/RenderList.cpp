@@ -41,6 +41,45 @@ bool Overlaps(const UiRect& a, const UiRect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// A uniform scale about a point and a shift, as a held control dips what it holds:
+// p -> scale p + offset.
+struct Dip {
+    float scale = 1.0f;
+    glm::vec2 offset{0.0f};
+    glm::vec2 operator()(glm::vec2 p) const { return p * scale + offset; }
+    // This dip after a dip by `k` about `centre` (in the points before either).
+    Dip Then(float k, glm::vec2 centre) const { return {scale * k, offset + scale * centre * (1.0f - k)}; }
+};
+
+// How far through its life a particle is at `now` (0 to 1), and its age in seconds.
+struct Age {
+    float fraction, seconds;
+};
+Age AgeOf(const ParticleSystem::Particle& p, Ticks now) {
+    const Ticks life = p.diesAt - p.bornAt;
+    const float fraction = life > 0 ? std::clamp(static_cast<float>(now - p.bornAt) / static_cast<float>(life), 0.0f, 1.0f) : 1.0f;
+    return {fraction, static_cast<float>(TicksToSeconds(std::max<Ticks>(now - p.bornAt, 0)))};
+}
+
+// Where a particle is: on its free path, whose motion is scaled by `scale` (a canvas's units onto
+// pixels), or drawn from it onto its home.
+glm::vec3 PlaceOf(const ParticleSystem::Particle& p, Age age, float scale) {
+    const glm::vec3 free = p.position + (p.At(age.seconds) - p.position) * scale;
+    return p.homing ? glm::mix(free, p.home, ParticleSystem::Particle::HomingWeight(age.fraction)) : free;
+}
+
+// A particle's colour and size at its age: a free one fades out and shrinks to half, a homing one
+// keeps its colour and shrinks less, so it is seen arriving.
+glm::vec4 ColourOf(const ParticleSystem::Particle& p, Age age) {
+    glm::vec4 colour = p.color;
+    if (!p.homing) colour.a *= 1.0f - age.fraction;
+    return colour;
+}
+float SizeOf(const ParticleSystem::Particle& p, Age age) {
+    const float size = p.size > 0.0f ? p.size : RenderList::kParticleSize;
+    return size * (1.0f - (p.homing ? 0.3f : 0.5f) * age.fraction);
+}
+
 class Gatherer {
 public:
     Gatherer(RenderList& list, Ticks now) : _list(list), _now(now) {}
@@ -99,7 +138,7 @@ public:
         std::erase_if(_list.meshes, [](const MeshBatch& b) { return b.instances.empty(); });
     }
 
-    void Ui(const GameObject& object, std::optional<UiRect> clip, CanvasDraw& canvas) {
+    void Ui(const GameObject& object, std::optional<UiRect> clip, CanvasDraw& canvas, Dip dip = {}) {
         if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
         const auto* rect = object.GetComponent<RectTransform>();
         const auto* mask = object.GetComponent<RectMask2D>();
@@ -107,6 +146,10 @@ public:
         if (rect) {
             const auto world = rect->WorldCorners();
             for (std::size_t i = 0; i < 4; ++i) corners[i] = glm::vec2(world[i]);
+            if (const auto* control = object.GetComponent<Selectable>(); control && control->enabled) {
+                if (const float k = control->PressScale(_now); k != 1.0f) dip = dip.Then(k, Bounds(corners).Center());
+            }
+            for (glm::vec2& c : corners) c = dip(c);
         }
         if (rect && mask && mask->enabled) clip = clip ? Intersect(*clip, Bounds(corners)) : Bounds(corners);
         if (rect) {
@@ -115,8 +158,11 @@ public:
                 if (graphic && graphic->enabled) Widget(*graphic, *rect, corners, clip, canvas);
             }
         }
+        for (const auto& c : object.Components())
+            if (const auto* particles = dynamic_cast<const ParticleSystem*>(c.get()); particles && particles->enabled)
+                UiParticles(*particles, clip, canvas, dip);
         const Transform& t = object.transform();
-        for (int i = 0; i < t.ChildCount(); ++i) Ui(t.GetChild(i).gameObject(), clip, canvas);
+        for (int i = 0; i < t.ChildCount(); ++i) Ui(t.GetChild(i).gameObject(), clip, canvas, dip);
     }
 
 private:
@@ -159,14 +205,38 @@ private:
 
     void Particles(const ParticleSystem& system) {
         for (const ParticleSystem::Particle& p : system.Particles()) {
-            const Ticks life = p.diesAt - p.bornAt;
-            const float age = life > 0 ? std::clamp(static_cast<float>(_now - p.bornAt) / static_cast<float>(life), 0.0f, 1.0f) : 1.0f;
-            glm::vec4 colour = p.color;
-            colour.a *= 1.0f - age;
+            const Age age = AgeOf(p, _now);
+            const glm::vec4 colour = ColourOf(p, age);
             if (colour.a <= 0.0f) continue;
-            const float seconds = static_cast<float>(TicksToSeconds(std::max<Ticks>(_now - p.bornAt, 0)));
-            const float size = p.size > 0.0f ? p.size : RenderList::kParticleSize;
-            _list.particles.push_back({p.At(seconds), colour, size * (1.0f - 0.5f * age)});
+            _list.particles.push_back({PlaceOf(p, age, 1.0f), colour, SizeOf(p, age)});
+        }
+    }
+
+    // The particles of a system on an interface, each a square in screen pixels: its motion and
+    // size are in canvas units.
+    void UiParticles(const ParticleSystem& system, const std::optional<UiRect>& clip, CanvasDraw& canvas, Dip dip) {
+        const float scale = canvas.scaleFactor * dip.scale;
+        const UiRect screen{0.0f, 0.0f, _list.screen.x, _list.screen.y};
+        const UiRect within = clip ? Intersect(*clip, screen) : screen;
+        for (const ParticleSystem::Particle& p : system.Particles()) {
+            const Age age = AgeOf(p, _now);
+            const glm::vec4 colour = ColourOf(p, age);
+            if (colour.a <= 0.0f) continue;
+            const glm::vec2 at = dip(glm::vec2(PlaceOf(p, age, canvas.scaleFactor)));
+            const float half = SizeOf(p, age) * scale * 0.5f;
+            UiDraw draw;
+            draw.kind = UiDraw::Kind::Particle;
+            draw.object = &system.gameObject();
+            draw.corners = {at + glm::vec2(-half, -half), at + glm::vec2(-half, half), at + glm::vec2(half, half),
+                            at + glm::vec2(half, -half)};
+            if (!Overlaps(Bounds(draw.corners), within)) continue;
+            draw.color = colour;
+            draw.clip = clip;
+            draw.sprite = system.sprite;
+            draw.preserveAspect = true;
+            draw.size = glm::vec2(2.0f * half / std::max(canvas.scaleFactor, 1e-6f));
+            draw.scale = canvas.scaleFactor;
+            canvas.widgets.push_back(std::move(draw));
         }
     }
 

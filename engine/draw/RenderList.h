@@ -7,11 +7,13 @@
 //   3. particles (live ones, with their colour faded over their life), trails (their points with
 //      the width and colour at each) and 3D text, in scene order;
 //   4. every root canvas, bottom first, with its widgets in draw order (depth first: a parent
-//      before its children, siblings in order). Widgets are images and texts; their corners are
-//      screen pixels (origin bottom left), their colour includes the canvas groups' alpha, a
-//      control that cannot be used is tinted grey and half transparent, and a rect mask above a
-//      widget clips it. Widgets that cannot show (fully transparent, or wholly outside their clip
-//      or the screen) are left out.
+//      before its children, siblings in order). Widgets are images, texts and the particles of
+//      the interface's particle systems (one square each, wearing the system's picture, after the
+//      widgets of its object); their corners are screen pixels (origin bottom left), their colour
+//      includes the canvas groups' alpha, a control that cannot be used is tinted grey and half
+//      transparent, a control held by a finger is drawn dipped with all it holds (its press
+//      scale, about its centre), and a rect mask above a widget clips it. Widgets that cannot show
+//      (fully transparent, or wholly outside their clip or the screen) are left out.
 //
 // Only enabled components on active objects take part. A mesh instance wholly hidden behind an
 // occluder (see Occluder.h) is left out of its batch, and a batch left empty is dropped.
@@ -67,13 +69,13 @@ struct WorldTextDraw {
 };
 
 struct UiDraw {
-    enum class Kind { Image, Text };
+    enum class Kind { Image, Text, Particle };
     Kind kind = Kind::Image;
     const GameObject* object = nullptr;  ///< valid for the frame the list was gathered in
     /// Lower left, upper left, upper right, lower right, in screen pixels.
     std::array<glm::vec2, 4> corners{};
     glm::vec4 color{1.0f};
-    /// Images: the picture (null: a plain rectangle in `color`) and its fill.
+    /// Images and particles: the picture (null: a plain rectangle in `color`); images: its fill.
     std::shared_ptr<const Sprite> sprite;
     bool filled = false;
     Image::FillMethod fillMethod = Image::FillMethod::Radial360;

@@ -80,6 +80,8 @@ void ParticleSystem::Spawn(int count, Ticks now) {
         }
         p.gravity = gravity;
         p.size = startSize;
+        p.homing = homing;
+        p.home = homeTo;
         if (!palette.empty()) p.color = palette[static_cast<std::size_t>(b.w * static_cast<float>(palette.size())) % palette.size()];
         _particles.push_back(p);
         ++_emitted;

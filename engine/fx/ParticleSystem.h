@@ -13,13 +13,22 @@
 // position + velocity t + gravity t^2 / 2), so a moving particle costs nothing per frame. The
 // choices each particle makes (direction, speed, place in `shapeBox`, colour from `palette`)
 // follow from how many the system has emitted, so a run is the same every time.
+//
+// A particle born while `homing` is set flies to `homeTo` instead (gems into a counter): it leaves
+// on its free path and is drawn onto that point, arriving as its life ends, and keeps its colour
+// on the way rather than fading.
+//
+// On an interface (an object under a canvas) a particle system lives in canvas units: its speeds,
+// gravity and sizes are scaled onto the screen as the canvas is, and it wears `sprite`.
 
+#include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/time/Clock.h"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -38,8 +47,13 @@ public:
         glm::vec3 velocity{0.0f};
         glm::vec3 gravity{0.0f};
         float size = 0.0f;  ///< across at birth; 0: the renderer's default
-        /// Where it is `seconds` after its birth.
+        bool homing = false;
+        glm::vec3 home{0.0f};  ///< where a homing particle arrives (world)
+        /// Where its free path has taken it `seconds` after its birth.
         glm::vec3 At(float seconds) const { return position + velocity * seconds + gravity * (0.5f * seconds * seconds); }
+        /// How much of the way from its free path onto its home a homing particle has come, at
+        /// `age` (0 at birth, 1 at death): slow at first, then all the way.
+        static float HomingWeight(float age) { return age * age * (3.0f - 2.0f * age); }
     };
 
     // --- main module ---
@@ -70,6 +84,11 @@ public:
     glm::vec3 shapeBox{0.0f};
     /// Colours a particle takes, one in turn at random, instead of `startColor` (empty: that).
     std::vector<glm::vec4> palette;
+    /// Particles born from now on fly to `homeTo` (world), reaching it as they die.
+    bool homing = false;
+    glm::vec3 homeTo{0.0f};
+    /// The picture each particle wears on an interface (null: a plain square).
+    std::shared_ptr<const Sprite> sprite;
 
     void Start() override;
     void Update() override;

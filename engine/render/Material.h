@@ -26,6 +26,14 @@ public:
         ++_revision;
     }
 
+    /// A wet gloss, 0 (none) to 1: the surface is lifted towards white and catches a highlight
+    /// where it faces halfway between the light and the eye.
+    float Sheen() const { return _sheen; }
+    void SetSheen(float sheen) {
+        _sheen = sheen;
+        ++_revision;
+    }
+
     /// The picture drawn on the surface (a loaded texture, or one a video player writes into); may
     /// be null.
     const std::shared_ptr<const Texture>& MainTexture() const { return _mainTexture; }
@@ -39,6 +47,7 @@ public:
 
 private:
     glm::vec4 _color;
+    float _sheen = 0.0f;
     std::shared_ptr<const Texture> _mainTexture;
     std::uint64_t _revision = 0;
 };

@@ -343,8 +343,19 @@ void ApplyCanvasScaler(GameObject& object, const Json& j) {
 
 void ApplyParticleSystem(GameObject& object, const Json& j) {
     Fields f(j, {"duration", "loop", "playOnAwake", "startDelay", "startLifetime", "startColor", "maxParticles",
-                 "rateOverTime", "bursts"});
+                 "rateOverTime", "bursts", "startSpeed", "direction", "spread", "gravity", "startSize", "sprite"});
     auto& particles = object.AddComponent<ParticleSystem>();
+    f.Read("startSpeed", particles.startSpeed);
+    f.Read("direction", particles.direction);
+    f.Read("spread", particles.spread);
+    f.Read("gravity", particles.gravity);
+    f.Read("startSize", particles.startSize);
+    if (particles.startSize < 0.0f) throw FieldError("startSize: must not be negative");
+    if (const Json* sprite = f.Find("sprite")) {
+        if (!sprite->is_string() || sprite->get_ref<const std::string&>().empty())
+            throw FieldError("sprite: expected a picture's resource path");
+        particles.sprite = LoadSprite(sprite->get<std::string>(), object);
+    }
     f.Read("duration", particles.duration);
     f.Read("loop", particles.loop);
     f.Read("playOnAwake", particles.playOnAwake);

@@ -76,6 +76,15 @@ GameObject* HitInTree(GameObject& o, glm::vec2 point) {
 
 }  // namespace
 
+void EventSystem::Hold(Pointer& p, bool held) {
+    GameObject* object = p.held.Get();
+    Selectable* control = object ? object->GetComponent<Selectable>() : nullptr;
+    if (!control) return;
+    // Only a control that would take the press dips; letting go always springs it back.
+    if (held && !control->IsInteractable()) return;
+    control->SetHeld(held, _world->Clock().now);
+}
+
 EventSystem::EventSystem(World& world, InputSystem& input) : _world(&world), _input(&input) {}
 
 EventSystem& EventSystem::Install(World& world) {
@@ -131,6 +140,8 @@ void EventSystem::Down(int id, glm::vec2 position) {
     p.clickTarget = FindHandler<IPointerClickHandler>(hit);
     p.data.pointerPress = p.downTarget ? p.downTarget : p.clickTarget;
     p.data.pointerDrag = FindHandler<IDragHandler>(hit);
+    p.held = p.clickTarget;
+    Hold(p, true);
     Send<IPointerDownHandler>(p.downTarget, [&](IPointerDownHandler& h) { h.OnPointerDown(p.data); });
 }
 
@@ -145,6 +156,7 @@ void EventSystem::Move(Pointer& p, glm::vec2 position) {
         p.data.dragging = true;
         if (p.data.pointerPress && p.data.pointerPress != p.data.pointerDrag) {
             Send<IPointerUpHandler>(p.downTarget, [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
+            Hold(p, false);
             p.pressCancelled = true;
             p.data.pointerPress = nullptr;
         }
@@ -158,6 +170,7 @@ void EventSystem::Up(int id, glm::vec2 position) {
     if (it == _pointers.end()) return;  // its press was let go already (pause)
     Pointer& p = it->second;
     Move(p, position);
+    Hold(p, false);
     if (!p.pressCancelled) {
         Send<IPointerUpHandler>(p.downTarget, [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
         if (!p.data.dragging && p.clickTarget) {
@@ -171,6 +184,7 @@ void EventSystem::Up(int id, glm::vec2 position) {
 }
 
 void EventSystem::Release(Pointer& p) {
+    Hold(p, false);
     if (!p.pressCancelled) Send<IPointerUpHandler>(p.downTarget, [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
     if (p.data.dragging) Send<IEndDragHandler>(p.data.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(p.data); });
 }

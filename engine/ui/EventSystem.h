@@ -16,7 +16,8 @@
 //   - up: pointer-up to the down handler; end-drag if dragging; otherwise a click when the
 //     click handler under the release point is the one that got the press.
 // A drag that starts on another object than the press cancels the press (so a button inside a
-// scroll view does not fire when the view is dragged).
+// scroll view does not fire when the view is dragged). The control under a press is held (it dips,
+// see Selectable) from the pointer's going down until it goes up or its press is cancelled.
 
 #include "engine/input/InputEvent.h"
 #include "engine/input/Swipe.h"
@@ -67,8 +68,10 @@ private:
         PointerEventData data;
         Ref<GameObject> downTarget;
         Ref<GameObject> clickTarget;
+        Ref<GameObject> held;
         bool pressCancelled = false;
     };
+    void Hold(Pointer& p, bool held);
     void Down(int id, glm::vec2 position);
     void Move(Pointer& p, glm::vec2 position);
     void Up(int id, glm::vec2 position);

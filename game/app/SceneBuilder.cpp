@@ -12,6 +12,7 @@
 #include "game/meta/RateUs.h"
 #include "game/meta/RewardHandler.h"
 #include "game/meta/SpongeMenu.h"
+#include "game/meta/SpongeReveal.h"
 #include "game/meta/WOFHandler.h"
 #include "game/puzzle/BuildingSide.h"
 #include "game/puzzle/CameraFraming.h"
@@ -277,8 +278,11 @@ void BindHud(const engine::WidgetFinder& find, ViewManager& view, GameManager* m
     find.OnClick("Hint", hint, &HintController::ShowHintAd);
 }
 
-void BindWin(const engine::WidgetFinder& find, ViewManager& view, RewardHandler& flow) {
-    flow.completeLevelGem = find.Ref<engine::RectTransform>("Reward");
+void BindWin(const engine::WidgetFinder& find, ViewManager& view, RewardHandler& flow, GameManager* manager) {
+    // The won building is shown on the stage, clear of the card, and its gems fly from there.
+    flow.completeLevelGem = find.Ref<engine::RectTransform>("Stage");
+    if (engine::GameObject* rig = manager ? manager->cameraTransform.Get() : nullptr)
+        if (auto* framing = rig->GetComponentInChildren<CameraFraming>()) framing->winArea = flow.completeLevelGem;
     view.Bind(find);
     auto& panel = find.Root().AddComponent<WinPanel>();
     panel.adClaimLabel = view.multiplierText;
@@ -361,7 +365,7 @@ void SceneBuilder::BuildInterface(engine::Scene& scene) {
     BindMain(main, view);
     SaveNotice::Create(main.Root().transform());
     BindHud(document(kHudDocument), view, manager);
-    BindWin(document(kWinPanelDocument), view, rewards);
+    BindWin(document(kWinPanelDocument), view, rewards, manager);
     BindOffer(document(kExtraMovementsDocument), view, manager);
     BindLose(document(kYouLoseDocument), view, manager);
     // The map and the challenging menu build themselves when they start: their holders stay
@@ -374,6 +378,8 @@ void SceneBuilder::BuildInterface(engine::Scene& scene) {
     BindSettings(document(kSettingsDocument), view);
     BindEscapeWarning(document(kEscapeWarningDocument), view);
     RateUs::Create(root);
+    // A sponge just bought or won is shown over the shop and the wheel.
+    shop.reveal = engine::Ref<SpongeReveal>(SpongeReveal::Create(root));
     view.Bind(document(kBurstsDocument));
     BindWaiting(document(kRewardedVideoLoadingDocument), view);
     view.Bind(document(kSplashDocument));
@@ -405,6 +411,9 @@ void SceneBuilder::BuildPuzzle(engine::Scene& scene) {
     engine::GameObject& managerObject = scene.CreateObject("GameManager");
     auto& manager = managerObject.AddComponent<GameManager>();
     manager.coloredMaterial = painted;
+    auto& wet = managerObject.AddComponent<WetPaint>();
+    wet.Init(painted);
+    manager.wetPaint = engine::Ref<WetPaint>(wet);
     manager.unPaintedMaterial = unpainted;
     manager.basicSpongeMaterial = spongePaint;
 

@@ -236,7 +236,11 @@ void ViewManager::ShowWinObject(int reward, bool withWOF) {
         engine::Tween::Scale(t, glm::vec3(1.0f, 1.0f, 0.0f), 1.0f).SetLink(*this);
     }
     SetShown(rewardObject, !withWOF);
-    if (engine::Text* amount = levelReward.Get()) amount->text = std::to_string(reward);
+    // The card counts its reward up as it comes in (the wheel's levels show no plain reward).
+    StopRoutine(_rewardCount);
+    _cardReward = reward;
+    if (withWOF) SettleRewardCount();
+    else _rewardCount = StartRoutine(RewardHandler::CountLabel(levelReward, 0, reward));
     if (engine::Text* par = parText.Get()) {
         const GameManager* game = GameManager::instance;
         // A wall painted by the skip-wall offer took no slides: there is nothing to compare.
@@ -258,7 +262,17 @@ void ViewManager::ShowWinObject(int reward, bool withWOF) {
     SetShown(winObject, true);
 }
 
-void ViewManager::HideWinObject() { SetShown(winObject, false); }
+void ViewManager::HideWinObject() {
+    StopRoutine(_rewardCount);
+    _rewardCount = {};
+    SetShown(winObject, false);
+}
+
+void ViewManager::SettleRewardCount() {
+    StopRoutine(_rewardCount);
+    _rewardCount = {};
+    if (engine::Text* amount = levelReward.Get()) amount->text = std::to_string(_cardReward);
+}
 
 void ViewManager::ShowClaimButton(bool withAd) {
     showNoThanks = withAd;
@@ -280,6 +294,8 @@ void ViewManager::InactiveClaim() {
     StopRoutine(_noThanksCall);
     _noThanksCall = {};
     showNoThanks = false;
+    // What is claimed is the whole reward: the card shows it, counted or not.
+    SettleRewardCount();
     for (const auto* control : {&winClaimButton, &winAdButton, &noThanksButton}) SetShown(*control, false);
 }
 
@@ -289,9 +305,25 @@ void ViewManager::EmitGem(int amount, engine::RectTransform* target, float inter
     engine::ParticleSystem* burst = gemParticle.Get();
     if (!burst) return;
     if (target) burst->transform().SetPosition(target->transform().Position());
+    const engine::RectTransform* counter = gemCounterIcon.Get();
+    burst->homing = counter != nullptr;
+    if (counter) burst->homeTo = counter->transform().Position();
     burst->startDelay = interval;
     burst->rateOverTime = static_cast<float>(std::max(amount, Config::GlobalConfig::Instance().minEmissionGem));
     burst->Play();
+    if (counter) {
+        StopRoutine(_counterPunch);
+        _counterPunch = StartRoutine(PunchCounterWhenGemsLand(interval + burst->startLifetime, burst->duration));
+    }
+}
+
+engine::Routine ViewManager::PunchCounterWhenGemsLand(float landAfter, float landingFor) {
+    co_await engine::WaitForSeconds{landAfter};
+    _counterPunch = {};
+    if (engine::RectTransform* icon = gemCounterIcon.Get()) {
+        engine::Tween::Kill(icon->transform(), true);
+        engine::Tween::PunchScale(icon->transform(), glm::vec3(0.3f, 0.3f, 0.0f), landingFor, 6, 0.5f).SetLink(*this);
+    }
 }
 
 void ViewManager::ShowPraiseParticle(glm::vec3 position) {

@@ -81,6 +81,8 @@ public:
     /// The transition curtain.
     engine::Ref<engine::GameObject> transition;
     engine::Ref<engine::Text> gemCount;
+    /// The gem beside the counter, where the gem bursts fly to.
+    engine::Ref<engine::RectTransform> gemCounterIcon;
     engine::Ref<engine::Text> levelText;
     /// Gem burst shown when gems are credited; one system, moved and re-tuned per use.
     engine::Ref<engine::ParticleSystem> gemParticle;
@@ -172,7 +174,8 @@ public:
     void InactiveClaim() override;
     /// The decline control shown exactly when `showNoThanks`.
     void ShowNoThanks();
-    /// The gem burst of `amount` gems from `target`, after `interval` seconds.
+    /// The gem burst of `amount` gems from `target`, after `interval` seconds: the gems fly into
+    /// the counter.
     void EmitGem(int amount, engine::RectTransform* target, float interval = 0.0f) override;
     /// The praise burst (50 particles) at `position`.
     void ShowPraiseParticle(glm::vec3 position) override;
@@ -210,11 +213,17 @@ public:
 
 private:
     engine::Routine FillRoutine();
+    engine::Routine PunchCounterWhenGemsLand(float landAfter, float landingFor);
     engine::Routine LoseTimer();
 
     engine::RoutineHandle _loseTimer;
     engine::RoutineHandle _fillRoutine;
     engine::RoutineHandle _noThanksCall;
+    engine::RoutineHandle _counterPunch;
+    // The win card's own count up to the reward it offers.
+    engine::RoutineHandle _rewardCount;
+    int _cardReward = 0;
+    void SettleRewardCount();
     engine::Sequence _seq;
 };
 

@@ -19,6 +19,7 @@ const std::vector<ViewManager::Document>& ViewManager::Documents() {
         {SceneBuilder::kHudDocument,
          {{"LevelText", &V::levelText},
           {"GemCounter/Count", &V::gemCount},
+          {"GemCounter/Icon", &V::gemCounterIcon},
           {"BuildingType", &V::buildingTypeImage},
           {"BuildingType/Text", &V::buildingTypeText},
           {"Tutorial", &V::tutorial},

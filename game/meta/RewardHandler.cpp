@@ -137,6 +137,24 @@ engine::Routine RewardHandler::AddRewardGem(engine::Ref<engine::Text> rewardText
     praise();
 }
 
+engine::Routine RewardHandler::CountLabel(engine::Ref<engine::Text> label, std::int32_t from, std::int32_t to) {
+    const std::int32_t span = std::max(0, to - from);
+    const float step = StepTime(span);
+    const std::int32_t s = StepAmount(span);
+    std::int32_t shown = std::min(from, to);
+    if (engine::Text* text = label.Get()) text->text = std::to_string(shown);
+    float d = 0.0f;
+    while (shown < to) {
+        co_await engine::NextFrame{};
+        d += engine::Time::deltaTime();
+        if (d > step) {
+            d -= step;
+            shown += std::min(s, to - shown);
+            if (engine::Text* text = label.Get()) text->text = std::to_string(shown);
+        }
+    }
+}
+
 void RewardHandler::StartCountIn(bool withAd, std::int32_t firstAmount, std::int32_t amount,
                                  engine::Ref<engine::Text> rewardText) {
     _countIn = StartRoutine(AddGem(withAd, firstAmount, amount, std::move(rewardText)));

@@ -117,6 +117,10 @@ public:
 
     /// Step size of a count for `amount`: 1 below 60, 2 below 120, 4 below 300, else 6.
     static std::int32_t StepAmount(std::int32_t amount);
+    /// The count-in's pace on a label that counts from `from` up to `to`: a step of
+    /// `StepAmount(to - from)` every 1/(to - from) seconds, the last one only what is left, so the
+    /// label ends exactly on `to`. Silent; any component may run it.
+    static engine::Routine CountLabel(engine::Ref<engine::Text> label, std::int32_t from, std::int32_t to);
 
 private:
     void StartCountIn(bool withAd, std::int32_t firstAmount, std::int32_t amount, engine::Ref<engine::Text> rewardText);

@@ -63,6 +63,7 @@ void SpongeMenu::OnCloned(const engine::CloneMap& map) {
     selectedSponge = map.Remap(selectedSponge);
     for (auto& item : items) item = map.Remap(item);
     scaler = map.Remap(scaler);
+    reveal = map.Remap(reveal);
 }
 
 SpongeMenu& SpongeMenu::Create(engine::Transform& parent) {
@@ -169,6 +170,8 @@ void SpongeMenu::Show() {
 
 void SpongeMenu::Hide() {
     if (MetaShell* app = MetaShell::Current()) app->ShopShown(false);
+    // A reveal still up goes with the shop.
+    if (SpongeReveal* shown = reveal.Get(); shown && shown->Shown()) shown->Hide();
     gameObject().SetActive(false);
 }
 
@@ -203,6 +206,11 @@ void SpongeMenu::BuySponge() {
     UpdateUnlockPrice();
     // What is left may no longer buy the next sponge: the mark says so now.
     ExclamationMarkHandler::CheckForExclamationMark();
+    Reveal(id);
+}
+
+void SpongeMenu::Reveal(const std::string& id) {
+    if (SpongeReveal* shown = reveal.Get()) shown->Show(id);
 }
 
 std::vector<std::string> SpongeMenu::LockedBuyableSponges() {

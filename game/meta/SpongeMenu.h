@@ -3,6 +3,7 @@
 // sponges on page 2. Opening it sets the application's state to Shop, closing it to Main.
 
 #include "game/meta/SpongeMenuItem.h"
+#include "game/meta/SpongeReveal.h"
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
@@ -54,6 +55,8 @@ public:
     engine::Ref<engine::Text> unlockPrice;
     /// Its reference width is the page width.
     engine::Ref<engine::CanvasScaler> scaler;
+    /// Shows a sponge just bought or won (scene).
+    engine::Ref<SpongeReveal> reveal;
 
     void OnDestroy() override;
     /// Points the scene references at the copied tree.
@@ -68,7 +71,7 @@ public:
     void Init();
     /// Opens the shop on page 1.
     void Show();
-    /// Closes the shop.
+    /// Closes the shop, and the reveal of a sponge with it.
     void Hide();
     /// Moves the highlight to `item`, unlocking it first when `unlock`.
     void SelectSponge(SpongeMenuItem& item, bool unlock);
@@ -81,6 +84,8 @@ public:
     /// The buy control: unlocks a random locked buyable sponge for the current price, or shows
     /// the not-enough-gems popup.
     void BuySponge();
+    /// Reveals sponge `id`, just bought or won (nothing without a reveal in the scene).
+    void Reveal(const std::string& id);
     /// Shows the not-enough-gems popup.
     void ShowNoMoneyPopup();
     /// Hides the not-enough-gems popup.

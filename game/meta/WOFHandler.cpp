@@ -217,7 +217,10 @@ void WOFHandler::RewardChosen() {
         _left = true;
         engine::Log::Info("{}", _rewardedSponge);
         Config::Stats::UnlockSponge(_rewardedSponge);
-        if (SpongeMenu* shop = SpongeMenu::instance) shop->SelectSponge(_rewardedSponge, true);
+        if (SpongeMenu* shop = SpongeMenu::instance) {
+            shop->SelectSponge(_rewardedSponge, true);
+            shop->Reveal(_rewardedSponge);
+        }
         handler->ClaimSpinReward(true, 0, nullptr);
         return;
     }

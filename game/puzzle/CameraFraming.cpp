@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace Manager {
 
@@ -50,15 +51,30 @@ glm::quat Tilt(float degrees) { return glm::angleAxis(glm::radians(degrees), glm
 
 }  // namespace
 
-glm::vec2 CameraFraming::PlayArea(glm::vec2 screen) const {
-    const engine::RectTransform* area = playArea.Get();
-    if (!area || screen.y <= 0.0f) return {0.0f, 1.0f};
+namespace {
+
+// A rectangle's rows as fractions of the screen's height (bottom, top); none when there is no
+// rectangle or it is squeezed under `least` of the height (a landscape window under a portrait
+// layout).
+std::optional<glm::vec2> Band(const engine::RectTransform* area, glm::vec2 screen, float least) {
+    if (!area || screen.y <= 0.0f) return std::nullopt;
     const auto corners = area->WorldCorners();
     float lo = corners[0].y, hi = corners[0].y;
     for (const glm::vec3& c : corners) lo = std::min(lo, c.y), hi = std::max(hi, c.y);
     const glm::vec2 band = glm::clamp(glm::vec2(lo, hi) / screen.y, 0.0f, 1.0f);
-    // A play area squeezed to nothing (a landscape window under a portrait HUD): the whole screen.
-    return band.y - band.x > 0.2f ? band : glm::vec2(0.0f, 1.0f);
+    if (band.y - band.x <= least) return std::nullopt;
+    return band;
+}
+
+}  // namespace
+
+glm::vec2 CameraFraming::PlayArea(glm::vec2 screen) const {
+    return Band(playArea.Get(), screen, 0.2f).value_or(glm::vec2(0.0f, 1.0f));
+}
+
+glm::vec2 CameraFraming::WinArea(glm::vec2 screen) const {
+    if (const auto band = Band(winArea.Get(), screen, 0.1f)) return *band;
+    return PlayArea(screen);
 }
 
 CameraFraming::Wall CameraFraming::CurrentWall(const GameManager& gm) {
@@ -131,14 +147,18 @@ CameraFraming::Lens CameraFraming::WinLens(const GameManager& gm, glm::vec2 scre
     const float aspect = screen.x / std::max(screen.y, 1.0f);
     const glm::vec3 eye = rig->transform().Position();
     const glm::quat rotation = rig->transform().Rotation();
+    const float bandHeight = std::max(area.y - area.x, 0.1f);
+    const float bandCentre = (area.x + area.y) * 0.5f;
     float t = std::tan(glm::radians(lens.fieldOfView) * 0.5f);
-    const float bandHalf = std::min(area.y - 0.5f, 0.5f - area.x);
-    for (int i = 0; i < kIterations; ++i) {
-        const Box box = Project(corners, eye, rotation, FovFromTan(t), aspect);
+    for (int i = 0; i < 2 * kIterations; ++i) {
+        const Box box = Project(corners, eye, rotation * Tilt(lens.tilt), FovFromTan(t), aspect);
         const float wide = 2.0f * std::max(0.5f - box.lo.x, box.hi.x - 0.5f);
-        const float high = 2.0f * std::max(0.5f - box.lo.y, box.hi.y - 0.5f);
+        const float high = box.hi.y - box.lo.y;
         if (wide <= 0.0f || high <= 0.0f) break;
-        t *= std::max(wide / winShare, high / std::max(2.0f * bandHalf, 0.5f));
+        t *= std::max(wide / winShare, high / bandHeight);
+        // Looking down by an angle lifts the picture by its tangent's share of the view's height.
+        const float error = bandCentre - (box.lo.y + box.hi.y) * 0.5f;
+        lens.tilt = std::clamp(lens.tilt + glm::degrees(std::atan(2.0f * error * t)), -30.0f, 30.0f);
     }
     lens.fieldOfView = std::clamp(FovFromTan(t), 10.0f, 90.0f);
     return lens;
@@ -149,8 +169,8 @@ void CameraFraming::Update() {
     const engine::GameObject* rig = gm ? gm->cameraTransform.Get() : nullptr;
     if (!gm || !rig || !gm->CurrentSide()) return;
     const glm::vec2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
-    const glm::vec2 area = PlayArea(screen);
     const bool won = gm->state == GameState::Win;
+    const glm::vec2 area = won ? WinArea(screen) : PlayArea(screen);
     const Lens target =
         won ? WinLens(*gm, screen, area) : WallLens(CurrentWall(*gm), rig->transform().Position(), screen, area);
     if (gm->PlaySerial() != _serial || gm->state == GameState::NotPlaying) {

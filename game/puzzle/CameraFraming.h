@@ -6,7 +6,8 @@
 //     (of the play area's height where the wall is tall), centred in the play area between the HUD
 //     and the bottom controls, seen from a little above (`pitch` degrees) so the roof and the
 //     building's depth read;
-//   - during the win, the whole building fits the screen as it spins.
+//   - during the win, the whole building fits `winArea` as it spins (the stage the win panel
+//     leaves clear between its title and its card), centred in it by tilting the camera.
 // The field of view follows from the wall's size at its playing distance, so the rig's glide from
 // the preview still zooms in; the camera's height follows the rig at every frame so the wall stays
 // centred. Changes between walls and into the win ease in; a new level is framed at once.
@@ -25,6 +26,8 @@ class CameraFraming final : public engine::ComponentOf<CameraFraming> {
 public:
     /// The part of the screen the wall must stay within (scene; the whole screen when unset).
     engine::Ref<engine::RectTransform> playArea;
+    /// The part of the screen the won building is shown in (scene; the play area when unset).
+    engine::Ref<engine::RectTransform> winArea;
     /// Share of the screen's width (or of the play area's height) the current wall spans.
     float wallShare = 0.78f;
     /// Share of the screen's width the won building spans at most.
@@ -54,10 +57,13 @@ public:
     /// pixels whose play area spans `area` (fractions of the height, bottom and top), with the
     /// field of view set for the wall's playing distance.
     Lens WallLens(const Wall& wall, glm::vec3 rigPosition, glm::vec2 screen, glm::vec2 area) const;
-    /// The lens that shows the whole building from the rig as it stands now.
+    /// The lens that shows the whole building from the rig as it stands now, within `area`
+    /// (fractions of the height, bottom and top).
     Lens WinLens(const GameManager& gm, glm::vec2 screen, glm::vec2 area) const;
     /// The play area as fractions of the screen's height (bottom, top).
     glm::vec2 PlayArea(glm::vec2 screen) const;
+    /// The win's stage as fractions of the screen's height (bottom, top).
+    glm::vec2 WinArea(glm::vec2 screen) const;
 
     void Update() override;
 

@@ -38,7 +38,9 @@ void Cell::Paint(bool painted) {
     engine::MeshRenderer* face = wall.Get();
     GameManager* manager = GameManager::instance;
     if (!face || !manager) return;
-    face->sharedMaterial = painted ? manager->coloredMaterial : manager->unPaintedMaterial;
+    if (!painted) face->sharedMaterial = manager->unPaintedMaterial;
+    else if (WetPaint* wet = manager->wetPaint.Get()) wet->Wet(*face);
+    else face->sharedMaterial = manager->coloredMaterial;
 }
 
 bool Cell::isPainted() const {

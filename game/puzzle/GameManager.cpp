@@ -82,6 +82,7 @@ void GameManager::OnCloned(const engine::CloneMap& map) {
     for (auto& side : sides) side = map.Remap(side);
     roof = map.Remap(roof);
     dripple = map.Remap(dripple);
+    wetPaint = map.Remap(wetPaint);
 }
 
 // --- loading ---------------------------------------------------------------------------------

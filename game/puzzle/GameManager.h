@@ -13,6 +13,7 @@
 #include "game/puzzle/GameState.h"
 #include "game/puzzle/Roof.h"
 #include "game/puzzle/Sponge.h"
+#include "game/puzzle/WetPaint.h"
 #include "game/puzzle/solver/SlideHint.h"
 
 #include "engine/core/Ref.h"
@@ -68,6 +69,8 @@ public:
     std::shared_ptr<engine::Material> coloredMaterial;
     std::shared_ptr<engine::Material> unPaintedMaterial;
     std::shared_ptr<engine::Material> basicSpongeMaterial;
+    /// Shows paint just laid wet, settling to `coloredMaterial` (scene).
+    engine::Ref<WetPaint> wetPaint;
     /// Paint-drip effect, coloured per level (scene).
     engine::Ref<engine::ParticleSystem> dripple;
 

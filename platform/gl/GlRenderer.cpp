@@ -14,6 +14,9 @@
 namespace facadia::gl {
 namespace {
 
+// Floats per mesh instance: the world matrix, the colour and the sheen.
+constexpr std::size_t kInstanceFloats = 21;
+
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -23,18 +26,24 @@ layout(location = 4) in vec4 aM1;
 layout(location = 5) in vec4 aM2;
 layout(location = 6) in vec4 aM3;
 layout(location = 7) in vec4 aColor;
+layout(location = 8) in float aSheen;
 uniform mat4 uViewProj;
 uniform vec3 uLight;
+uniform vec3 uEye;
 out vec2 vUV;
 out vec4 vColor;
 void main() {
     mat4 model = mat4(aM0, aM1, aM2, aM3);
-    gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+    vec4 world = model * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
     // Lit per vertex: the software rasteriser pays for every instruction per pixel.
     vec3 n = normalize(mat3(model) * aNormal);
     float light = 0.62 + 0.42 * max(dot(n, uLight), 0.0);
+    // Wet paint: lifted and glossy, the highlight varying across the face from corner to corner.
+    vec3 halfway = normalize(uLight + normalize(uEye - world.xyz));
+    float gloss = aSheen * (0.18 + 0.7 * pow(max(dot(n, halfway), 0.0), 6.0));
     vUV = aUV;
-    vColor = vec4(aColor.rgb * light, aColor.a);
+    vColor = vec4(mix(aColor.rgb * light, vec3(1.0), gloss), aColor.a);
 }
 )";
 
@@ -296,7 +305,7 @@ GlRenderer::MeshBuffers& GlRenderer::Buffers(const std::shared_ptr<const engine:
                  mesh->indices.data(), GL_STATIC_DRAW);
     b.indexCount = static_cast<GLsizei>(mesh->indices.size());
     // Per-instance matrix columns and colour come from the instance buffer, set per draw.
-    for (GLuint i = 3; i <= 7; ++i) glVertexAttribDivisor(i, 1);
+    for (GLuint i = 3; i <= 8; ++i) glVertexAttribDivisor(i, 1);
     glBindVertexArray(0);
     if (it != _meshes.end()) {
         glDeleteVertexArrays(1, &it->second.vao);
@@ -374,6 +383,7 @@ void GlRenderer::Render(const engine::RenderList& list, glm::ivec2 pixels, int b
     _pixels = glm::max(pixels, glm::ivec2(0));
     _screen = glm::max(list.screen, glm::vec2(1.0f));
     _viewProj = list.projection * list.view;
+    _eye = list.cameraPosition;
 
     // Everything is worked out first, so that only what the damage touches is drawn. The font's
     // texture is emptied when it fills: glyphs placed before that would show what replaced them,
@@ -452,12 +462,13 @@ void GlRenderer::PrepareMeshes(const engine::RenderList& list) {
         const auto corners = engine::BoxCorners(buffers.lo, buffers.hi);
         for (const engine::MeshBatch* b : group.batches) {
             const glm::vec4 colour = b->material ? b->material->Color() : glm::vec4(1.0f);
+            const float sheen = b->material ? b->material->Sheen() : 0.0f;
             for (const glm::mat4& m : b->instances) {
                 const glm::vec3 d = glm::vec3(m[3]) - list.cameraPosition;
                 KeyHasher key;
-                key.Add(buffers.serial).Add(place.texture).Add(place.uv).Add(revision).Add(m).Add(colour).Add(_viewProj);
+                key.Add(buffers.serial).Add(place.texture).Add(place.uv).Add(revision).Add(m).Add(colour).Add(sheen).Add(_viewProj);
                 key.Add(_sceneTint);
-                group.items.push_back({glm::dot(d, d), &m, colour, OnScreen(corners.data(), corners.size(), _viewProj * m), key.Key()});
+                group.items.push_back({glm::dot(d, d), &m, colour, sheen, OnScreen(corners.data(), corners.size(), _viewProj * m), key.Key()});
             }
         }
         // Ties go by key, so that an order does not change unless its items do.
@@ -489,6 +500,7 @@ void GlRenderer::DrawMeshes(const PixelRect& damage) {
         glUseProgram(p->Id());
         glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(_viewProj));
         glUniform3fv(p->Uniform("uLight"), 1, glm::value_ptr(light));
+        glUniform3fv(p->Uniform("uEye"), 1, glm::value_ptr(_eye));
         glUniform1i(p->Uniform("uTexture"), 0);
         glUniform4fv(p->Uniform("uTint"), 1, glm::value_ptr(_sceneTint));
     }
@@ -501,15 +513,16 @@ void GlRenderer::DrawMeshes(const PixelRect& damage) {
     };
     std::vector<Span> spans;
     for (std::size_t gi : _groupOrder) {
-        const std::size_t first = _instances.size() / 20;
+        const std::size_t first = _instances.size() / kInstanceFloats;
         for (const MeshItem& n : _groups[gi].items) {
             // Instances wholly outside the damage cannot change a pixel in it.
             if (!n.rect.Overlaps(damage)) continue;
             const float* p = glm::value_ptr(*n.world);
             _instances.insert(_instances.end(), p, p + 16);
-            _instances.insert(_instances.end(), {n.colour.r, n.colour.g, n.colour.b, n.colour.a});
+            _instances.insert(_instances.end(), {n.colour.r, n.colour.g, n.colour.b, n.colour.a, n.sheen});
         }
-        if (_instances.size() / 20 > first) spans.push_back({&_groups[gi], first, _instances.size() / 20 - first});
+        if (_instances.size() / kInstanceFloats > first)
+            spans.push_back({&_groups[gi], first, _instances.size() / kInstanceFloats - first});
     }
     if (!spans.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
@@ -521,8 +534,9 @@ void GlRenderer::DrawMeshes(const PixelRect& damage) {
         MeshBuffers& buffers = Buffers(s.group->first->mesh);
         glBindVertexArray(buffers.vao);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-        constexpr GLsizei stride = 20 * sizeof(float);
-        for (GLuint c = 0; c < 5; ++c) Attribute(3 + c, 4, stride, (s.first * 20 + c * 4) * sizeof(float));
+        constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+        for (GLuint c = 0; c < 5; ++c) Attribute(3 + c, 4, stride, (s.first * kInstanceFloats + c * 4) * sizeof(float));
+        Attribute(8, 1, stride, (s.first * kInstanceFloats + 20) * sizeof(float));
         const SpriteAtlas::Place place = s.group->texture ? _sprites.Get(s.group->texture) : SpriteAtlas::Place{};
         if (place.texture) {
             glUseProgram(_texturedMeshProgram.Id());
@@ -845,8 +859,8 @@ void GlRenderer::PrepareCanvases(const engine::RenderList& list) {
             const std::size_t first = _ui.size();
             _itemPage = 0;
             _itemNeeds = 0;
-            if (w.kind == engine::UiDraw::Kind::Image) AddImage(w);
-            else AddText(w);
+            if (w.kind == engine::UiDraw::Kind::Text) AddText(w);
+            else AddImage(w);
             if (_ui.size() == first) continue;
             _uiItems.push_back({first, _ui.size() - first, OnScreen2D(_ui.data() + first, _ui.size() - first), _itemPage,
                                 _itemNeeds});

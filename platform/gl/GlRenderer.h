@@ -100,6 +100,7 @@ private:
         float distance;
         const glm::mat4* world;
         glm::vec4 colour;
+        float sheen;
         PixelRect rect;
         std::uint64_t key;
     };
@@ -162,6 +163,7 @@ private:
     GLuint _itemPage = 0;
     int _itemNeeds = 0;
     glm::mat4 _viewProj{1.0f};
+    glm::vec3 _eye{0.0f};  // the camera's position, for the wet paint's highlight
     /// What the full-screen layers above the scene do to it: rgb * a + rgb.
     glm::vec4 _sceneTint{0.0f, 0.0f, 0.0f, 1.0f};
     glm::ivec2 _pixels{0};

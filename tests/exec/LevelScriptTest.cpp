@@ -48,7 +48,8 @@ TEST(FacadiaScript, PlaysLevelOneBySwipesInARowAndPressesOnlyWhatIsOnScreen) {
     }
     // The defaults: half a gem per painted cell plus 15, rounded half to even, and the gems collected.
     const int reward = static_cast<int>(std::nearbyint(0.5f * static_cast<float>(paintable) + 15.0f)) + gems;
-    script += std::string("wait-until ") + kWinPanel + " visible 30\n";
+    // The card counts its reward up as it comes in.
+    script += std::string("wait-until ") + kWinPanel + " visible 30\nwait 1.5\n";
     script += std::string("expect ") + kReward + " text \"" + std::to_string(reward) + "\"\n";
     script += std::string("wait-until ") + kClaim + " pressable 5\nwidgets\n";
     script += std::string("press ") + kClaim + "\nwait 1\n";

@@ -484,6 +484,21 @@ std::vector<Picture> MakePictures(const std::vector<Skin>& skins) {
     out.push_back({"Images/Map/Flower", 96, 96, false, Flower});
 
     out.push_back({"Images/Splash", 540, 960, true, Splash});
+    // Effects: a four-pointed twinkle the interface's bursts wear, and the rays behind a sponge
+    // just bought or won.
+    out.push_back({"Images/Fx/Sparkle", 64, 64, false, [](Canvas& c) {
+                       c.Fill(sdf::Circle(c.Centre(), 12), pal::kWhite.WithAlpha(0.55f), 10);
+                       c.Fill(sdf::Star(c.Centre(), 30, 7, 4, 1), pal::kWhite);
+                       c.Fill(sdf::Circle(c.Centre(), 5), pal::kButter);
+                   }});
+    out.push_back({"Images/Fx/Rays", 384, 384, false, [](Canvas& c) {
+                       // Butter and gold rays by turns, a white glow at the heart; the document
+                       // lays them on see-through.
+                       const vec2 at = c.Centre();
+                       for (int k = 0; k < 12; ++k)
+                           c.Fill(sdf::Sector(at, 186, 30.0f * k - 7, 30.0f * k + 7), k % 2 ? pal::kGold : pal::kButter, 4);
+                       c.Fill(sdf::Circle(at, 120), pal::kWhite.WithAlpha(0.6f), 70);
+                   }});
     out.push_back({"Images/Curtain", 540, 960, true, Curtain});
     out.push_back({"Images/ExtraMovesRing", 256, 256, false, CountdownRing});
     out.push_back({"Images/Panels/Panel", 512, 512, false, Panel});

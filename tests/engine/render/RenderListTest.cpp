@@ -7,7 +7,9 @@
 #include "engine/render/Occluder.h"
 #include "engine/render/Primitives.h"
 #include "engine/draw/RenderList.h"
+#include "engine/drive/TestInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
@@ -254,6 +256,92 @@ TEST_F(RenderListTest, ParticlesFadeTrailsNarrowAndWorldTextIsSized) {
     ASSERT_EQ(l.worldTexts.size(), 1u);
     EXPECT_EQ(l.worldTexts[0].text, "3");
     EXPECT_NEAR(l.worldTexts[0].size, 0.6f, 1e-5f);
+}
+
+// A control dips while a finger holds it, with everything inside it, and springs back when let go;
+// where it takes presses does not move, so a press near its edge still clicks.
+TEST_F(RenderListTest, AHeldButtonIsDrawnDippedWithWhatItHoldsAndSpringsBackWhenLetGo) {
+    auto& face = ImageWidget("Button", {400, 200}, {0, 0});
+    int clicks = 0;
+    face.gameObject().AddComponent<engine::Button>().onClick.AddListener([&] { ++clicks; });
+    auto& caption = Widget("Caption", {200, 100}, {100, 0}, &face.gameObject()).gameObject().AddComponent<engine::Text>();
+    caption.text = "Go";
+    auto& dead = ImageWidget("Dead", {100, 100}, {0, 600});
+    dead.gameObject().AddComponent<engine::Button>().interactable = false;
+    world->Step();
+    // 400 x 200 units are 200 x 100 px around the screen's centre (270, 480); the caption's
+    // centre is 50 px right of it.
+    const auto drawn = [&](const engine::GameObject& o) {
+        const engine::UiDraw* w = Collect().FindWidget(&o);
+        return w ? std::array<glm::vec2, 4>(w->corners) : std::array<glm::vec2, 4>{};
+    };
+    const glm::vec2 edge{270.0f + 98.0f, 480.0f};  // inside the button, 2 px from its right side
+    const float k = engine::Selectable::kPressedScale;
+
+    engine::TestInput::Pointer(*world, engine::InputEventKind::PointerDown, edge);
+    for (int i = 0; i < 100; ++i) world->Step();  // 1 ms steps: the dip (60 ms) is over
+    facadia::test::ExpectNear(drawn(face.gameObject())[0], glm::vec2(270, 480) - glm::vec2(100, 50) * k);
+    facadia::test::ExpectNear(drawn(face.gameObject())[2], glm::vec2(270, 480) + glm::vec2(100, 50) * k);
+    facadia::test::ExpectNear(drawn(caption.gameObject())[0], glm::vec2(270, 480) + glm::vec2(0, -25) * k);
+    EXPECT_NEAR(Collect().FindWidget(&caption.gameObject())->scale, 0.5f * k, 1e-4f) << "its text shrinks with it";
+
+    engine::TestInput::Pointer(*world, engine::InputEventKind::PointerUp, edge);
+    EXPECT_EQ(clicks, 1) << "the press landed where the button takes presses, dipped or not";
+    bool overshot = false;
+    for (int i = 0; i < 200; ++i) {
+        world->Step();
+        overshot = overshot || drawn(face.gameObject())[2].x > 370.0f + 0.01f;
+    }
+    EXPECT_TRUE(overshot) << "it springs back past its size before it settles";
+    facadia::test::ExpectNear(drawn(face.gameObject())[2], {370, 530});
+    facadia::test::ExpectNear(drawn(caption.gameObject())[0], {270, 455});
+
+    // A control that cannot be used does not react to the finger.
+    engine::TestInput::Pointer(*world, engine::InputEventKind::PointerDown, {270, 780});
+    for (int i = 0; i < 100; ++i) world->Step();
+    facadia::test::ExpectNear(drawn(dead.gameObject())[2], {295, 805});
+    engine::TestInput::Pointer(*world, engine::InputEventKind::PointerUp, {270, 780});
+}
+
+// The particles of an interface are drawn among its widgets, in canvas units; a homing one keeps
+// its colour and lands where it was sent as its life ends.
+TEST_F(RenderListTest, InterfaceParticlesAreDrawnAmongTheWidgetsAndHomingOnesLandWhereSent) {
+    auto& source = Widget("Burst", {10, 10}, {-200, 0});
+    auto& particles = source.gameObject().AddComponent<engine::ParticleSystem>();
+    particles.playOnAwake = false;
+    particles.startLifetime = 1.0f;
+    particles.startSize = 40.0f;
+    auto& over = ImageWidget("Over", {100, 100}, {300, 0});
+    world->Step();
+    particles.Emit(2);
+    particles.homing = true;
+    particles.homeTo = {500.0f, 900.0f, 0.0f};
+    particles.Emit(1);
+
+    const auto& widgets = Collect().canvases[0].widgets;
+    ASSERT_EQ(widgets.size(), 4u);
+    EXPECT_EQ(widgets[0].kind, engine::UiDraw::Kind::Particle);
+    EXPECT_EQ(widgets[3].object, &over.gameObject()) << "a later sibling lies over the particles";
+    // Born at the source, (170, 480) on screen, 40 units (20 px) across.
+    facadia::test::ExpectNear(widgets[0].corners[0], {160, 470});
+    facadia::test::ExpectNear(widgets[0].corners[2], {180, 490});
+
+    for (int i = 0; i < 500; ++i) world->Step();
+    const auto& half = Collect().canvases[0].widgets;
+    ASSERT_EQ(half.size(), 4u);
+    EXPECT_NEAR(half[0].color.a, 0.5f, 0.01f) << "a free particle fades";
+    EXPECT_NEAR(half[2].color.a, 1.0f, 1e-6f) << "a homing one does not";
+    const glm::vec2 midway = (half[2].corners[0] + half[2].corners[2]) * 0.5f;
+    facadia::test::ExpectNear(midway, {335, 690});  // half way at half its life
+
+    for (int i = 0; i < 499; ++i) world->Step();
+    const auto& last = Collect().canvases[0].widgets;
+    ASSERT_EQ(last.size(), 4u);
+    const glm::vec2 landed = (last[2].corners[0] + last[2].corners[2]) * 0.5f;
+    EXPECT_NEAR(landed.x, 500.0f, 0.5f);
+    EXPECT_NEAR(landed.y, 900.0f, 0.5f);
+    world->Step();
+    EXPECT_EQ(Collect().canvases[0].widgets.size(), 1u) << "gone when their life ends";
 }
 
 }  // namespace

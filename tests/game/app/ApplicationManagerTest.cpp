@@ -35,12 +35,14 @@ TEST_F(ApplicationManagerTest, TheRewardIsFactorTimesCellsPlusBiasRoundedHalfToE
     struct Case {
         int cells, gems, reward;
     };
+    FinishFetch();  // the main view is up: its transition would take the win panel down
     // Defaults 0.5 and 15: 27.5 -> 28 and 28.5 -> 28, halves to the even neighbour.
     for (const Case c : {Case{25, 3, 31}, Case{27, 0, 28}, Case{26, 0, 28}, Case{1, 0, 16}, Case{3, 0, 16}, Case{0, 0, 15}}) {
         SCOPED_TRACE(testing::Message() << c.cells << " cells, " << c.gems << " gems");
         Win(1, c.cells, c.gems);
         EXPECT_EQ(rewards->_reward, c.reward);
-        EXPECT_EQ(RewardLabel(), std::to_string(c.reward));
+        // The card counts up to it.
+        EXPECT_TRUE(RunUntil([&] { return RewardLabel() == std::to_string(c.reward); }, 2.0)) << RewardLabel();
     }
 }
 

@@ -7,9 +7,11 @@
 #include "game/meta/WOFHandler.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/draw/RenderList.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/drive/TestInput.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Toggle.h"
 
 namespace facadia::test {
@@ -205,7 +207,7 @@ TEST_F(ViewManagerTest, TheWinPanelShowsThePlainRewardWithItsClaimControlsOrTheW
     EXPECT_TRUE(view->winObject->gameObject().ActiveSelf());
     EXPECT_EQ(view->winObject->transform().LocalScale(), glm::vec3(3, 3, 0));
     EXPECT_TRUE(view->rewardObject->ActiveSelf());
-    EXPECT_EQ(view->levelReward->text, "40");
+    EXPECT_EQ(view->levelReward->text, "0") << "the card counts its reward in";
     EXPECT_EQ(view->multiplierText->text, "Claim X3");
     EXPECT_FALSE(view->wof->gameObject().ActiveSelf());
     EXPECT_EQ(Playing(winClip), 1);
@@ -331,6 +333,85 @@ TEST_F(ViewManagerTest, ThePlayControlStartsTheLevelAndTheZoomedMainViewLetsSwip
     Settle();
     EXPECT_EQ(SpongeAt(), glm::ivec2(2, 0));
     EXPECT_FALSE(view->tutorial->ActiveSelf());
+}
+
+// The card counts its reward up at the count-in's pace as it comes in, one step a frame at most,
+// the last step only what is left; a claim while it counts shows the whole reward at once, which
+// is what the balance gains.
+TEST_F(ViewManagerTest, TheWinCardCountsItsRewardUpAndEndsExactlyOnIt) {
+    struct Case {
+        int reward, step;
+    };
+    for (const Case c : {Case{40, 1}, Case{61, 2}, Case{301, 6}}) {
+        SCOPED_TRACE(c.reward);
+        view->ShowWinObject(c.reward, false);
+        std::vector<int> shown{std::stoi(view->levelReward->text)};
+        for (int frame = 0; frame < 1100; ++frame) {  // 1 ms frames
+            Frame();
+            if (const int now = std::stoi(view->levelReward->text); now != shown.back()) shown.push_back(now);
+        }
+        std::vector<int> expected;
+        for (int n = 0; n < c.reward; n += c.step) expected.push_back(n);
+        expected.push_back(c.reward);
+        EXPECT_EQ(shown, expected);
+        view->HideWinObject();
+    }
+
+    const std::int32_t balance = app->Gem();
+    Manager::RewardHandler::Instance->PrepareWinReward(43);
+    view->ShowWinObject(43, false);
+    view->ShowClaimButton(false);
+    Run(0.6);  // the panel has zoomed in far enough for the claim to be on screen
+    ASSERT_NE(view->levelReward->text, "43") << "still counting";
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Win/Reward/Claim"));
+    EXPECT_EQ(view->levelReward->text, "43");
+    EXPECT_EQ(Config::Stats::Instance().gemCount, balance + 43);
+    Run(0.5);
+    EXPECT_EQ(view->levelReward->text, "43") << "and stays on it";
+}
+
+// A claim's gems fly from the won building, on the win panel's stage, into the gem beside the
+// counter: drawn over the panel, each landing there as it goes.
+TEST_F(ViewManagerTest, AClaimsGemsFlyFromTheBuildingIntoTheCounter) {
+    const glm::vec2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+    const auto centre = [](const engine::RectTransform& r) {
+        const auto c = r.WorldCorners();
+        return glm::vec2(c[0] + c[2]) * 0.5f;
+    };
+    Manager::RewardHandler::Instance->PrepareWinReward(45);
+    view->ShowWinObject(45, false);
+    view->ShowClaimButton(false);
+    Run(1.0);
+    ASSERT_TRUE(engine::TestInput::Press(*world, "Canvas/Win/Reward/Claim"));
+    const glm::vec2 stage = centre(*Manager::RewardHandler::Instance->completeLevelGem);
+    const glm::vec2 counter = centre(*view->gemCounterIcon);
+    const engine::GameObject* gems = &view->gemParticle->gameObject();
+
+    engine::RenderList list;
+    std::size_t most = 0;
+    float nearestStart = 1e9f, nearestLanding = 1e9f, biggestIcon = 0.0f;
+    for (int frame = 0; frame < 2500; ++frame) {
+        Frame();
+        if (frame % 4 != 0) continue;  // looked at every 4 ms
+        list.Collect(world->GetScene(), screen);
+        std::vector<glm::vec2> drawn;
+        for (const engine::CanvasDraw& canvas : list.canvases)
+            for (const engine::UiDraw& w : canvas.widgets)
+                if (w.object == gems && w.kind == engine::UiDraw::Kind::Particle) drawn.push_back((w.corners[0] + w.corners[2]) * 0.5f);
+        most = std::max(most, drawn.size());
+        biggestIcon = std::max(biggestIcon, view->gemCounterIcon->transform().LocalScale().x);
+        if (drawn.empty()) continue;
+        // The oldest is drawn first, the newest last.
+        nearestStart = std::min(nearestStart, glm::length(drawn.back() - stage));
+        nearestLanding = std::min(nearestLanding, glm::length(drawn.front() - counter));
+        EXPECT_EQ(list.FindWidget(gems)->sprite, view->gemParticle->sprite);
+    }
+    EXPECT_GE(most, 20u) << "a burst of gems";
+    EXPECT_LT(nearestStart, 0.05f * screen.y) << "born on the building's stage";
+    EXPECT_LT(nearestLanding, 0.01f * screen.y) << "landing on the counter's gem";
+    EXPECT_GT(biggestIcon, 1.1f) << "the counter's gem swells as they land";
+    EXPECT_EQ(view->gemCounterIcon->transform().LocalScale(), glm::vec3(1.0f)) << "and settles";
+    EXPECT_EQ(view->gemParticle->ParticleCount(), 0);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(EndToEndTest, TheFirstLevelIsPlayedClaimedAndKeptAcrossARestart) {
 
     PlayAndWin();
     const int reward = ExpectedReward();
-    EXPECT_EQ(RewardLabel(), std::to_string(reward));
+    EXPECT_TRUE(RunUntil([&] { return RewardLabel() == std::to_string(reward); }, 2.0)) << "the card counts up to it";
     EXPECT_TRUE(cards.empty()) << "level 1 is below the interstitials' minimum";
 
     // No video is ready: the plain claim.

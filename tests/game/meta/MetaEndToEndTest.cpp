@@ -149,6 +149,8 @@ TEST_F(MetaEndToEndTest, AnEpicWinsWheelGemsBuyTheSpongeTheNextLevelUsesAndARest
     const std::string bought = Config::Stats::Instance().selectedSpongeId;
     ASSERT_NE(bought, before);
     EXPECT_EQ(app->Gem(), gems - 50);
+    // The new sponge is revealed over the shop; a tap sends the reveal away.
+    ASSERT_TRUE(Press("Canvas/SpongeReveal"));
     ASSERT_TRUE(Press("Canvas/SpongeMenu/Close"));
 
     // The next level is played with the new sponge.

@@ -4,6 +4,7 @@
 #include "game/meta/MetaFixture.h"
 
 #include "game/meta/SpongeMenu.h"
+#include "game/meta/SpongeReveal.h"
 
 #include "engine/resources/Resources.h"
 
@@ -206,6 +207,36 @@ TEST_F(ShopTest, PastEitherEndThePagesFollowATenthOfTheFinger) {
     Run(0.4);
     EXPECT_EQ(shop->CurrentPage(), 1) << "a flick to the right on page 1 settles back";
     EXPECT_NEAR(shop->page1->transform().LocalPosition().x, 0.0f, 0.01f);
+}
+
+// A purchase reveals the new sponge over the shop: its picture springs up with sparkles, and the
+// reveal goes by itself or at a tap, leaving the shop as it was.
+TEST_F(ShopTest, APurchaseRevealsTheNewSpongeUntilItsTimeIsUpOrATap) {
+    using Manager::SpongeReveal;
+    Own(1, 1000);
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    SpongeReveal& reveal = *shop->reveal;
+    const std::string bought = Owned().back();
+    EXPECT_TRUE(engine::TestInput::Drawn(*world, "Canvas/SpongeReveal/Sponge"));
+    EXPECT_EQ(reveal.sponge->sprite, Sprite(SpongeMenuItem::PicturePath(bought)));
+    EXPECT_EQ(reveal.sparkles->ParticleCount(), 40);
+    EXPECT_LT(reveal.sponge->transform().LocalScale().x, 0.5f) << "it springs up from small";
+    EXPECT_FALSE(Reachable("Canvas/SpongeMenu/Buy")) << "it lies over the shop";
+    Run(0.5);
+    EXPECT_EQ(reveal.sponge->transform().LocalScale(), glm::vec3(1.0f));
+    Run(SpongeReveal::kShowSeconds - 0.6);
+    EXPECT_TRUE(reveal.Shown());
+    Run(0.2);
+    EXPECT_FALSE(reveal.Shown());
+    EXPECT_TRUE(Reachable("Canvas/SpongeMenu/Buy"));
+    EXPECT_EQ(app->state, Manager::State::Shop);
+
+    ASSERT_TRUE(Press("Canvas/SpongeMenu/Buy"));
+    ASSERT_TRUE(reveal.Shown());
+    EXPECT_EQ(reveal.sponge->sprite, Sprite(SpongeMenuItem::PicturePath(Owned().back())));
+    engine::TestInput::PressAt(*world, {540.0f, 300.0f});
+    EXPECT_FALSE(reveal.Shown()) << "a tap sends it away sooner";
+    EXPECT_TRUE(Shown(&shop->gameObject()));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "game/meta/FlowFixture.h"
 
+#include "engine/resources/Resources.h"
+
 namespace facadia::test {
 namespace {
 
@@ -58,12 +60,22 @@ TEST_F(WheelTest, WinningTheSpongeOwnsSelectsAndSavesItWithoutASecondSpin) {
     for (std::uint32_t seed = 1; seed < 40; ++seed) {
         view->ShowWinObject(40, true);
         const std::string offered = wheel->RewardedSponge();
-        if (SpinWithSeed(seed) != 3) continue;
+        // What the reveal shows while it is up.
+        std::shared_ptr<const engine::Sprite> revealed;
+        afterFrame = [&] {
+            const Manager::SpongeReveal* reveal = Manager::SpongeMenu::instance->reveal.Get();
+            if (reveal && reveal->Shown()) revealed = reveal->sponge->sprite;
+        };
+        const int prize = SpinWithSeed(seed);
+        afterFrame = nullptr;
+        if (prize != 3) continue;
         Config::Stats::Load();
         const auto& owned = Config::Stats::Instance().unlockedSponges;
         EXPECT_NE(std::find(owned.begin(), owned.end(), offered), owned.end());
         EXPECT_EQ(Config::Stats::Instance().selectedSpongeId, offered);
         EXPECT_EQ(Manager::SpongeMenu::instance->selectedSponge->Id(), offered);
+        EXPECT_EQ(revealed, engine::Resources::Load<engine::Sprite>(Manager::SpongeMenuItem::PicturePath(offered)))
+            << "the won sponge is revealed";
         EXPECT_FALSE(wheel->spinAgainBtn->gameObject().ActiveSelf());
         EXPECT_TRUE(Shown(&view->mainViewObject->gameObject())) << "the transition went back to the main view";
         return;

@@ -60,8 +60,10 @@ TEST_F(BuildingSideTest, ObstaclesAreNeverUnpaintedAndPaintingIsIdempotent) {
     wall.PaintCell({0, 0});
     EXPECT_EQ(wall.unpaintedCells().size(), 2u);
     EXPECT_TRUE(wall.CellAt(0, 0).isPainted());
-    EXPECT_EQ(wall.CellAt(0, 0).wall->sharedMaterial, gm->coloredMaterial);
+    EXPECT_EQ(wall.CellAt(0, 0).wall->sharedMaterial, gm->wetPaint->Step(0)) << "fresh paint is wet";
     EXPECT_EQ(wall.CellAt(1, 0).wall->sharedMaterial, gm->unPaintedMaterial);
+    Run(Manager::WetPaint::kSettleSeconds);
+    EXPECT_EQ(wall.CellAt(0, 0).wall->sharedMaterial, gm->coloredMaterial);
 
     wall.TagTheGemAsGained(0, 0);
     EXPECT_FALSE(wall.IsGem(0, 0));

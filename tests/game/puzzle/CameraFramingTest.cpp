@@ -106,14 +106,24 @@ TEST_F(CameraFramingTest, InPlayTheCameraFramesEachWallAsItComesAndTheWholeBuild
     }
     RunUntil([&] { return gm->state == Manager::GameState::Win; });
     Run(8.0);
-    // The spinning building: every wall's cells on screen.
+    // The spinning building: every wall's cells on screen, on the win panel's stage, above its
+    // card and below its title.
+    const auto rows = [&](const char* path) {
+        const auto corners = world->GetScene().Find(path)->GetComponent<engine::RectTransform>()->WorldCorners();
+        return glm::vec2(corners[0].y, corners[1].y) / screen.y;
+    };
+    const float cardTop = rows("Canvas/Win/Reward").y, titleBottom = rows("Canvas/Win/Header").x;
+    Framed building;
     for (int k = 0; k < 4; ++k) {
         const Framed f = OnScreen(k, screen);
         EXPECT_GE(f.lo.x, 0.0f) << k;
         EXPECT_LE(f.hi.x, 1.0f) << k;
-        EXPECT_GE(f.lo.y, 0.0f) << k;
-        EXPECT_LE(f.hi.y, 1.0f) << k;
+        EXPECT_GE(f.lo.y, cardTop) << "wall " << k << " under the card";
+        EXPECT_LE(f.hi.y, titleBottom) << "wall " << k << " under the title";
+        building.lo = glm::min(building.lo, f.lo);
+        building.hi = glm::max(building.hi, f.hi);
     }
+    EXPECT_GT(building.hi.y - building.lo.y, 0.5f * (titleBottom - cardTop)) << "the building fills its stage";
 }
 
 }  // namespace

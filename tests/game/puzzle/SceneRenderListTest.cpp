@@ -3,6 +3,7 @@
 
 #include "game/puzzle/BuildingSide.h"
 #include "game/puzzle/Cell.h"
+#include "game/puzzle/WetPaint.h"
 #include "PuzzleFixture.h"
 
 #include "engine/render/Camera.h"
@@ -33,8 +34,9 @@ protected:
 
 TEST_F(SceneRenderListTest, EveryWallOfCellsIsOneDrawPerMaterial) {
     Play({Plain(6, 5), Plain(3, 5), Plain(6, 5), Plain(3, 5)});
-    // Every cell counted, the walls out of sight too.
+    // Every cell counted, the walls out of sight too, once the paint has settled.
     Solid()->enabled = false;
+    Run(Manager::WetPaint::kSettleSeconds);
     const auto& l = Collect();
     ASSERT_TRUE(l.hasCamera);
     EXPECT_EQ(l.cameraPosition, gm->cameraTransform->GetComponentInChildren<engine::Camera>()->transform().Position());
@@ -48,6 +50,7 @@ TEST_F(SceneRenderListTest, EveryWallOfCellsIsOneDrawPerMaterial) {
 
     Move('R');
     Settle();
+    Run(Manager::WetPaint::kSettleSeconds);
     Collect();
     EXPECT_EQ(Batch(engine::PrimitiveType::Quad, gm->coloredMaterial)->instances.size(), 6u);
     EXPECT_EQ(Batch(engine::PrimitiveType::Quad, gm->unPaintedMaterial)->instances.size(), 84u);
@@ -67,7 +70,7 @@ TEST_F(SceneRenderListTest, UnderTheStandardRoofTheBuildingHidesWhatIsInsideAndB
     // side walls, seen edge on, no more than their nearest column.
     const auto cells = [&] {
         std::size_t n = 0;
-        for (const auto& material : {gm->coloredMaterial, gm->unPaintedMaterial})
+        for (const auto& material : {gm->coloredMaterial, gm->unPaintedMaterial, gm->wetPaint->Step(0)})
             if (const auto* b = Batch(engine::PrimitiveType::Quad, material)) n += b->instances.size();
         return n;
     };
@@ -131,6 +134,37 @@ TEST_F(SceneRenderListTest, TheCanvasDrawsItsVisibleWidgetsInSceneOrder) {
     EXPECT_LT(building.x, 1080.0f);
     EXPECT_GT(building.y, 0.0f);
     EXPECT_LT(building.y, 1920.0f);
+}
+
+// Fresh paint shines and settles: each cell painted is wet at once and steps through the wet
+// materials on exact ticks to the paint itself, every step in the paint's colour with less sheen,
+// the wall still a handful of draws.
+TEST_F(SceneRenderListTest, FreshPaintShinesThenSettlesOnExactTicksInAFewSharedSteps) {
+    using Manager::WetPaint;
+    Play({Plain(6, 2), Plain(3, 2), Plain(6, 2), Plain(3, 2)});
+    Run(WetPaint::kSettleSeconds);
+    Move('R');  // paints the row cell by cell
+    Settle();
+    std::vector<const engine::Material*> seen;
+    const Manager::Cell& last = Side(0).CellAt(5, 0);
+    for (int frame = 0; frame < facadia::test::FramesFor(WetPaint::kSettleSeconds + 0.01); ++frame) {
+        const engine::Material* now = last.wall->sharedMaterial.get();
+        if (seen.empty() || seen.back() != now) seen.push_back(now);
+        Frame();
+    }
+    std::vector<const engine::Material*> expected;
+    for (int i = 0; i < WetPaint::kSteps; ++i) expected.push_back(gm->wetPaint->Step(i).get());
+    expected.push_back(gm->coloredMaterial.get());
+    EXPECT_EQ(seen, expected);
+    for (int i = 0; i < WetPaint::kSteps; ++i) {
+        EXPECT_EQ(gm->wetPaint->Step(i)->Color(), gm->coloredMaterial->Color()) << i;
+        EXPECT_EQ(gm->wetPaint->Step(i)->MainTexture(), gm->coloredMaterial->MainTexture()) << i;
+        if (i > 0) {
+            EXPECT_LT(gm->wetPaint->Step(i)->Sheen(), gm->wetPaint->Step(i - 1)->Sheen()) << i;
+        }
+    }
+    EXPECT_EQ(gm->coloredMaterial->Sheen(), 0.0f);
+    EXPECT_EQ(gm->wetPaint->WetCount(), 0);
 }
 
 }  // namespace
