@@ -3,14 +3,14 @@
 #include "engine/log/Log.h"
 #include "engine/time/SystemClock.h"
 #include "engine/web/WebRequest.h"
-#include "support/LoopbackServer.h"
+#include "support/FakeWebServer.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -26,11 +26,9 @@ protected:
         s.remoteConfigUrl = std::move(url);
         return s;
     }
-    // Runs frames until the fetch has ended (frames run faster than the loopback answers, so
-    // a frame count alone would not do).
+    // Runs frames until the fetch has ended, for at most a minute of game time.
     void Settle(analytics::EventLogAnalytics& service) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (service.FetchPending() && std::chrono::steady_clock::now() < giveUp) world->Step();
+        for (std::int64_t i = 0, n = FramesFor(60); i < n && service.FetchPending(); ++i) world->Step();
         ASSERT_FALSE(service.FetchPending());
     }
     std::vector<std::string> Lines(const std::filesystem::path& path) {
@@ -40,6 +38,7 @@ protected:
         return lines;
     }
     TempDir dir;
+    FakeWebNetwork network;  // the remote configuration's servers are the test's own
     std::unique_ptr<engine::World> world = MakeWorld();
 };
 
@@ -53,7 +52,7 @@ std::string ManyMembers(int n) {
 TEST_F(EventLog, RemoteConfigurationIsReadyOnlyAfterAGoodDocument) {
     struct Case {
         const char* what;
-        HttpAnswer answer;
+        FakeAnswer answer;
         bool ready;
         const char* error;
     };
@@ -70,7 +69,7 @@ TEST_F(EventLog, RemoteConfigurationIsReadyOnlyAfterAGoodDocument) {
          "the body is larger than"},
     };
     // One server for every case, each case at its own path.
-    LoopbackServer server([&](const HttpRequestSeen& seen) {
+    FakeWebServer server([&](const FakeRequest& seen) {
         const std::size_t index = std::stoul(seen.path.substr(std::string("/case").size()));
         return index < std::size(cases) ? cases[index].answer : Answer(500, "");
     });
@@ -96,7 +95,7 @@ TEST_F(EventLog, RemoteConfigurationIsReadyOnlyAfterAGoodDocument) {
 }
 
 TEST_F(EventLog, NonStringRemoteValuesReadAsTheirJsonText) {
-    LoopbackServer server([](const HttpRequestSeen&) { return Answer(200, R"({"n":5,"flag":true,"s":"x"})"); });
+    FakeWebServer server([](const FakeRequest&) { return Answer(200, R"({"n":5,"flag":true,"s":"x"})"); });
     analytics::EventLogAnalytics service(Settings(server.Url("/remote")));
     service.Initialize();
     Settle(service);
@@ -108,8 +107,7 @@ TEST_F(EventLog, NonStringRemoteValuesReadAsTheirJsonText) {
 TEST_F(EventLog, NoAddressOrNoServerMeansNeverReady) {
     analytics::EventLogAnalytics none(Settings());
     none.Initialize();
-    analytics::EventLogAnalytics refused(
-        Settings("http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/remote"));
+    analytics::EventLogAnalytics refused(Settings(FakeWebNetwork::RefusedUrl("/remote")));
     engine::LogCapture log;
     refused.Initialize();
     Settle(refused);
@@ -119,7 +117,7 @@ TEST_F(EventLog, NoAddressOrNoServerMeansNeverReady) {
 }
 
 TEST_F(EventLog, ServiceGoneBeforeTheAnswerIsNotCalled) {
-    LoopbackServer server([](const HttpRequestSeen&) { return Answer(200, R"({"a":"b"})"); });
+    FakeWebServer server([](const FakeRequest&) { return Answer(200, R"({"a":"b"})"); });
     {
         analytics::EventLogAnalytics service(Settings(server.Url("/remote")));
         service.Initialize();

@@ -6,8 +6,8 @@
 //
 // One rule for every wait: `RunUntil` runs frames until its condition holds; a wait that runs
 // out is a test failure naming the game time it waited, and returns false (so `ASSERT_TRUE`
-// stops there). A wait on a real socket (`AwaitTuning`) is bounded in real time instead, and
-// fails the same way.
+// stops there). The web answers come from the test's fake servers (support/FakeWebServer.h) in
+// game time too, so no wait depends on the machine's speed.
 
 #include "game/app/ApplicationManager.h"
 #include "game/app/Game.h"
@@ -24,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,14 +74,9 @@ public:
         ADD_FAILURE() << "still waiting after " << seconds << " s of game time";
         return false;
     }
-    /// Frames until the tuning request has ended: it waits on a real socket, so the bound is real
-    /// time.
-    bool AwaitTuning(double realSeconds = 30.0) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!app->ConfigFetchEnded() && std::chrono::steady_clock::now() < giveUp) Frame();
-        if (app->ConfigFetchEnded()) return true;
-        ADD_FAILURE() << "the tuning request never ended";
-        return false;
+    /// Frames until the tuning request has ended, for at most `seconds` of game time.
+    bool AwaitTuning(double seconds = 30.0) {
+        return RunUntil([this] { return app->ConfigFetchEnded(); }, seconds);
     }
 
     /// Presses the widget at `path` as a finger would, then runs a frame; a press no finger could

@@ -1,167 +1,125 @@
+// The engine's web requests as game code sees them: limits, the checks before anything is
+// sent, exact frames of game time, and transfers released with their request or their world. The
+// answers come from the suites' in-process server, so these run wherever the engine does (the
+// desktop, node); the desktop's libcurl transport has its own tests (CurlTransportTest).
+
 #include "engine/log/Log.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebSystem.h"
+#include "support/FakeWebServer.h"
 #include "support/TestWorld.h"
-#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <optional>
-#include <thread>
-
+namespace facadia::test {
 namespace {
 
 using engine::WebRequest;
 using engine::WebSystem;
-using facadia::test::Answer;
-using facadia::test::HttpAnswer;
-using facadia::test::HttpRequestSeen;
-using facadia::test::LoopbackServer;
-
-const std::string kBinary("\0\x01\xff\x89PNG\r\n\0", 10);
-
-HttpAnswer Route(const HttpRequestSeen& r) {
-    if (r.path == "/ok") return Answer(200, "hello");
-    if (r.path == "/missing") return Answer(404, "not here");
-    if (r.path == "/bytes") return Answer(200, kBinary);
-    if (r.path == "/accept") {
-        auto it = r.headers.find("accept");
-        return Answer(200, it == r.headers.end() ? "<none>" : it->second);
-    }
-    if (r.path == "/truncated")
-        return {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\nonly ten b", false};
-    if (r.path == "/big") return Answer(200, std::string(2000, 'b'));
-    if (r.path == "/big-unannounced")  // no length up front: the cap must hold while reading
-        return {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(5000, 'b'), false};
-    if (r.path == "/silent") return {"", true};
-    if (r.path == "/to-ok") return Answer(302, "", "Location: /ok\r\n");
-    if (r.path == "/to-file") return Answer(302, "", "Location: file:///etc/passwd\r\n");
-    if (r.path == "/to-ftp") return Answer(301, "", "Location: ftp://127.0.0.1/x\r\n");
-    if (r.path == "/loop") return Answer(302, "", "Location: /loop\r\n");
-    return Answer(500, "unexpected path " + r.path);
-}
 
 class WebRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::WebRequest::Settings() = engine::WebSettings{};
-        engine::WebRequest::Settings().maxBodyBytes = 1000;
-        engine::WebRequest::Settings().timeoutSeconds = 5;
+        WebRequest::Settings() = engine::WebSettings{};
+        WebRequest::Settings().timeoutSeconds = 5;
+        WebRequest::Settings().connectTimeoutSeconds = 2;
+        WebRequest::Settings().maxBodyBytes = 1000;
     }
+    void TearDown() override { WebRequest::Settings() = engine::WebSettings{}; }
 
-    // Steps frames (with a little real time between them) until the request ends.
-    void RunUntilDone(const WebRequest& request, double seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!request.IsDone() && std::chrono::steady_clock::now() < end) {
+    /// Frames until `request` ends, at most a minute of game time; the number of frames it took.
+    std::int64_t FramesUntilDone(const WebRequest& request) {
+        std::int64_t frames = 0;
+        while (!request.IsDone() && frames < FramesFor(60)) {
             world->Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ++frames;
         }
-        ASSERT_TRUE(request.IsDone()) << request.Url() << " did not end";
+        return frames;
     }
 
-    WebRequest Fetch(const std::string& url) {
-        WebRequest request = WebRequest::Get(url);
-        request.Send();
-        RunUntilDone(request);
-        return request;
-    }
-
-    std::unique_ptr<engine::World> world = facadia::test::MakeWorld();
-    LoopbackServer server{Route};
+    FakeWebServer server{[](const FakeRequest& r) {
+        if (r.path == "/ok") return Answer(200, "hello");
+        if (r.path == "/missing") return Answer(404, "not here");
+        if (r.path == "/slow") return Delayed(0.25, Answer(200, "late"));
+        if (r.path == "/to-ok") return Delayed(0.1, Answer(302, "", {"Location: /ok"}));
+        if (r.path == "/to-file") return Answer(302, "", {"Location: file:///etc/passwd"});
+        if (r.path == "/loop") return Answer(302, "", {"Location: /loop"});
+        if (r.path == "/big") return Answer(200, std::string(2000, 'b'));
+        if (r.path == "/cut") return CutOff(Answer(200, "half"));
+        if (r.path == "/silent") return NoAnswer();
+        if (r.path == "/unaccepted") return NeverAccepted();
+        if (r.path == "/accept") return Answer(200, r.headers.count("accept") ? r.headers.at("accept") : "<none>");
+        return Answer(500, "unexpected path " + r.path);
+    }};
+    std::unique_ptr<engine::World> world = MakeWorld();  // 1 ms frames
 };
 
-TEST_F(WebRequestTest, AnswersOfAnyStatusArriveWithCodeAndBody) {
+// An answer lands in the first frame at or past its time, never in the frame that sent it.
+TEST_F(WebRequestTest, AnswersLandOnTheFrameTheirTimeComes) {
     struct Case {
         const char* path;
         long code;
-        std::string body;
+        const char* body;
+        std::int64_t frames;
     };
     const Case cases[] = {
-        {"/ok", 200, "hello"},
-        {"/missing", 404, "not here"},  // an answer, not a network error
-        {"/bytes", 200, kBinary},
-        {"/to-ok", 200, "hello"},  // redirects are followed
+        {"/ok", 200, "hello", 1},
+        {"/missing", 404, "not here", 1},  // an answer, not a network error
+        {"/slow", 200, "late", 250},
+        {"/to-ok", 200, "hello", 100},  // redirects are followed, each hop's time added
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        WebRequest request = Fetch(server.Url(c.path));
+        WebRequest request = WebRequest::Get(server.Url(c.path));
+        request.Send();
+        EXPECT_FALSE(request.IsDone());
+        EXPECT_EQ(FramesUntilDone(request), c.frames);
         EXPECT_FALSE(request.IsNetworkError()) << request.Error();
         EXPECT_EQ(request.ResponseCode(), c.code);
         EXPECT_EQ(request.Text(), c.body);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(request.Data().data()), request.Data().size()), c.body);
     }
     EXPECT_EQ(world->GetSystem<WebSystem>()->ActiveCount(), 0u);
 }
 
-TEST_F(WebRequestTest, CompletesInALaterFrameWithoutBlockingTheFrame) {
-    WebRequest request = WebRequest::Get(server.Url("/ok"));
-    request.Send();
-    EXPECT_FALSE(request.IsDone());
-    world->Step();  // one frame is far too soon for a round trip through the thread; it must not wait
-    RunUntilDone(request);
-    EXPECT_EQ(request.Text(), "hello");
-}
-
-TEST_F(WebRequestTest, SendsTheRequestHeadersAndRefusesForgedOnes) {
-    WebRequest request = WebRequest::Get(server.Url("/accept"));
-    request.SetRequestHeader("Accept", "*/*");
-    engine::LogCapture log;
-    request.SetRequestHeader("X-Evil", "a\r\nHost: elsewhere");
-    request.SetRequestHeader("Bad Name", "v");
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
-    request.Send();
-    RunUntilDone(request);
-    EXPECT_EQ(request.Text(), "*/*");
-    const auto seen = server.Seen();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].headers.count("x-evil"), 0u);
-    EXPECT_EQ(seen[0].headers.at("host"), "127.0.0.1:" + std::to_string(server.Port()));
-}
-
-// Every way a transfer can fail ends as a network error with no body and no status, so that a
-// partial download can never pass for a whole one.
-TEST_F(WebRequestTest, FailuresAreNetworkErrorsWithoutABody) {
+TEST_F(WebRequestTest, FailuresAreNetworkErrorsWithoutABodyAtTheTimeTheyHappen) {
     struct Case {
-        const char* name;
         std::string url;
+        std::int64_t frames;
         const char* errorFragment;
     };
     const Case cases[] = {
-        {"refused", "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/ok", ""},
-        {"truncated body", server.Url("/truncated"), ""},
-        {"oversized body", server.Url("/big"), "larger than 1000"},
-        {"oversized without length", server.Url("/big-unannounced"), "larger than 1000"},
-        {"redirect to file", server.Url("/to-file"), ""},
-        {"redirect to ftp", server.Url("/to-ftp"), ""},
-        {"redirect loop", server.Url("/loop"), ""},
+        {FakeWebNetwork::RefusedUrl("/ok"), 1, "refused"},
+        {server.Url("/big"), 1, "larger than 1000"},
+        {server.Url("/cut"), 1, "before the whole body"},
+        {server.Url("/to-file"), 1, "not http or https"},
+        {server.Url("/loop"), 1, "redirects"},
+        {server.Url("/silent"), 5000, "timed out"},      // the whole transfer's limit
+        {server.Url("/unaccepted"), 2000, "timed out"},  // the connect limit, the shorter
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        engine::LogCapture log;
-        WebRequest request = Fetch(c.url);
+        SCOPED_TRACE(c.url);
+        WebRequest request = WebRequest::Get(c.url);
+        request.Send();
+        EXPECT_EQ(FramesUntilDone(request), c.frames);
         EXPECT_TRUE(request.IsNetworkError());
         EXPECT_EQ(request.ResponseCode(), 0);
         EXPECT_TRUE(request.Text().empty());
         EXPECT_NE(request.Error().find(c.errorFragment), std::string::npos) << request.Error();
-        // Traced for whoever debugs transfers; saying what the failure means is the caller's.
-        EXPECT_TRUE(log.Contains(c.url, engine::LogLevel::Debug));
-        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
     }
-    // No redirect reached a file.
-    for (const auto& seen : server.Seen()) EXPECT_NE(seen.path, "/etc/passwd");
 }
 
-TEST_F(WebRequestTest, AServerThatNeverAnswersTimesOut) {
-    WebRequest request = WebRequest::Get(server.Url("/silent"));
-    request.SetTimeout(0.3);
+TEST_F(WebRequestTest, TheServerSeesThePathQueryAndHeadersAsSent) {
+    WebRequest request = WebRequest::Get(server.Url("/accept?t=12"));
+    request.SetRequestHeader("Accept", "*/*");
     request.Send();
-    RunUntilDone(request, 5);
-    EXPECT_TRUE(request.IsNetworkError());
-    EXPECT_NE(request.Error().find("imeout"), std::string::npos) << request.Error();
+    FramesUntilDone(request);
+    ASSERT_EQ(server.Seen().size(), 1u);
+    EXPECT_EQ(server.Seen()[0].path, "/accept?t=12");
+    EXPECT_EQ(server.Seen()[0].headers.at("accept"), "*/*");
+    EXPECT_EQ(server.Seen()[0].headers.at("host"), "127.0.0.1:" + std::to_string(server.Port()));
 }
 
 // A request tightens the engine's limits for itself and can never loosen them.
@@ -199,40 +157,6 @@ TEST_F(WebRequestTest, ARequestLowersItsLimitsButNeverRaisesThem) {
     EXPECT_EQ(request.Limits().timeoutSeconds, 7);
 }
 
-// Each lowered limit ends a transfer that the engine's own limits would let run on.
-TEST_F(WebRequestTest, LoweredLimitsEndTheTransfer) {
-    engine::WebRequest::Settings().connectTimeoutSeconds = 60;
-    engine::WebRequest::Settings().timeoutSeconds = 60;
-    facadia::test::FullBacklog backlog;
-    struct Case {
-        const char* name;
-        std::string url;
-        void (*limit)(WebRequest&);
-        const char* errorFragment;
-    };
-    const Case cases[] = {
-        {"connect", backlog.Url("/ok"), [](WebRequest& r) { r.SetConnectTimeout(0.2); }, "onnect"},
-        {"total", server.Url("/silent"), [](WebRequest& r) { r.SetTimeout(0.2); }, "imed out"},
-        {"body", server.Url("/ok"), [](WebRequest& r) { r.SetMaxBodyBytes(4); }, "larger than 4 bytes"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WebRequest request = WebRequest::Get(c.url);
-        c.limit(request);
-        request.Send();
-        RunUntilDone(request, 20);
-        EXPECT_TRUE(request.IsNetworkError());
-        EXPECT_TRUE(request.Text().empty());
-        EXPECT_NE(request.Error().find(c.errorFragment), std::string::npos) << request.Error();
-    }
-    // A body within a lowered cap still arrives whole.
-    WebRequest within = WebRequest::Get(server.Url("/ok"));
-    within.SetMaxBodyBytes(5);
-    within.Send();
-    RunUntilDone(within);
-    EXPECT_EQ(within.Text(), "hello");
-}
-
 TEST_F(WebRequestTest, LimitsThatCannotApplyAreRefused) {
     WebRequest request = WebRequest::Get(server.Url("/silent"));
     engine::LogCapture log;
@@ -257,17 +181,6 @@ TEST_F(WebRequestTest, OtherSchemesAreRefusedBeforeAnythingIsSent) {
         EXPECT_TRUE(request.Text().empty());
     }
     EXPECT_TRUE(server.Seen().empty());
-}
-
-TEST_F(WebRequestTest, LoopbackNeverGoesThroughAProxy) {
-    const std::string deadProxy = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort());
-    setenv("http_proxy", deadProxy.c_str(), 1);
-    setenv("HTTP_PROXY", deadProxy.c_str(), 1);
-    WebRequest request = Fetch(server.Url("/ok"));
-    unsetenv("http_proxy");
-    unsetenv("HTTP_PROXY");
-    EXPECT_FALSE(request.IsNetworkError()) << request.Error();
-    EXPECT_EQ(request.Text(), "hello");
 }
 
 TEST_F(WebRequestTest, AnAbandonedRequestIsReleased) {
@@ -315,11 +228,7 @@ TEST_F(WebRequestTest, ARoutineWaitsForItsRequestAndReleasesItWhenAbandoned) {
     finished.url = server.Url("/ok");
     auto& abandoned = world->GetScene().CreateObject("abandoned").AddComponent<Downloader>();
     abandoned.url = server.Url("/silent");
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (finished.result == "<waiting>" && std::chrono::steady_clock::now() < end) {
-        world->Step();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    world->RunFrames(2);
     EXPECT_EQ(finished.result, "hello");
     auto& system = *world->GetSystem<WebSystem>();
     EXPECT_EQ(system.ActiveCount(), 1u);
@@ -337,3 +246,4 @@ TEST_F(WebRequestTest, SendingWithoutAWorldFailsCleanly) {
 }
 
 }  // namespace
+}  // namespace facadia::test

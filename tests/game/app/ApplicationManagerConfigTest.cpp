@@ -1,11 +1,10 @@
-// The tuning fetch at start-up against a real HTTP server on loopback: the address, what each
+// The tuning fetch at start-up against the test's own web server: the address, what each
 // kind of answer leaves in force, the A/B refresh and the subscription, and the fetch's own limits.
 
 #include "engine/time/SystemClock.h"
 #include "game/meta/FlowFixture.h"
 
 #include <fstream>
-#include <mutex>
 #include <sstream>
 
 namespace facadia::test {
@@ -27,22 +26,16 @@ protected:
         if (!useServer) return;
         configAddress = server.Url("/");
     }
-    void Serve(HttpAnswer next) {
-        std::lock_guard lock(mutex);
-        answer = std::move(next);
-    }
+    void Serve(FakeAnswer next) { answer = std::move(next); }
     /// The sample's group-1 entry is in force (a joy limit of 150; the asset knows only 100).
     static bool SampleInForce() { return Config::GlobalConfig::GamePlay().joyLimit == 150; }
     bool Subscribed() const { return static_cast<bool>(VextAnalytics::ABTest::OnRecieved); }
     bool SplashShown() const { return Shown(view->splashObject.Get()); }
 
     bool useServer = true;
-    std::mutex mutex;
-    HttpAnswer answer = Answer(200, SampleDocument());
-    LoopbackServer server{[this](const HttpRequestSeen&) {
-        std::lock_guard lock(mutex);
-        return answer;
-    }};
+    // The game's first frames run before the sample arrives, as over a real network.
+    FakeAnswer answer = Delayed(0.2, Answer(200, SampleDocument()));
+    FakeWebServer server{[this](const FakeRequest&) { return answer; }};
 };
 
 TEST_F(ConfigFetchTest, TheAddressIsBaseVersionPathAndLocalTicks) {
@@ -72,7 +65,7 @@ TEST_F(ConfigFetchTest, TheSampleIsAppliedTheSplashEndsAndTheGroupsAreRefreshed)
 
 struct Outcome {
     const char* name;
-    std::function<HttpAnswer()> answer;
+    std::function<FakeAnswer()> answer;
     bool applied;    // the document's tuning in force
     bool refreshed;  // groups refreshed and the subscription made (any answer of the server)
 };
@@ -109,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"ATruncatedDocument", [] { return Answer(200, SampleDocument().substr(0, 500)); }, false, true},
         Outcome{"ABodyOverOneMebibyte",
                 [] { return Answer(200, "[" + std::string((1u << 20) + 16, ' ') + "]"); }, false, false},
-        Outcome{"NoAnswerAtAll", [] { return HttpAnswer{"", true}; }, false, false}),
+        Outcome{"NoAnswerAtAll", [] { return NoAnswer(); }, false, false}),
     [](const testing::TestParamInfo<Outcome>& p) { return std::string(p.param.name); });
 
 class RefusedConfigTest : public ConfigFetchTest {
@@ -132,11 +125,9 @@ TEST_F(RefusedConfigTest, ARefusedConnectionEndsTheSplashAndConsultsNoGroup) {
 class UnansweredConnectTest : public ConfigFetchTest {
 protected:
     void BeforeBuild() override {
-        useServer = false;
         ConfigFetchTest::BeforeBuild();
-        configAddress = backlog.Url("/");
+        Serve(NeverAccepted());
     }
-    FullBacklog backlog;
 };
 
 TEST_F(UnansweredConnectTest, AConnectionNeverAcceptedCountsAsANetworkFailure) {

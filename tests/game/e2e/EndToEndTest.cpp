@@ -11,13 +11,12 @@
 #include "game/meta/RateUs.h"
 #include "game/meta/RewardHandler.h"
 
-#include "support/LoopbackServer.h"
+#include "support/FakeWebServer.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 
 namespace facadia::test {
@@ -77,10 +76,8 @@ protected:
     TempDir data;
     /// The analytics service's remote configuration; empty: none.
     std::string remoteGroups;
-    std::mutex mutex;
     std::vector<std::string> paths;
-    LoopbackServer server{[this](const HttpRequestSeen& seen) {
-        std::lock_guard lock(mutex);
+    FakeWebServer server{[this](const FakeRequest& seen) {
         paths.push_back(seen.path);
         if (seen.path == "/remote") return Answer(200, remoteGroups);
         return Answer(200, SampleDocument());
@@ -90,11 +87,8 @@ protected:
 TEST_F(EndToEndTest, TheFirstLevelIsPlayedClaimedAndKeptAcrossARestart) {
     remoteGroups = R"({"group":"1","level_group":"0"})";
     Start();
-    {
-        std::lock_guard lock(mutex);
-        EXPECT_EQ(std::count_if(paths.begin(), paths.end(), [](const std::string& p) { return p.rfind("/1/config.txt?t=", 0) == 0; }), 1)
-            << testing::PrintToString(paths);
-    }
+    EXPECT_EQ(std::count_if(paths.begin(), paths.end(), [](const std::string& p) { return p.rfind("/1/config.txt?t=", 0) == 0; }), 1)
+        << testing::PrintToString(paths);
     ASSERT_TRUE(RunUntil([] { return Config::GlobalConfig::Group() == 1; }, 10.0)) << "the A/B group refreshes";
     EXPECT_EQ(Config::GlobalConfig::GamePlay().joyLimit, 150) << "the sample's group-1 entry is in force";
 

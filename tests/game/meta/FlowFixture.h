@@ -37,7 +37,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
 #include "support/GameDriver.h"
-#include "support/LoopbackServer.h"
+#include "support/FakeWebServer.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -138,8 +138,7 @@ protected:
     /// What a test sets before the game is built (the configuration server, remote values).
     virtual void BeforeBuild() {}
 
-    /// Runs frames until the tuning fetch has ended (it waits on a real socket), then lets the
-    /// splash transition finish.
+    /// Runs frames until the tuning fetch has ended, then lets the splash transition finish.
     void FinishFetch() {
         ASSERT_TRUE(AwaitTuning());
         Run(2.5);
@@ -197,7 +196,8 @@ protected:
     /// The analytics service's remote values, and whether it has a remote configuration.
     std::map<std::string, std::string> remote;
     bool remoteReady = false;
-    std::string configAddress = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/";
+    FakeWebNetwork web;  // the tests' servers are in-process; the tuning address is refused by default
+    std::string configAddress = FakeWebNetwork::RefusedUrl("/");
     TempDir data;
     engine::ManualSystemClock clock{kStart};
     ScriptedAnalytics* analytics = nullptr;

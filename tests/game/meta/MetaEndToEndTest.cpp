@@ -13,7 +13,7 @@
 
 #include "sdk/ads/HouseAdNetwork.h"
 
-#include "support/LoopbackServer.h"
+#include "support/FakeWebServer.h"
 #include "support/TempDir.h"
 
 #include <cmath>
@@ -31,7 +31,7 @@ protected:
     void Start() {
         Manager::GameOptions options;
         options.dataDirectory = data.Path();
-        options.configBaseAddress = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/";
+        options.configBaseAddress = FakeWebNetwork::RefusedUrl("/");
         options.houseAds = "fill=0,latency=0.05";
         options.seed = 11;
         if (prepare) {
@@ -61,6 +61,7 @@ protected:
         ASSERT_TRUE(Shown(view->extraMovementsPanel.Get()));
     }
 
+    FakeWebNetwork web;  // no tuning server: its address is refused
     TempDir data;
     std::function<void(Config::Stats&)> prepare;
     ads::HouseAdNetwork* network = nullptr;

@@ -24,7 +24,7 @@
 #include "engine/drive/TestInput.h"
 #include "engine/resources/Resources.h"
 #include "support/GameDriver.h"
-#include "support/LoopbackServer.h"
+#include "support/FakeWebServer.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -144,7 +144,7 @@ protected:
         options.seed = 7;
         options.step = step;
         options.quitOnSignals = false;
-        options.configBaseAddress = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/";
+        options.configBaseAddress = FakeWebNetwork::RefusedUrl("/");
         options.houseAdSettings.fillRate = 0.0;
         options.houseAdSettings.latencySeconds = 0.05f;
         options.houseAdSettings.earlyClose = true;
@@ -204,6 +204,7 @@ protected:
         return badge && badge->ActiveInHierarchy() ? view->movesText->text : "";
     }
 
+    FakeWebNetwork web;  // the tuning address is refused at once, in-process
     TempDir levels;
     TempDir dataDir;
     std::vector<std::string> sent;

@@ -10,16 +10,15 @@
 #include "sdk/attribution/JavaBridge.h"
 #include "sdk/attribution/RecordingJavaBridge.h"
 
-#include "support/LoopbackServer.h"
+#include "support/FakeWebServer.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
+#include <cstdint>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -48,10 +47,7 @@ protected:
         analytics::EventLogSettings settings;
         settings.logFile = dir / "events.jsonl";
         if (remote) {
-            {
-                std::lock_guard lock(_mutex);
-                _body = *remote;
-            }
+            _body = *remote;
             settings.remoteConfigUrl = server.Url("/remote");
         }
         std::filesystem::remove(settings.logFile);
@@ -59,9 +55,8 @@ protected:
         analytics::EventLogAnalytics& log = *service;
         VextAnalytics::SetService(std::move(service));
         VextAnalytics::OnRuntimeInitialized();
-        // Frames run faster than the loopback answers: wait for the fetch itself to end.
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (log.FetchPending() && std::chrono::steady_clock::now() < giveUp) world->Step();
+        // The fetch ends in a later frame: wait for it, at most a minute of game time.
+        for (std::int64_t i = 0, n = FramesFor(60); i < n && log.FetchPending(); ++i) world->Step();
     }
     void StartWithRemote(const std::string& body) { Start(&body); }
 
@@ -77,13 +72,9 @@ protected:
     std::unique_ptr<Manager::Game> game;
     engine::World* world = nullptr;
     attribution::RecordingJavaBridge* bridge = nullptr;
-    LoopbackServer server{[this](const HttpRequestSeen&) {
-        std::lock_guard lock(_mutex);
-        return Answer(200, _body, "Content-Type: application/json\r\n");
-    }};
+    FakeWebServer server{[this](const FakeRequest&) { return Answer(200, _body, {"Content-Type: application/json"}); }};
 
 private:
-    std::mutex _mutex;
     std::string _body;
 };
 

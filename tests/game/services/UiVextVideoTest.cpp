@@ -21,7 +21,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/video/ScriptedVideoBackend.h"
 #include "engine/video/VideoSystem.h"
-#include "support/LoopbackServer.h"
+#include "support/FakeWebServer.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -290,11 +290,12 @@ TEST_F(UiVextVideoTest, AnEmptyListWarnsOnceAndNeverRetries) {
 
 TEST(UiVextVideoInTheGame, TheMainScreenCarriesThePanelAndTheSceneTheReminders) {
     TempDir dir;
+    FakeWebNetwork web;  // no tuning server: its address is refused
     Manager::GameOptions options;
     options.dataDirectory = dir.Path();
     options.inMemoryStore = true;
     options.quitOnSignals = false;
-    options.configBaseAddress = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/";
+    options.configBaseAddress = FakeWebNetwork::RefusedUrl("/");
     Manager::Game game(std::move(options));
     const engine::GameObject* panel = game.World().GetScene().Find("Canvas/Main/UiVextVideo");
     ASSERT_NE(panel, nullptr);

@@ -7,22 +7,17 @@
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/web/WebSystem.h"
-#include "support/LoopbackServer.h"
+#include "support/FakeWebServer.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <chrono>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace facadia::test {
@@ -31,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using CrossVideo = Config::GlobalConfig::Data::CrossVideo;
 
-// The cache over a fresh data root and a loopback server whose answers the test sets by path
+// The cache over a fresh data root and a fake server whose answers the test sets by path
 // (query included); a path it was not told about answers 404.
 class VextVideoCacheTest : public ::testing::Test {
 protected:
@@ -48,10 +43,7 @@ protected:
         engine::DataPaths::SetRoot({});
     }
 
-    void Serve(const std::string& path, HttpAnswer answer) {
-        std::lock_guard lock(_mutex);
-        _answers[path] = std::move(answer);
-    }
+    void Serve(const std::string& path, FakeAnswer answer) { _answers[path] = std::move(answer); }
     void SetVideos(const std::vector<std::string>& urls) {
         auto& list = Config::GlobalConfig::Advertisement().crossVideos;
         list.clear();
@@ -62,19 +54,9 @@ protected:
         auto* object = world->GetScene().Find(VextVideoCache::kObjectName);
         return *object->GetComponent<VextVideoCache>();
     }
-    /// Runs frames until `done` holds or `maxFrames` ran. Game time waits while a transfer runs, as
-    /// the game's own loop waits for the network, so a loaded machine changes only how long the test
-    /// takes; the loopback answers in real time, so a real-time limit also applies.
-    void RunUntil(const std::function<bool()>& done, std::int64_t maxFrames = 1'000'000) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        engine::WebSystem& web = engine::WebSystem::Of(*world);
-        for (std::int64_t i = 0; i < maxFrames && !done() && std::chrono::steady_clock::now() < giveUp; ++i) {
-            while (web.ActiveCount() > 0 && std::chrono::steady_clock::now() < giveUp) {
-                web.OnFrame();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            world->Step();
-        }
+    /// Runs frames until `done` holds or `maxFrames` ran (an hour of game time at the play step).
+    void RunUntil(const std::function<bool()>& done, std::int64_t maxFrames = 216'000) {
+        for (std::int64_t i = 0; i < maxFrames && !done(); ++i) world->Step();
     }
     fs::path Cached(const std::string& name) const { return engine::DataPaths::PersistentDataPath() / name; }
     std::vector<std::string> Paths() const {
@@ -85,10 +67,8 @@ protected:
 
     TempDir dir;
     std::unique_ptr<engine::World> world;
-    std::mutex _mutex;
-    std::map<std::string, HttpAnswer> _answers;
-    LoopbackServer server{[this](const HttpRequestSeen& seen) {
-        std::lock_guard lock(_mutex);
+    std::map<std::string, FakeAnswer> _answers;
+    FakeWebServer server{[this](const FakeRequest& seen) {
         auto it = _answers.find(seen.path);
         return it == _answers.end() ? Answer(404, "missing") : it->second;
     }};
@@ -184,7 +164,7 @@ TEST_F(VextVideoCacheTest, AFailedAnswerLeavesNoFileAndIsRetriedOnTheNextPass) {
 // Neither a body cut off half-way nor one beyond the size cap may be taken for a whole video.
 TEST_F(VextVideoCacheTest, CutOffAndOversizedAnswersLeaveNoFile) {
     const std::string big(4000, 'v');
-    Serve("/cut.mp4", {"HTTP/1.1 200 OK\r\nContent-Length: 4000\r\nConnection: close\r\n\r\n" + big.substr(0, 1500)});
+    Serve("/cut.mp4", CutOff(Answer(200, big.substr(0, 1500))));
     Serve("/big.mp4", Answer(200, big));
     Serve("/small.mp4", Answer(200, big.substr(0, 1000)));
     VextVideoCache::maxVideoBytes = 2000;
@@ -253,14 +233,13 @@ TEST_F(VextVideoCacheTest, AWriteThatFailsCountsAsAFailedDownload) {
 }
 
 // With nothing to be had, the walk rests between passes (1, 2, 4, ... s) instead of asking again
-// every frame; once the server answers, the first pass after it downloads. The loopback answers
-// in real time while the frames run as fast as they can, so the test waits on what the server has
-// seen and on the cache's rests, never on how much game time a real request took; the server comes
-// back while the cache rests, from a given request on.
+// every frame; once the server answers, the first pass after it downloads. The test waits on what
+// the server has seen and on the cache's rests; the server comes back while the cache rests, from
+// a given request on.
 TEST_F(VextVideoCacheTest, PassesThatAllFailBackOffAndTheNextPassAfterRecoveryDownloads) {
-    std::atomic<std::size_t> answered{0};
-    std::atomic<std::size_t> upFrom{SIZE_MAX};  // the first request the server answers again
-    LoopbackServer flaky{[&](const HttpRequestSeen&) {
+    std::size_t answered = 0;
+    std::size_t upFrom = SIZE_MAX;  // the first request the server answers again
+    FakeWebServer flaky{[&](const FakeRequest&) {
         return answered++ >= upFrom ? Answer(200, "video") : Answer(503, "down");
     }};
     SetVideos({flaky.Url("/a.mp4"), flaky.Url("/b.mp4")});
@@ -293,8 +272,7 @@ TEST_F(VextVideoCacheTest, PassesThatAllFailBackOffAndTheNextPassAfterRecoveryDo
 // says so once, not at every pass, and the player's terminal is spared it (the game's normal
 // offline case).
 TEST_F(VextVideoCacheTest, AnUnreachableServerIsReportedOnceWhileThePassesGoOn) {
-    const std::string closed = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort());
-    SetVideos({closed + "/a.mp4", closed + "/b.mp4"});
+    SetVideos({FakeWebNetwork::RefusedUrl("/a.mp4"), FakeWebNetwork::RefusedUrl("/b.mp4")});
     engine::LogCapture log;
     VextVideoCache& cache = StartCache();
     const double start = engine::TicksToSeconds(world->Clock().now);
