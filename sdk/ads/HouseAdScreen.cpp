@@ -90,7 +90,9 @@ void HouseAdScreen::Build() {
     close.AddComponent<engine::Image>().color = {0.9f, 0.9f, 0.9f, 1.0f};
     close.AddComponent<engine::Button>().onClick.AddListener(*this, &HouseAdScreen::CloseCard);
     // assign(count, char): GCC 12 at -O3 misreads a short literal assigned to a string (-Wrestrict).
-    Label(close, "Label", {0, 0}, {1, 1}, 64).text.assign(1, 'X');
+    engine::Text& cross = Label(close, "Label", {0, 0}, {1, 1}, 64);
+    cross.text.assign(1, 'X');
+    cross.color = kInk;
     _close = &close;
     close.SetActive(false);
     _card = &card;
