@@ -13,10 +13,10 @@ test('the shop sells a sponge for gems, and the purchase is kept across a reload
   const game = await GamePage.open(context, served.url);
   const start = await mainScreen(game);
   await game.tap('Canvas/Main/Shop');
-  await game.until('the shop', (p) => p.widget.reach, 'Canvas/SpongeMenu/Buy');
-  const price = Number((await game.probe('Canvas/SpongeMenu/Buy/Price')).widget.text);
+  await game.until('the shop', (p) => p.widget.reach, 'Canvas/SpongeMenu/Page1/Buy');
+  const price = Number((await game.probe('Canvas/SpongeMenu/Page1/Buy/Price')).widget.text);
   assert.ok(price > 0 && price <= start.gems, `a new player can pay the first sponge (${price} of ${start.gems} gems)`);
-  await game.tap('Canvas/SpongeMenu/Buy');
+  await game.tap('Canvas/SpongeMenu/Page1/Buy');
   const bought = await game.until('the purchase', (p) => p.gems === start.gems - price && p.durable);
   assert.equal(bought.sponges, start.sponges + 1);
   await game.load();
